@@ -1,0 +1,27 @@
+#include "ParameterReaders.h"
+
+#include <cmath>
+
+namespace rwgl7304
+{
+float readFloatParameter (const juce::AudioProcessorValueTreeState& state, const char* id, float fallback) noexcept
+{
+    if (const auto* raw = state.getRawParameterValue (id))
+    {
+        const auto value = raw->load (std::memory_order_relaxed);
+        return std::isfinite (value) ? value : fallback;
+    }
+
+    return fallback;
+}
+
+bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const char* id, bool fallback) noexcept
+{
+    return readFloatParameter (state, id, fallback ? 1.0f : 0.0f) >= 0.5f;
+}
+
+int readIntParameter (const juce::AudioProcessorValueTreeState& state, const char* id, int fallback) noexcept
+{
+    return juce::roundToInt (readFloatParameter (state, id, (float) fallback));
+}
+} // namespace rwgl7304

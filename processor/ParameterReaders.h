@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace rwgl7304
+{
+/** The current value of a parameter in its own units, or fallback when the state has no
+    such ID or the value is not finite. Any thread; lock-free, no allocation. */
+float readFloatParameter (const juce::AudioProcessorValueTreeState& state, const char* id, float fallback) noexcept;
+
+/** readFloatParameter >= 0.5. */
+bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const char* id, bool fallback) noexcept;
+
+/** readFloatParameter rounded to the nearest integer, halves to even; for choice indices. */
+int readIntParameter (const juce::AudioProcessorValueTreeState& state, const char* id, int fallback) noexcept;
+} // namespace rwgl7304

@@ -1,0 +1,206 @@
+#include "PluginProcessor.h"
+#include "ParameterIds.h"
+#include "ParameterLayout.h"
+#include "ParameterReaders.h"
+
+#include <cmath>
+
+using namespace rwgl7304;
+
+namespace
+{
+bool isMonoOrStereo (const juce::AudioChannelSet& set)
+{
+    return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+}
+
+/** The processor's own ramp lengths need a real rate; hosts don't send NaN, but a
+    NaN would otherwise give garbage step counts. */
+double rateForRamps (double sampleRate) { return std::isfinite (sampleRate) ? sampleRate : 48000.0; }
+} // namespace
+
+//==============================================================================
+juce::AudioProcessor::BusesProperties RWGL7304AudioProcessor::makeBusesProperties()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false);
+}
+
+RWGL7304AudioProcessor::RWGL7304AudioProcessor()
+    : juce::AudioProcessor (makeBusesProperties()),
+      parameterState (*this, &undoManager, "PARAMETERS", createParameterLayout())
+{
+    registerParameterListeners();
+
+    snapshotA.state = parameterState.copyState();
+    snapshotB.state = parameterState.copyState();
+}
+
+RWGL7304AudioProcessor::~RWGL7304AudioProcessor()
+{
+    cancelPendingUpdate();
+    pendingProgramIndex.store (-1);
+
+    for (const auto& id : presetScopeParameterIds)
+        parameterState.removeParameterListener (id, this);
+
+    presetScopeParameterIds.clear();
+}
+
+void RWGL7304AudioProcessor::registerParameterListeners()
+{
+    for (auto* parameter : getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto id = ranged->getParameterID();
+
+            if (id == ParameterIds::globalBypass)
+                continue;
+
+            presetScopeParameterIds.push_back (id);
+            parameterState.addParameterListener (id, this);
+        }
+    }
+
+    // The host asks for the latency before the first prepareToPlay.
+    compressorEngine.prepare (48000.0, 1, 2);
+    toneSaturationEngine.prepare (48000.0, 1, 2);
+    setLatencySamples (juce::jmax (0, toneSaturationEngine.getLatencySamples() + compressorEngine.getLatencySamples()));
+}
+
+//==============================================================================
+bool RWGL7304AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainIn = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.inputBuses.getReference (0);
+    const auto mainOut = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.outputBuses.getReference (0);
+
+    if (mainIn != mainOut || ! isMonoOrStereo (mainOut))
+        return false;
+
+    if (layouts.inputBuses.size() >= 2)
+    {
+        const auto& sidechain = layouts.inputBuses.getReference (1);
+
+        if (! sidechain.isDisabled() && ! isMonoOrStereo (sidechain))
+            return false;
+    }
+
+    return true;
+}
+
+void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    currentSampleRate = sampleRate < 8000.0 ? 8000.0 : (sampleRate > 384000.0 ? 384000.0 : sampleRate);
+
+    analyserSampleRate = std::isfinite (currentSampleRate) ? currentSampleRate : 48000.0;
+    prepareGeneration.fetch_add (1);
+
+    maxChunkSize = juce::jmax (8192, samplesPerBlock);
+
+    int channels = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 1;
+    channels = juce::jlimit (1, 2, channels);
+
+    inputFilter.prepare (currentSampleRate, channels);
+    gateEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    eqEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    compressorEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    toneSaturationEngine.prepare (currentSampleRate, maxChunkSize, channels);
+
+    const int latency = juce::jmax (0, toneSaturationEngine.getLatencySamples() + compressorEngine.getLatencySamples());
+    setLatencySamples (latency);
+
+    prepareDryPath (channels, latency, maxChunkSize);
+
+    const auto rampRate = rateForRamps (currentSampleRate);
+    orderFadeLength = juce::jmax (16, (int) std::nearbyint (0.005 * rampRate));
+
+    compressorBeforeEq = readBoolParameter (parameterState, ParameterIds::compPreEq, true);
+    orderInitialised = false;
+    snapSmoothersOnNextChunk = true;
+    orderFadeState = 0;
+    orderFadeGain = 1.0f;
+    orderFadeRemaining = 0;
+
+    inputTrimSmoother.reset (rampRate, 0.02);
+    polaritySmoother.reset (rampRate, 0.01);
+    outputTrimSmoother.reset (rampRate, 0.02);
+    bypassSmoother.reset (rampRate, 0.01);
+
+    polaritySmoother.setCurrentAndTargetValue (readBoolParameter (parameterState, ParameterIds::inputPolarityInvert, false) ? -1.0f : 1.0f);
+    inputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (readFloatParameter (parameterState, ParameterIds::inputTrimDb, 0.0f)));
+    outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (readFloatParameter (parameterState, ParameterIds::outputTrimDb, 0.0f)));
+    bypassSmoother.setCurrentAndTargetValue (readBoolParameter (parameterState, ParameterIds::globalBypass, false) ? 1.0f : 0.0f);
+
+    for (auto& peak : inputPeaks)
+        peak.store (0.0f);
+    for (auto& peak : outputPeaks)
+        peak.store (0.0f);
+}
+
+void RWGL7304AudioProcessor::prepareDryPath (int channels, int latency, int chunkSize)
+{
+    dryDelaySamples = juce::jmax (0, latency);
+    dryDelayWritePosition = 0;
+
+    for (auto& line : dryDelayLines)
+        line.assign (latency >= 1 ? (size_t) latency + 1 : 1, 0.0f);
+
+    const int dryChannels = juce::jmin (juce::jmax (channels, 1), 2);
+    const int drySamples = juce::jmax (chunkSize, 1);
+
+    if (dryBuffer.getNumChannels() != dryChannels || dryBuffer.getNumSamples() != drySamples)
+        dryBuffer.setSize (dryChannels, drySamples);
+
+    dryBuffer.clear();
+}
+
+void RWGL7304AudioProcessor::releaseResources()
+{
+    prepareGeneration.fetch_add (1);
+
+    inputFilter.reset();
+    gateEngine.reset();
+    eqEngine.reset();
+    compressorEngine.reset();
+    toneSaturationEngine.reset();
+
+    if (dryBuffer.getNumChannels() != 0 || dryBuffer.getNumSamples() != 0)
+        dryBuffer.setSize (0, 0);
+
+    for (auto& line : dryDelayLines)
+    {
+        line.clear();
+        line.shrink_to_fit();
+    }
+
+    dryDelayWritePosition = 0;
+    dryDelaySamples = 0;
+    maxChunkSize = 0;
+}
+
+float RWGL7304AudioProcessor::trimDbToGain (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+}
+
+//==============================================================================
+int RWGL7304AudioProcessor::getNumPrograms() { return 1; }
+int RWGL7304AudioProcessor::getCurrentProgram() { return 0; }
+void RWGL7304AudioProcessor::setCurrentProgram (int) {}
+const juce::String RWGL7304AudioProcessor::getProgramName (int) { return "Default"; }
+void RWGL7304AudioProcessor::changeProgramName (int, const juce::String&) {}
+void RWGL7304AudioProcessor::handleAsyncUpdate() {}
+
+void RWGL7304AudioProcessor::parameterChanged (const juce::String&, float) {}
+
+void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void RWGL7304AudioProcessor::setStateInformation (const void*, int) {}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new RWGL7304AudioProcessor();
+}

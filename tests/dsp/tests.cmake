@@ -1,0 +1,1 @@
+# One test program per engine; each file list is owned by that engine's tests.

@@ -1,0 +1,9 @@
+rwgl_add_test(rwgl_parameter_tests
+    processor/ParameterLayoutTest.cpp)
+
+rwgl_add_test(rwgl_processor_tests
+    processor/ProcessorLifecycleTest.cpp
+    processor/ProcessingRoadTest.cpp)
+
+rwgl_add_test(rwgl_factory_preset_tests
+    processor/FactoryPresetsTest.cpp)

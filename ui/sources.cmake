@@ -1,0 +1,2 @@
+target_sources(RWGlide04 PRIVATE
+    ui/EditorFactory.cpp)
