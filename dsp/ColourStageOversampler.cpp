@@ -1,0 +1,59 @@
+#include "ColourStageOversampler.h"
+#include "CompressorGainComputers.h"
+
+namespace rwgl7304
+{
+void ColourStageOversampler::prepare (int newNumChannels, int newMaxBlockSize)
+{
+    numChannels = std::clamp (newNumChannels, 1, 2);
+    maxBlockSize = std::max (1, newMaxBlockSize);
+
+    using Oversampling = juce::dsp::Oversampling<float>;
+    oversampler = std::make_unique<Oversampling> ((size_t) numChannels, 1, Oversampling::filterHalfBandFIREquiripple, true, true);
+    oversampler->setUsingIntegerLatency (true);
+    oversampler->initProcessing ((size_t) maxBlockSize);
+
+    stageInput.setSize (numChannels, maxBlockSize, false, false, true);
+    controlBuffer.assign ((size_t) (2 * maxBlockSize), 0.0f);
+    reset();
+}
+
+void ColourStageOversampler::reset() noexcept
+{
+    if (oversampler != nullptr)
+        oversampler->reset();
+
+    stageInput.clear();
+    controlDelayLine.fill (0.0f);
+    std::fill (controlBuffer.begin(), controlBuffer.end(), 0.0f);
+    controlDelayIndex = 0;
+}
+
+float ColourStageOversampler::getLatencyInSamples() const noexcept
+{
+    return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f;
+}
+
+void ColourStageOversampler::loadStageInput (const juce::AudioBuffer<float>& input, int channels, int numSamples) noexcept
+{
+    stageInput.clear (0, std::min (stageInput.getNumSamples(), numSamples));
+    const auto copySamples = std::min (numSamples, input.getNumSamples());
+
+    for (int ch = 0; ch < channels && ch < input.getNumChannels(); ++ch)
+        if (! input.hasBeenCleared() && copySamples > 0)
+            stageInput.copyFrom (ch, 0, input, ch, 0, copySamples);
+}
+
+void ColourStageOversampler::fillControl (const float* gainReductionDb, int numSamples, int oversampledSamples) noexcept
+{
+    for (int j = 0; j < oversampledSamples; ++j)
+    {
+        const auto index = std::clamp ((int) ((long long) j * numSamples / std::max (oversampledSamples, 1)), 0, numSamples - 1);
+        const auto control = holdGainReduction (gainReductionDb[index]);
+
+        controlBuffer[(size_t) j] = controlDelayLine[controlDelayIndex];
+        controlDelayLine[controlDelayIndex] = control;
+        controlDelayIndex = (controlDelayIndex + 1) % controlDelayLine.size();
+    }
+}
+} // namespace rwgl7304

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CompressorSampleGuards.h"
+#include <juce_dsp/juce_dsp.h>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace rwgl7304
+{
+/** The 2x oversampled road shared by the compressor's FET and Tube gain elements: copies the
+    input block, up-samples it, delays the per-sample gain-reduction control so that it meets the
+    up-sampled signal it was computed from, runs a per-sample element model and down-samples. */
+class ColourStageOversampler
+{
+public:
+    /** Oversampled samples by which the control is delayed: the up-sampling filter's delay. */
+    static constexpr int controlDelaySamples = 59;
+
+    /** May allocate: builds a new oversampler for 1..2 channels and blocks of up to
+        maxBlockSize input samples, sizes the buffers and resets. */
+    void prepare (int numChannels, int maxBlockSize);
+
+    /** Clears the oversampler, the buffers and the control delay. Does not allocate. */
+    void reset() noexcept;
+
+    /** The oversampler's latency in input samples (0 before prepare). */
+    float getLatencyInSamples() const noexcept;
+
+    /** The prepared channel count, 1..2. */
+    int getNumChannels() const noexcept { return numChannels; }
+
+    /** Audio thread: writes numSamples (at most the prepared block size) of output from input,
+        with model (channel, oversampledSample, gainReductionDb) -> sample run on every
+        oversampled sample. The output stays silent when not prepared, without gainReductionDb
+        or for a block that is empty or too long. */
+    template <typename ElementModel>
+    void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+                  const float* gainReductionDb, int requestedChannels, int numSamples,
+                  ElementModel&& model) noexcept
+    {
+        const auto outputSamples = std::min (numSamples, output.getNumSamples());
+
+        if (outputSamples > 0)
+            output.clear (0, outputSamples);
+
+        if (oversampler == nullptr || gainReductionDb == nullptr || numSamples <= 0
+            || numSamples > maxBlockSize || numSamples > output.getNumSamples())
+            return;
+
+        const auto channels = requestedChannels > 0 ? std::min (numChannels, requestedChannels) : 1;
+        loadStageInput (input, channels, numSamples);
+
+        const juce::dsp::AudioBlock<const float> inputBlock (stageInput.getArrayOfReadPointers(),
+                                                             (size_t) numChannels, (size_t) numSamples);
+        auto upsampled = oversampler->processSamplesUp (inputBlock);
+        const auto oversampledSamples = (int) upsampled.getNumSamples();
+
+        if (oversampledSamples > (int) controlBuffer.size() || oversampledSamples != 2 * numSamples)
+            return;
+
+        fillControl (gainReductionDb, numSamples, oversampledSamples);
+
+        for (size_t ch = 0; ch < upsampled.getNumChannels(); ++ch)
+        {
+            auto* samples = upsampled.getChannelPointer (ch);
+
+            for (int j = 0; j < oversampledSamples; ++j)
+                samples[j] = model ((int) ch, samples[j], controlBuffer[(size_t) j]);
+        }
+
+        const auto outputChannels = (size_t) std::min (output.getNumChannels(), numChannels);
+        juce::dsp::AudioBlock<float> outputBlock (output.getArrayOfWritePointers(), outputChannels, (size_t) numSamples);
+        oversampler->processSamplesDown (outputBlock);
+
+        for (int ch = 0; ch < std::min (channels, output.getNumChannels()); ++ch)
+        {
+            auto* samples = output.getWritePointer (ch);
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = holdSample (samples[i]);
+        }
+    }
+
+private:
+    void loadStageInput (const juce::AudioBuffer<float>& input, int channels, int numSamples) noexcept;
+    void fillControl (const float* gainReductionDb, int numSamples, int oversampledSamples) noexcept;
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    juce::AudioBuffer<float> stageInput;
+    std::array<float, controlDelaySamples> controlDelayLine {};
+    std::vector<float> controlBuffer;
+    size_t controlDelayIndex = 0;
+    int numChannels = 1;
+    int maxBlockSize = 1;
+};
+} // namespace rwgl7304

@@ -1,0 +1,52 @@
+#include "CompressorRamp.h"
+#include <algorithm>
+#include <cmath>
+
+namespace rwgl7304
+{
+void CompressorRamp::configure (double newSampleRate, float timeMs) noexcept
+{
+    sampleRate = std::isfinite (newSampleRate) ? std::max (newSampleRate, 1000.0) : 48000.0;
+    const auto samples = std::lround (sampleRate * (double) timeMs * 0.001);
+    lengthSamples = (int32_t) std::clamp (samples, 1L, (long) INT32_MAX);
+}
+
+void CompressorRamp::setTarget (float value, bool jump) noexcept
+{
+    if (jump)
+    {
+        if (! std::isfinite (value))
+            value = 0.0f;
+
+        current = target = value;
+        countdown = 0;
+        step = 0.0f;
+        return;
+    }
+
+    if (! std::isfinite (value))
+        return;
+
+    const auto tolerance = std::max ({ 1.0f, std::abs (value), std::abs (target) }) * 1.1920929e-7f;
+
+    if (std::abs (value - target) <= tolerance)
+        return;
+
+    target = value;
+    countdown = lengthSamples;
+    step = (value - current) / (float) lengthSamples;
+}
+
+float CompressorRamp::getNextValue() noexcept
+{
+    if (countdown > 0)
+    {
+        current += step;
+
+        if (--countdown == 0)
+            current = target;
+    }
+
+    return std::isfinite (current) ? current : target;
+}
+} // namespace rwgl7304

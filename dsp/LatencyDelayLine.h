@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <cstdint>
+
+namespace rwgl7304
+{
+/** A whole-sample delay that keeps the compressor's dry, key-listen and VCA paths aligned with
+    its oversampled colour stages. Outputs are finite and held within -64..64. */
+class LatencyDelayLine
+{
+public:
+    /** May allocate: sizes the line for 1..2 channels and a delay of 0 or more samples, cleared. */
+    void prepare (int numChannels, int delaySamples);
+
+    /** Clears the stored samples and rewinds. Does not allocate. */
+    void reset() noexcept;
+
+    /** Audio thread: delays one sample of a channel (clamped to the prepared channels). Call for
+        every channel of a sample, then advance(). */
+    float process (int channel, float input) noexcept;
+
+    /** Audio thread: moves on to the next sample. */
+    void advance() noexcept;
+
+    /** The delay in samples. */
+    int getDelaySamples() const noexcept { return delaySamples; }
+
+private:
+    juce::AudioBuffer<float> buffer;
+    int32_t numChannels = 1;
+    int32_t delaySamples = 0;
+    int32_t length = 1;
+    int32_t writeIndex = 0;
+};
+} // namespace rwgl7304

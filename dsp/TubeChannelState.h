@@ -1,0 +1,24 @@
+#pragma once
+
+namespace rwgl7304
+{
+/** One channel of the Tube gain element at the oversampled rate: a biased tanh stage whose drive
+    and bias grow with the gain reduction, followed by a DC blocker. */
+class TubeChannelState
+{
+public:
+    /** Sets the DC blocker for an oversampled rate (at least 1000 Hz) and clears the memories. */
+    void prepare (double oversampledRate) noexcept;
+
+    /** Clears the memories; the coefficient is kept. */
+    void reset() noexcept;
+
+    /** Audio thread: one oversampled sample through the element at a gain reduction in dB. */
+    float processSample (float input, float gainReductionDb) noexcept;
+
+private:
+    float lastInput = 0.0f;
+    float dcBlockerState = 0.0f;
+    float dcBlockerCoefficient = 0.999f;
+};
+} // namespace rwgl7304
