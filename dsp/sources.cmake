@@ -8,6 +8,13 @@ target_sources(RWGlide04 PRIVATE
     dsp/GateEngine.cpp
     dsp/LinearRamp.h
     dsp/SidechainBiquad.h
+    dsp/EqSection.h
+    dsp/EqSectionBuilders.h
+    dsp/EqSectionBuilders.cpp
+    dsp/EqDesign.h
+    dsp/EqDesign.cpp
+    dsp/EqResponse.h
+    dsp/EqResponse.cpp
     dsp/EqEngine.h
     dsp/EqEngine.cpp
     dsp/CompressorEngine.h
