@@ -5,15 +5,17 @@
 
 namespace rwgl7304
 {
-/** Tilt tone and saturation settings. */
+/** Tilt tone and saturation settings; the engine clamps a copy of them. */
 struct ToneSettings
 {
-    float tiltDb = 0.0f;
-    float driveDb = 0.0f;
-    float character = 0.35f; ///< 0..1
+    float tiltDb = 0.0f;      ///< dB, -6..6: cut below and boost above 700 Hz
+    float driveDb = 0.0f;     ///< dB, 0..24
+    float character = 0.35f;  ///< 0..1
 };
 
-/** The tilt tone control with oversampled saturation. */
+/** The tilt tone control followed by 2x oversampled saturation.
+    With tilt and drive at zero it fades out and passes its input delayed by
+    its latency, so the latency reported to the host never changes. */
 class ToneSaturationEngine
 {
 public:
@@ -22,19 +24,21 @@ public:
     ToneSaturationEngine (const ToneSaturationEngine&) = delete;
     ToneSaturationEngine& operator= (const ToneSaturationEngine&) = delete;
 
-    /** Message thread: sizes the engine and fixes its latency. */
+    /** Message thread, allocates: sizes the engine for a rate in Hz, a largest
+        block in samples and a channel count, and fixes its latency. */
     void prepare (double sampleRate, int maxBlockSize, int numChannels);
 
-    /** Message thread. */
+    /** Message thread: clears all memories; the next process call applies its settings at once. */
     void reset() noexcept;
 
-    /** Audio thread. */
+    /** Audio thread: stores the settings for the next process call. */
     void setParameters (const ToneSettings& settings) noexcept;
 
-    /** Audio thread: in place. */
+    /** Audio thread: processes the first two channels in place. A block longer
+        than the prepared maximum, or any block before prepare, is left untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** The latency fixed by the last prepare, 0 or more. */
+    /** Any thread: the latency in samples fixed by the last prepare, 0 or more. */
     int getLatencySamples() const noexcept;
 
     struct Impl;

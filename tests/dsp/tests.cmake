@@ -1,1 +1,4 @@
 # One test program per engine; each file list is owned by that engine's tests.
+
+rwgl_add_test(rwgl_tone_saturation_tests
+    dsp/ToneSaturationEngineTest.cpp)
