@@ -1,0 +1,48 @@
+#include "dsp/ToneSaturationEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace
+{
+// The tone/saturation engine at 48 kHz stereo in 512-sample blocks.
+void toneSaturation (benchmark::State& state, rwgl7304::ToneSettings settings)
+{
+    constexpr int blockSize = 512;
+    constexpr double sampleRate = 48000.0;
+
+    rwgl7304::ToneSaturationEngine engine;
+    engine.prepare (sampleRate, blockSize, 2);
+    engine.setParameters (settings);
+
+    juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            input.setSample (ch, i, noise (random));
+
+    for (int i = 0; i < 200; ++i) // past the ramps
+    {
+        buffer.makeCopyOf (input, true);
+        engine.process (buffer);
+    }
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (input, true);
+        engine.process (buffer);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto samples = (double) state.iterations() * blockSize;
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE (toneSaturation, idle, rwgl7304::ToneSettings { 0.0f, 0.0f, 0.35f })->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (toneSaturation, tiltOnly, rwgl7304::ToneSettings { 3.0f, 0.0f, 0.35f })->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (toneSaturation, working, rwgl7304::ToneSettings { 2.0f, 12.0f, 0.6f })->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (toneSaturation, fullDrive, rwgl7304::ToneSettings { 6.0f, 24.0f, 1.0f })->Unit (benchmark::kMicrosecond);
+} // namespace
