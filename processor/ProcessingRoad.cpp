@@ -388,13 +388,17 @@ void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& c
 
         if (orderFadeState != 0)
         {
-            const float step = 1.0f / (float) juce::jmax ((int) orderFadeLength, 1);
+            // The gain steps by 1 / length per sample; counting the steps instead of summing
+            // them lands exactly on 0 at the switch and on 1 at the end.
+            const int length = juce::jmax ((int) orderFadeLength, 1);
+            const int stepsDone = length - (int) orderFadeRemaining;
             auto* const* channels = piece.getArrayOfWritePointers();
 
             for (int i = 0; i < len; ++i)
             {
-                orderFadeGain = orderFadeState == 1 ? juce::jmax (0.0f, orderFadeGain - step)
-                                                    : juce::jmin (1.0f, orderFadeGain + step);
+                const int steps = juce::jmin (stepsDone + i + 1, length);
+                orderFadeGain = orderFadeState == 1 ? (float) (length - steps) / (float) length
+                                                    : (float) steps / (float) length;
 
                 for (int ch = 0; ch < n; ++ch)
                     channels[ch][i] *= orderFadeGain;

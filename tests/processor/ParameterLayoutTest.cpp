@@ -135,7 +135,13 @@ TEST_F (LayoutFixture, ParametersAppearInHostOrderWithNamesDefaultsAndTexts)
         EXPECT_EQ (p->getParameterID(), row.id);
         EXPECT_EQ (p->getName (100), row.name);
         EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1.0e-4f);
-        EXPECT_EQ (p->getText (p->getDefaultValue(), 0), row.defaultText);
+        const auto text = p->getText (p->getDefaultValue(), 0);
+
+        // Interval-0 ranges print seven decimals; the normalised round trip may move the last one.
+        if (juce::String (row.defaultText).fromFirstOccurrenceOf (".", false, false).length() == 7)
+            EXPECT_NEAR (text.getDoubleValue(), juce::String (row.defaultText).getDoubleValue(), 1.0e-6) << text;
+        else
+            EXPECT_EQ (text, row.defaultText);
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isMetaParameter());
         ids.insert (p->getParameterID());

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything and runs every test (editor tests need a display: Xvfb).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${RWGL_BUILD_DIR:-$root/build}"
+jobs="$(nproc)"
+
+"$root/tools/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRWGL_BUILD_TESTS=ON -DRWGL_BUILD_BENCH=ON
+cmake --build "$build" --parallel "$jobs"
+
+xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# The benchmark is not a test; a short run proves that it still works.
+"$build/bench/rwgl_bench" --benchmark_min_time=0.01 > /dev/null
+echo "All tests passed."
