@@ -162,12 +162,12 @@ double referenceTiltGainDb (double tiltDb, double f, double rate)
     return 20.0 * std::log10 (std::abs (K * (s + W * J) / (s + W / J)));
 }
 
-void expectSameSignal (const Signal& a, const Signal& b, int from = 0)
+void expectSameSignal (const Signal& a, const Signal& b)
 {
     ASSERT_EQ (a.size(), b.size());
 
     for (size_t ch = 0; ch < a.size(); ++ch)
-        for (size_t i = (size_t) from; i < a[ch].size(); ++i)
+        for (size_t i = 0; i < a[ch].size(); ++i)
             if (a[ch][i] != b[ch][i])
                 FAIL() << "channel " << ch << " sample " << i << ": " << a[ch][i] << " vs " << b[ch][i];
 }
