@@ -19,5 +19,24 @@ target_sources(RWGlide04 PRIVATE
     dsp/EqEngine.cpp
     dsp/CompressorEngine.h
     dsp/CompressorEngine.cpp
+    dsp/CompressorDetectorState.h
+    dsp/CompressorDetectorState.cpp
+    dsp/CompressorGainComputers.h
+    dsp/CompressorGainComputers.cpp
+    dsp/CompressorRamp.h
+    dsp/CompressorRamp.cpp
+    dsp/CompressorSampleGuards.h
+    dsp/FetTables.h
+    dsp/LatencyDelayLine.h
+    dsp/LatencyDelayLine.cpp
+    dsp/ColourStageOversampler.h
+    dsp/ColourStageOversampler.cpp
+    dsp/FetChannelModel.h
+    dsp/FetChannelModel.cpp
+    dsp/OversampledColourStage.h
+    dsp/FetColourStage.h
+    dsp/TubeChannelState.h
+    dsp/TubeChannelState.cpp
+    dsp/TubeColourStage.h
     dsp/ToneSaturationEngine.h
     dsp/ToneSaturationEngine.cpp)
