@@ -95,6 +95,7 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     currentSampleRate = sampleRate < 8000.0 ? 8000.0 : (sampleRate > 384000.0 ? 384000.0 : sampleRate);
 
+    analyserWindowFill = 0;
     analyserSampleRate = std::isfinite (currentSampleRate) ? currentSampleRate : 48000.0;
     prepareGeneration.fetch_add (1);
 
@@ -159,6 +160,7 @@ void RWGL7304AudioProcessor::prepareDryPath (int channels, int latency, int chun
 
 void RWGL7304AudioProcessor::releaseResources()
 {
+    analyserWindowFill = 0;
     prepareGeneration.fetch_add (1);
 
     inputFilter.reset();

@@ -5,6 +5,8 @@
 #include "dsp/GateEngine.h"
 #include "dsp/InputFilter.h"
 #include "dsp/ToneSaturationEngine.h"
+#include "processor/AnalyserFrame.h"
+#include "processor/ParameterChange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -75,8 +77,44 @@ public:
     /** The sample rate the engines were last prepared with. */
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
+    //==============================================================================
+    // Meters and analyser for the editor (message thread unless noted).
+
+    /** Largest absolute input sample of a channel (clamped to 0..1) since the last call; reads and zeroes. */
+    float getInputPeakAndReset (int channel) noexcept;
+    /** Largest absolute output sample of a channel since the last call; reads and zeroes. */
+    float getOutputPeakAndReset (int channel) noexcept;
+    /** The gate's largest gain reduction of its last process call, dB. */
+    float getGateGainReductionDb() const noexcept { return gateEngine.getGainReductionDb(); }
+    /** The compressor's largest gain reduction of its last process call, dB. */
+    float getCompressorPeakGainReductionDb() const noexcept { return compressorEngine.getPeakGainReductionDb(); }
+    /** True when the host has enabled the key input bus with at least one channel. */
+    bool isSidechainInputAvailable() const noexcept;
+    /** Switches the analyser producer; each switch changes the whole enable word. */
+    void setAnalyserEnabled (bool enabled) noexcept;
+    /** Copies the oldest waiting frame into out and frees its slot; false when none waits. */
+    bool popAnalyserFrame (AnalyserFrame& out) noexcept;
+
+    //==============================================================================
+    // Undo (message thread; each takes stateLock).
+
+    bool canUndo() const;
+    bool canRedo() const;
+    juce::String getUndoDescription() const;
+    juce::String getRedoDescription() const;
+    /** Starts a named transaction; edits made before it stay in the previous one. */
+    void beginUndoTransaction (const juce::String& name);
+    /** Sets several parameters as one named, undoable change; unchanged values record nothing. */
+    void applyParameterChanges (const juce::String& transactionName, std::initializer_list<NormalisedParameterChange> changes);
+    void undo();
+    void redo();
+    /** Stores the editor scale, limited to 75..200 %. No lock. */
+    void setUiScalePercent (int percent) noexcept;
+
 private:
     static BusesProperties makeBusesProperties();
+    void pushAnalyserSamples (const juce::AudioBuffer<float>& block) noexcept;
+    void flushParameterValuesForUndo();
     void registerParameterListeners();
     void prepareDryPath (int channels, int latency, int chunkSize);
     void processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
@@ -90,7 +128,7 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==============================================================================
-    juce::UndoManager undoManager { 256, 30 };
+    mutable juce::UndoManager undoManager { 256, 30 };
 
 public:
     /** Public for the editor's attachments. */
@@ -131,7 +169,15 @@ private:
     std::array<std::atomic<float>, 2> inputPeaks {};
     std::array<std::atomic<float>, 2> outputPeaks {};
 
+    juce::AbstractFifo analyserFifo { 5 };
+    std::array<AnalyserFrame, 5> analyserFrames {};
+    AnalyserFrame analyserWindow {};
+    int32_t analyserWindowFill = 0;
+    int32_t analyserSeenEnableWord = 0;
+
 public:
+    /** Bit 0: the analyser producer is on; the other bits count switch changes. Relaxed atomic. */
+    std::atomic<int32_t> analyserEnableWord { 0 };
     /** Counts processed blocks; read by the editor's meter timer. */
     std::atomic<int64_t> processedBlockCount { 0 };
     /** Bumped by every prepare and release; stamps analyser frames. */
@@ -139,7 +185,7 @@ public:
     double analyserSampleRate = 48000.0;
 
 private:
-    juce::CriticalSection stateLock;
+    mutable juce::CriticalSection stateLock;
     SnapshotSlot snapshotA, snapshotB;
 
 public:

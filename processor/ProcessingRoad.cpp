@@ -249,6 +249,7 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
     for (int start = 0; start < numSamples; start += chunk)
         processChunk (main, sidechain, start, juce::jmin (chunk, numSamples - start));
 
+    pushAnalyserSamples (main);
     processedBlockCount.fetch_add (1);
 }
 

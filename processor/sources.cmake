@@ -3,6 +3,9 @@ target_sources(RWGlide04 PRIVATE
     processor/FactoryPresets.cpp
     processor/FactoryPresetValues.h
     processor/FactoryPresetValues.cpp
+    processor/AnalyserFrame.h
+    processor/EditorHandoff.cpp
+    processor/ParameterChange.h
     processor/ParameterIds.h
     processor/ParameterLayout.h
     processor/ParameterLayout.cpp
@@ -10,4 +13,5 @@ target_sources(RWGlide04 PRIVATE
     processor/ParameterReaders.cpp
     processor/PluginProcessor.h
     processor/PluginProcessor.cpp
-    processor/ProcessingRoad.cpp)
+    processor/ProcessingRoad.cpp
+    processor/UndoOperations.cpp)

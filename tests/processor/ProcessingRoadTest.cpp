@@ -186,11 +186,7 @@ TEST (ProcessingRoad, OrderChangeFadesOutAndInAt240SamplesEach)
 TEST (ProcessingRoad, MonoMainWithStereoSidechain)
 {
     RWGL7304AudioProcessor processor;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (processor.setBusesLayout (layout));
+    ASSERT_TRUE (processor.setBusesLayout (testutil::makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
     processor.prepareToPlay (48000.0, 512);
     makeChainTransparent (processor);
 

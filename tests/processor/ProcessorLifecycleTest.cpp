@@ -143,11 +143,7 @@ TEST (ProcessorLifecycle, ReleaseStopsProcessingUntilPreparedAgain)
 TEST (ProcessorLifecycle, BlockWithMoreChannelsThanPreparedIsLeftAlone)
 {
     RWGL7304AudioProcessor processor;
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.inputBuses.add (juce::AudioChannelSet::disabled());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (processor.setBusesLayout (mono));
+    ASSERT_TRUE (processor.setBusesLayout (testutil::makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::disabled())));
     processor.prepareToPlay (48000.0, 256);
 
     ASSERT_TRUE (processor.setBusesLayout (makeLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(),

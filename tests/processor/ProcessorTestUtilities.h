@@ -37,4 +37,13 @@ inline std::unique_ptr<RWGL7304AudioProcessor> makePreparedProcessor (double sam
     processor->prepareToPlay (sampleRate, blockSize);
     return processor;
 }
+/** A bus layout: main input and output of one set, and a sidechain set. */
+inline juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& main, const juce::AudioChannelSet& sidechain)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (main);
+    layout.inputBuses.add (sidechain);
+    layout.outputBuses.add (main);
+    return layout;
+}
 } // namespace testutil

@@ -3,7 +3,9 @@ rwgl_add_test(rwgl_parameter_tests
 
 rwgl_add_test(rwgl_processor_tests
     processor/ProcessorLifecycleTest.cpp
-    processor/ProcessingRoadTest.cpp)
+    processor/ProcessingRoadTest.cpp
+    processor/EditorHandoffTest.cpp
+    processor/UndoOperationsTest.cpp)
 
 rwgl_add_test(rwgl_factory_preset_tests
     processor/FactoryPresetsTest.cpp)

@@ -1,0 +1,102 @@
+#include "PluginProcessor.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Meter and analyser hand-off between the audio thread and the editor. Nothing here locks:
+// peaks are atomic maxima taken by exchange, frames travel through a single-producer,
+// single-consumer FIFO.
+
+float RWGL7304AudioProcessor::getInputPeakAndReset (int channel) noexcept
+{
+    return inputPeaks[(size_t) juce::jlimit (0, 1, channel)].exchange (0.0f);
+}
+
+float RWGL7304AudioProcessor::getOutputPeakAndReset (int channel) noexcept
+{
+    return outputPeaks[(size_t) juce::jlimit (0, 1, channel)].exchange (0.0f);
+}
+
+bool RWGL7304AudioProcessor::isSidechainInputAvailable() const noexcept
+{
+    if (getBusCount (true) < 2)
+        return false;
+
+    const auto* bus = getBus (true, 1);
+    return bus != nullptr && ! bus->getCurrentLayout().isDisabled() && bus->getNumberOfChannels() > 0;
+}
+
+void RWGL7304AudioProcessor::setAnalyserEnabled (bool enabled) noexcept
+{
+    const auto word = analyserEnableWord.load (std::memory_order_relaxed);
+
+    if (((word & 1) != 0) != enabled)
+        analyserEnableWord.store (((word + 2) & ~1) | (enabled ? 1 : 0), std::memory_order_relaxed);
+}
+
+bool RWGL7304AudioProcessor::popAnalyserFrame (AnalyserFrame& out) noexcept
+{
+    int start1, size1, start2, size2;
+    analyserFifo.prepareToRead (1, start1, size1, start2, size2);
+
+    if (size1 + size2 < 1)
+        return false;
+
+    out = analyserFrames[(size_t) (size1 > 0 ? start1 : start2)];
+    analyserFifo.finishedRead (1);
+    return true;
+}
+
+void RWGL7304AudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<float>& block) noexcept
+{
+    const auto word = analyserEnableWord.load (std::memory_order_relaxed);
+
+    if (word != analyserSeenEnableWord)
+    {
+        analyserSeenEnableWord = word;
+        analyserWindowFill = 0;
+    }
+
+    if ((word & 1) == 0)
+        return;
+
+    constexpr int window = AnalyserFrame::windowSize;
+    constexpr int hop = window / 2;
+    const int channels = juce::jlimit (1, 2, block.getNumChannels());
+    const auto generation = prepareGeneration.load();
+    const int length = block.getNumSamples();
+
+    for (int pos = 0; pos < length;)
+    {
+        const int count = std::min (length - pos, window - analyserWindowFill);
+
+        for (int c = 0; c < channels; ++c)
+            std::memcpy (analyserWindow.samples[c] + analyserWindowFill, block.getReadPointer (c, pos), sizeof (float) * (size_t) count);
+
+        analyserWindowFill += count;
+        pos += count;
+
+        if (analyserWindowFill == window)
+        {
+            analyserWindow.sampleRate = analyserSampleRate;
+            analyserWindow.prepareGeneration = generation;
+            analyserWindow.enableWord = word;
+            analyserWindow.numChannels = channels;
+
+            // A full FIFO drops the new frame: the editor is behind and an old spectrum is as good.
+            int start1, size1, start2, size2;
+            analyserFifo.prepareToWrite (1, start1, size1, start2, size2);
+
+            if (size1 + size2 >= 1)
+            {
+                analyserFrames[(size_t) (size1 > 0 ? start1 : start2)] = analyserWindow;
+                analyserFifo.finishedWrite (1);
+            }
+
+            for (int c = 0; c < channels; ++c)
+                std::memmove (analyserWindow.samples[c], analyserWindow.samples[c] + hop, sizeof (float) * (size_t) hop);
+
+            analyserWindowFill = hop;
+        }
+    }
+}
