@@ -206,7 +206,13 @@ EqSection makeShelfSection (double sampleRate, float frequencyHz, float slope, f
     const auto c = std::cos (w0);
     const auto A = std::pow (10.0, clampGain (gainDb) / 40.0);
     const auto S = std::clamp (static_cast<double> (slope), 0.1, 1.4);
-    const auto alpha = std::sin (w0) / 2.0 * std::sqrt (std::max ((A + 1.0 / A) * (1.0 / S - 1.0) + 2.0, 1.0e-12));
+    const auto slopeTerm = (A + 1.0 / A) * (1.0 / S - 1.0) + 2.0;
+
+    // Beyond the steepest slope this gain allows there is no real shelf, only poles on the unit circle.
+    if (! (slopeTerm > 1.0e-12))
+        return {};
+
+    const auto alpha = std::sin (w0) / 2.0 * std::sqrt (slopeTerm);
     const auto k = 2.0 * std::sqrt (A) * alpha;
 
     if (highShelf)

@@ -2,3 +2,5 @@
 
 rwgl_add_test(rwgl_tone_saturation_tests
     dsp/ToneSaturationEngineTest.cpp)
+rwgl_add_test(EqSectionBuildersTest dsp/EqSectionBuildersTest.cpp)
+rwgl_add_test(EqResponseTest dsp/EqResponseTest.cpp)
