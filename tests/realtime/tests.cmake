@@ -1,0 +1,16 @@
+# Replaces operator new and wraps the locking calls, so it is a program of its own.
+rwgl_add_test(rwgl_realtime_tests
+    realtime/AudioThreadGuard.h
+    realtime/AudioThreadGuard.cpp
+    realtime/RealtimeSafetyTest.cpp)
+target_include_directories(rwgl_realtime_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(rwgl_realtime_tests PRIVATE
+    -Wl,--wrap=pthread_mutex_lock
+    -Wl,--wrap=pthread_mutex_trylock
+    -Wl,--wrap=pthread_rwlock_rdlock
+    -Wl,--wrap=pthread_rwlock_wrlock
+    -Wl,--wrap=sem_wait)
+
+rwgl_add_test(rwgl_stress_tests
+    realtime/StressTest.cpp)
+target_include_directories(rwgl_stress_tests PRIVATE ${CMAKE_SOURCE_DIR})
