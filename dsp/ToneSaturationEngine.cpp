@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace rwgl7304
@@ -93,10 +94,15 @@ struct SaturatorState
     float dcOutput = 0.0f;
 };
 
-inline float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+// Written as one magnitude test (false for NaN) so the compiler can select without a branch.
+inline float finiteOrZero (float x) noexcept { return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f; }
 
 /** A filter memory with non-finite and denormal-range values flushed to 0. */
-inline float cleanMemory (float x) noexcept { return (std::isfinite (x) && std::abs (x) >= 1.0e-20f) ? x : 0.0f; }
+inline float cleanMemory (float x) noexcept
+{
+    const float magnitude = std::abs (x);
+    return (magnitude >= 1.0e-20f && magnitude <= std::numeric_limits<float>::max()) ? x : 0.0f;
+}
 
 inline float clampOutput (float x) noexcept { return std::clamp (finiteOrZero (x), -outputLimit, outputLimit); }
 
