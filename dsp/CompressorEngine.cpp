@@ -198,11 +198,7 @@ void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize,
     setGlobalRampsToPrepareValues();
 
     tubeRmsCoefficient = millisecondsToCoefficient (8.0f, sampleRate);
-    vcaCoefficients.fastRms = millisecondsToCoefficient (10.0f, sampleRate);
-    vcaCoefficients.slowRms = millisecondsToCoefficient (72.0f, sampleRate);
-    vcaCoefficients.autoRelease = millisecondsToCoefficient (60.0f, sampleRate);
-    vcaCoefficients.slowRise = millisecondsToCoefficient (250.0f, sampleRate);
-    vcaCoefficients.slowFall = millisecondsToCoefficient (1200.0f, sampleRate);
+    vcaCoefficients = makeVcaDetectorCoefficients (sampleRate);
 
     setCharacterRampsToDefaults();
 

@@ -46,27 +46,6 @@ int keyChannelCount (int numChannels) noexcept
 }
 } // namespace
 
-float approximateExpNegative (float x) noexcept
-{
-    x = std::max (finiteOr (x, 0.0f), 0.0f);
-
-    if (x >= 6.0f)
-        return 0.0f;
-
-    const auto x2 = x * x;
-    const auto x3 = x2 * x;
-    const auto numerator = 120.0f - 60.0f * x + 12.0f * x2 - x3;
-    const auto denominator = std::max (120.0f + 60.0f * x + 12.0f * x2 + x3, 1.0e-6f);
-    return std::clamp (numerator / denominator, 0.0f, 1.0f);
-}
-
-float millisecondsToCoefficient (float milliseconds, double sampleRate) noexcept
-{
-    const auto seconds = finiteOr (milliseconds, 1.0f) * 0.001f;
-    const auto rate = (float) std::max (sampleRate, 1000.0);
-    return approximateExpNegative (1.0f / (std::max (seconds, 1.0e-6f) * rate));
-}
-
 float decibelsToGain (float decibels) noexcept
 {
     decibels = finiteOr (decibels, 0.0f);
@@ -131,6 +110,17 @@ float fetKneeWidthDb (float ratio) noexcept
 float fetReleaseScale (float ratio) noexcept
 {
     return smoothstepTableLookup (fetReleaseScales, ratio);
+}
+
+VcaDetectorCoefficients makeVcaDetectorCoefficients (double sampleRate) noexcept
+{
+    VcaDetectorCoefficients c;
+    c.fastRms = millisecondsToCoefficient (10.0f, sampleRate);
+    c.slowRms = millisecondsToCoefficient (72.0f, sampleRate);
+    c.autoRelease = millisecondsToCoefficient (60.0f, sampleRate);
+    c.slowRise = millisecondsToCoefficient (250.0f, sampleRate);
+    c.slowFall = millisecondsToCoefficient (1200.0f, sampleRate);
+    return c;
 }
 
 float computeFetGainReduction (CompressorDetectorState& state, double sampleRate, float keyPeak,

@@ -19,12 +19,29 @@ inline float holdGainReduction (float gainReductionDb) noexcept
 }
 
 /** exp(-x) for x >= 0 by a (3,3) Pade form, 0 from x = 6 on; a non-finite x counts as 0.
-    Pure, any thread. */
-float approximateExpNegative (float x) noexcept;
+    Pure, any thread; inline because every detector calls it several times per sample. */
+inline float approximateExpNegative (float x) noexcept
+{
+    x = std::isfinite (x) ? std::max (x, 0.0f) : 0.0f;
+
+    if (x >= 6.0f)
+        return 0.0f;
+
+    const auto x2 = x * x;
+    const auto x3 = x2 * x;
+    const auto numerator = 120.0f - 60.0f * x + 12.0f * x2 - x3;
+    const auto denominator = std::max (120.0f + 60.0f * x + 12.0f * x2 + x3, 1.0e-6f);
+    return std::clamp (numerator / denominator, 0.0f, 1.0f);
+}
 
 /** One-pole coefficient c of a time constant in milliseconds, used as y = (1 - c) x + c y.
     A non-finite time counts as 1 ms; the rate is at least 1000 Hz. Pure, any thread. */
-float millisecondsToCoefficient (float milliseconds, double sampleRate) noexcept;
+inline float millisecondsToCoefficient (float milliseconds, double sampleRate) noexcept
+{
+    const auto seconds = (std::isfinite (milliseconds) ? milliseconds : 1.0f) * 0.001f;
+    const auto rate = (float) std::max (sampleRate, 1000.0);
+    return approximateExpNegative (1.0f / (std::max (seconds, 1.0e-6f) * rate));
+}
 
 /** Linear gain of a level in dB: 1e-6 below -120 dB, at most +36 dB, exactly 1 at 0 dB,
     non-finite counts as 0 dB. Pure, any thread. */
@@ -57,6 +74,9 @@ struct VcaDetectorCoefficients
     float slowRise = 0.0f;    ///< 250 ms rise of the slow envelope
     float slowFall = 0.0f;    ///< 1.2 s fall of the slow envelope
 };
+
+/** The VCA detector's coefficients at a sample rate. Pure, any thread. */
+VcaDetectorCoefficients makeVcaDetectorCoefficients (double sampleRate) noexcept;
 
 /** FET: peak detector with program-dependent release. keyPeak is the largest absolute key sample
     of this sample over the channels. Advances the state by one sample and returns its gain

@@ -185,11 +185,7 @@ public:
     GainComputerRun (Character c, double rate) : character (c), sampleRate (rate)
     {
         tubeRms = millisecondsToCoefficient (8.0f, rate);
-        vcaCoefficients.fastRms = millisecondsToCoefficient (10.0f, rate);
-        vcaCoefficients.slowRms = millisecondsToCoefficient (72.0f, rate);
-        vcaCoefficients.autoRelease = millisecondsToCoefficient (60.0f, rate);
-        vcaCoefficients.slowRise = millisecondsToCoefficient (250.0f, rate);
-        vcaCoefficients.slowFall = millisecondsToCoefficient (1200.0f, rate);
+        vcaCoefficients = makeVcaDetectorCoefficients (rate);
     }
 
     float run (float key, int samples, float threshold, float ratio, float attack, float release, bool autoRelease = false)
