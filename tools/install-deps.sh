@@ -10,6 +10,7 @@ packages=(
     fonts-cabin
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    clang libclang-rt-14-dev
     locales
 )
 

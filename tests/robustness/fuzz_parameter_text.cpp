@@ -1,0 +1,45 @@
+// Every text-to-value path a host or the editor can reach: whatever is typed, the parameter must
+// end up with a finite, legal value.
+
+#include "processor/ParameterLayout.h"
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+void require (bool condition)
+{
+    if (! condition)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static auto* processor = new RWGL7304AudioProcessor();
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto normalised = parameter->getValueForText (text);
+        require (std::isfinite (normalised) && normalised >= 0.0f && normalised <= 1.0f);
+
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto value = ranged->convertFrom0to1 (normalised);
+            const auto& range = ranged->getNormalisableRange();
+            require (std::isfinite (value) && value >= range.start && value <= range.end);
+            require (ranged->getText (normalised, 0).isNotEmpty());
+        }
+    }
+
+    // The free parsers may return anything the parameter then makes legal, but nothing that is not a number.
+    require (! std::isnan (rwgl7304::parseFrequencyText (text)));
+    require (! std::isnan (rwgl7304::parseFilterFrequencyText (text)));
+    require (! std::isnan (rwgl7304::parseBoolText (text)));
+    require (std::isfinite (rwgl7304::parseDrivePercent (text)));
+    return 0;
+}
