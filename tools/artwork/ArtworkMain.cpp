@@ -1,0 +1,210 @@
+// rwgl_artwork: draws every image the editor embeds and writes the sources that embed them.
+//
+//   rwgl_artwork generate <sourceDir> <regular.otf> <bold.otf> <licence.txt> [<pngDir>]
+//   rwgl_artwork preview <outDir> <regular.otf> <bold.otf>
+//
+// Output depends on nothing but this program and the font files: two runs give identical bytes.
+
+#include "ArtworkCatalogue.h"
+#include "PreviewComposer.h"
+#include "ResourceSourceWriter.h"
+
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <thread>
+
+namespace
+{
+using namespace rwgl7304::artwork;
+
+/** Runs `job (i)` for i in 0 .. count - 1 on a few threads. */
+template <typename Job>
+void runInParallel (size_t count, Job job)
+{
+    std::atomic<size_t> next { 0 };
+    const auto threadCount = juce::jlimit (1u, 8u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+
+    for (unsigned int t = 0; t < threadCount; ++t)
+        threads.emplace_back ([&] {
+            for (auto i = next++; i < count; i = next++)
+                job (i);
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+}
+
+/** Draws all images: the lettered ones here, the rest on worker threads. */
+std::vector<juce::Image> renderAll (const std::vector<ArtworkItem>& catalogue)
+{
+    std::vector<juce::Image> rendered (catalogue.size());
+    std::vector<size_t> unlettered;
+
+    for (size_t i = 0; i < catalogue.size(); ++i)
+    {
+        if (catalogue[i].drawsText)
+            rendered[i] = catalogue[i].render();
+        else
+            unlettered.push_back (i);
+    }
+
+    runInParallel (unlettered.size(), [&] (size_t k) { rendered[unlettered[k]] = catalogue[unlettered[k]].render(); });
+    return rendered;
+}
+
+bool checkSizes (const std::vector<ArtworkItem>& catalogue, const std::vector<juce::Image>& rendered)
+{
+    for (size_t i = 0; i < catalogue.size(); ++i)
+    {
+        if (rendered[i].getWidth() != catalogue[i].width || rendered[i].getHeight() != catalogue[i].height)
+        {
+            std::cerr << "rwgl_artwork: " << catalogue[i].resourceName << " came out " << rendered[i].getWidth() << " x "
+                      << rendered[i].getHeight() << "\n";
+            return false;
+        }
+    }
+
+    return true;
+}
+
+juce::MemoryBlock encodePng (const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock loadFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+int generate (const juce::StringArray& args)
+{
+    if (args.size() < 6)
+    {
+        std::cerr << "usage: rwgl_artwork generate <sourceDir> <regular.otf> <bold.otf> <licence.txt> [<pngDir>]\n";
+        return 2;
+    }
+
+    const juce::File sourceDir (args[2]);
+    const juce::File regular (args[3]), bold (args[4]), licence (args[5]);
+    const ArtworkFonts fonts (regular, bold);
+
+    if (! fonts.isValid() || ! licence.existsAsFile())
+    {
+        std::cerr << "rwgl_artwork: cannot read the Cabin fonts or their licence\n";
+        return 1;
+    }
+
+    const auto catalogue = makeArtworkCatalogue (fonts);
+    const auto rendered = renderAll (catalogue);
+
+    if (! checkSizes (catalogue, rendered))
+        return 1;
+
+    std::vector<EmbeddedResource> images (catalogue.size());
+    runInParallel (catalogue.size(), [&] (size_t i) { images[i] = { catalogue[i].resourceName, encodePng (rendered[i]) }; });
+
+    const std::vector<EmbeddedResource> fontResources {
+        { "CabinRegular_ttf", loadFile (regular) },
+        { "CabinBold_ttf", loadFile (bold) },
+        { "OFLCabin_txt", loadFile (licence) },
+    };
+
+    juce::String error;
+
+    if (! ResourceSourceWriter::write (sourceDir, images, fontResources, error))
+    {
+        std::cerr << "rwgl_artwork: " << error << "\n";
+        return 1;
+    }
+
+    if (args.size() > 6)
+    {
+        const juce::File pngDir (args[6]);
+        pngDir.createDirectory();
+
+        for (size_t i = 0; i < catalogue.size(); ++i)
+            pngDir.getChildFile (catalogue[i].fileName()).replaceWithData (images[i].data.getData(), images[i].data.getSize());
+    }
+
+    size_t total = 0;
+
+    for (const auto& image : images)
+        total += image.data.getSize();
+
+    std::cout << "rwgl_artwork: " << images.size() << " images, " << total << " bytes of PNG\n";
+    return 0;
+}
+
+int preview (const juce::StringArray& args)
+{
+    if (args.size() < 5)
+    {
+        std::cerr << "usage: rwgl_artwork preview <outDir> <regular.otf> <bold.otf>\n";
+        return 2;
+    }
+
+    const juce::File outDir (args[2]);
+    const ArtworkFonts fonts { juce::File (args[3]), juce::File (args[4]) };
+
+    if (! fonts.isValid())
+    {
+        std::cerr << "rwgl_artwork: cannot read the Cabin fonts\n";
+        return 1;
+    }
+
+    const auto catalogue = makeArtworkCatalogue (fonts);
+    const auto rendered = renderAll (catalogue);
+    std::map<juce::String, juce::Image> byName;
+
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        byName[catalogue[i].resourceName] = rendered[i];
+
+    outDir.createDirectory();
+    const PreviewComposer composer (fonts, byName);
+    const std::pair<const char*, juce::Image> pictures[] = {
+        { "preview_main.png", composer.mainPanel (1.0f) },
+        { "preview_main_200.png", composer.mainPanel (2.0f) },
+        { "preview_workspace.png", composer.workspace (1.0f) },
+        { "preview_workspace_200.png", composer.workspace (2.0f) },
+    };
+
+    for (const auto& [name, picture] : pictures)
+    {
+        const auto png = encodePng (picture);
+        outDir.getChildFile (name).replaceWithData (png.getData(), png.getSize());
+    }
+
+    for (size_t i = 0; i < catalogue.size(); ++i)
+    {
+        const auto png = encodePng (rendered[i]);
+        outDir.getChildFile (catalogue[i].fileName()).replaceWithData (png.getData(), png.getSize());
+    }
+
+    std::cout << "rwgl_artwork: previews in " << outDir.getFullPathName() << "\n";
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+
+    for (int i = 0; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    if (args[1] == "generate")
+        return generate (args);
+
+    if (args[1] == "preview")
+        return preview (args);
+
+    std::cerr << "usage: rwgl_artwork generate|preview ...\n";
+    return 2;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+namespace rwgl7304::artwork
+{
+/** How a parameter's value maps onto the knob's travel (the parameter layout's range makers). */
+enum class Travel
+{
+    linear,       ///< start .. end
+    skewed,       ///< start .. end with `centre` at mid-travel
+    logFrequency, ///< start .. end on a log scale
+    highPass,     ///< OFF in the bottom 5 %, then 20 Hz .. end on a log scale
+    lowPass,      ///< start .. end on a log scale over 95 %, OFF in the top 5 %
+    reversedQ     ///< end (narrow) at the bottom down to start (wide) at the top
+};
+
+/** One printed value of a knob scale; value 0 on a filter travel is its OFF position. */
+struct ScaleMark
+{
+    float value;
+    const char* text;
+};
+
+/** The printed scale around one knob: where its values sit on the travel and what is written. */
+struct KnobScale
+{
+    const char* key; ///< the knob's layout key, such as "gate.rangeDb"
+    Travel travel;
+    float start;
+    float end;
+    float centre;
+    std::vector<ScaleMark> marks;
+    int dots; ///< evenly spaced dots along the whole travel, ends included; 0 for none
+
+    /** Where `value` sits on the travel, 0 .. 1. */
+    float proportionOf (float value) const;
+};
+
+/** Knob angle in radians, clockwise from 12 o'clock, of a travel proportion: an even 300 degree
+    sweep from 7 o'clock (proportion 0) to 5 o'clock (proportion 1). */
+float knobAngleFor (float proportion);
+
+/** The scale of the knob with that layout key; a plain 0 .. 1 scale without marks for an unknown key. */
+const KnobScale& knobScaleFor (const juce::String& key);
+} // namespace rwgl7304::artwork

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rwgl7304::ui
+{
+/** The cache of decoded embedded images, keyed by resource name ("panel_3d_png").
+    One instance is shared by all open editors (getSharedImageResources). Message thread only. */
+class UiImageResources
+{
+public:
+    /** The decoded image of that resource, sharing pixels with the cached copy; an invalid image,
+        cached as nothing, when there is no such resource. A resource that fails to decode is
+        cached as an invalid image. */
+    juce::Image getImage (const char* resourceName);
+
+    /** How many names the cache holds (decoded or failed). */
+    size_t getNumCachedImages() const noexcept { return images.size(); }
+
+private:
+    std::map<juce::String, juce::Image> images;
+};
+
+/** The process-wide cache, created (with the main panel's images decoded) when no editor holds one,
+    freed when the last holder lets it go. Any thread that creates an editor. */
+std::shared_ptr<UiImageResources> getSharedImageResources();
+
+/** The three faces of toggle `name`, fetched as "button_<name>_pressed_png", "_on_png", "_off_png". */
+struct ToggleImages
+{
+    juce::Image off;
+    juce::Image on;
+    juce::Image pressed;
+};
+
+/** Fetches the faces of toggle `name` (pressed, on, off, in that order). Message thread. */
+ToggleImages getToggleImages (UiImageResources& resources, const juce::String& name);
+
+/** The faces "button_<name>_<i>_png" for the segments i = 0 .. segmentCount - 1, in segment order.
+    Message thread. */
+std::vector<juce::Image> getSwitchImages (UiImageResources& resources, const juce::String& name, int segmentCount);
+
+/** Hands toggle `name`'s faces to `toggle.setImages (off, on, pressed)`. Message thread. */
+template <typename Toggle>
+void loadToggleImages (UiImageResources& resources, Toggle& toggle, const juce::String& name)
+{
+    auto faces = getToggleImages (resources, name);
+    toggle.setImages (faces.off, faces.on, faces.pressed);
+}
+
+/** Hands the segment faces of switch `name` to `switchControl.setImages`, one per segment
+    (`switchControl.getNumSegments()`). Message thread. */
+template <typename Switch>
+void loadSwitchImages (UiImageResources& resources, Switch& switchControl, const juce::String& name)
+{
+    switchControl.setImages (getSwitchImages (resources, name, switchControl.getNumSegments()));
+}
+} // namespace rwgl7304::ui
