@@ -28,9 +28,6 @@ public:
     /** The oversampler's latency in input samples (0 before prepare). */
     float getLatencyInSamples() const noexcept;
 
-    /** The prepared channel count, 1..2. */
-    int getNumChannels() const noexcept { return numChannels; }
-
     /** Audio thread: writes numSamples (at most the prepared block size) of output from input,
         with model (channel, oversampledSample, gainReductionDb) -> sample run on every
         oversampled sample. The output stays silent when not prepared, without gainReductionDb

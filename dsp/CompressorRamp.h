@@ -19,12 +19,6 @@ public:
     /** Advances one sample and returns the value for it. */
     float getNextValue() noexcept;
 
-    /** The value the ramp is heading for. */
-    float getTarget() const noexcept { return target; }
-
-    /** True while the ramp is still moving. */
-    bool isRamping() const noexcept { return countdown > 0; }
-
 private:
     double sampleRate = 48000.0;
     int32_t lengthSamples = 1;

@@ -23,9 +23,6 @@ public:
     /** Audio thread: moves on to the next sample. */
     void advance() noexcept;
 
-    /** The delay in samples. */
-    int getDelaySamples() const noexcept { return delaySamples; }
-
 private:
     juce::AudioBuffer<float> buffer;
     int32_t numChannels = 1;

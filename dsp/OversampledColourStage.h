@@ -46,9 +46,6 @@ public:
     /** The oversampler's latency in input samples (0 before prepare). */
     float getLatencyInSamples() const noexcept { return oversampledPath.getLatencyInSamples(); }
 
-    /** One channel's model, 0..1. */
-    const ChannelModel& getChannelModel (int channel) const noexcept { return channelModels[(size_t) (channel & 1)]; }
-
 private:
     ColourStageOversampler oversampledPath;
     std::array<ChannelModel, 2> channelModels;
