@@ -381,7 +381,9 @@ float GateEngine::runExpanderStep (float levelDb, float thresholdDb, float range
         state = gateRelease;
     }
 
-    if (gain <= 1.0e-4f)
+    // Only a target that is itself closed may snap the opening shut: otherwise a small
+    // target, or a long attack at a high rate, could never lift the opening off zero.
+    if (gain <= 1.0e-4f && target <= 1.0e-4f)
     {
         gain = 0.0f;
         state = gateIdle;
