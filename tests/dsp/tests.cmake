@@ -4,5 +4,10 @@ rwgl_add_test(rwgl_tone_saturation_tests
     dsp/ToneSaturationEngineTest.cpp)
 rwgl_add_test(InputFilterTest dsp/InputFilterTest.cpp)
 rwgl_add_test(GateEngineTest dsp/GateEngineTest.cpp)
+rwgl_add_test(CompressorEngineTest
+    dsp/CompressorGainComputersTest.cpp
+    dsp/CompressorColourStagesTest.cpp
+    dsp/CompressorRampTest.cpp
+    dsp/CompressorEngineTest.cpp)
 rwgl_add_test(EqSectionBuildersTest dsp/EqSectionBuildersTest.cpp)
 rwgl_add_test(EqResponseTest dsp/EqResponseTest.cpp)
