@@ -1,0 +1,56 @@
+#include "dsp/InputFilter.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace
+{
+struct InputFilterCase
+{
+    float hpfHz;
+    float lpfHz;
+    bool slope18dB;
+};
+
+// The input filter at 48 kHz stereo in 512-sample blocks, set once per block as the processor does.
+void inputFilter (benchmark::State& state, InputFilterCase settings)
+{
+    constexpr int blockSize = 512;
+    constexpr double sampleRate = 48000.0;
+
+    rwgl7304::InputFilter filter;
+    filter.prepare (sampleRate, 2);
+
+    juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            input.setSample (ch, i, noise (random));
+
+    const auto runBlock = [&]
+    {
+        buffer.makeCopyOf (input, true);
+        filter.setParameters (settings.hpfHz, settings.lpfHz, settings.slope18dB);
+        filter.process (buffer.getArrayOfWritePointers(), 2, blockSize);
+    };
+
+    for (int i = 0; i < 200; ++i) // past the ramps
+        runBlock();
+
+    for (auto _ : state)
+    {
+        runBlock();
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto samples = (double) state.iterations() * blockSize;
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE (inputFilter, idle, InputFilterCase { 0.0f, 0.0f, false })->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (inputFilter, hpf12, InputFilterCase { 80.0f, 0.0f, false })->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (inputFilter, both18, InputFilterCase { 120.0f, 9000.0f, true })->Unit (benchmark::kMicrosecond);
+} // namespace
