@@ -11,3 +11,4 @@ rwgl_add_test(CompressorEngineTest
     dsp/CompressorEngineTest.cpp)
 rwgl_add_test(EqSectionBuildersTest dsp/EqSectionBuildersTest.cpp)
 rwgl_add_test(EqResponseTest dsp/EqResponseTest.cpp)
+rwgl_add_test(EqEngineTest dsp/EqEngineTest.cpp)
