@@ -103,14 +103,17 @@ TEST (HostedBundle, FiftyOneParametersInOrderWithDefaultTexts)
     EXPECT_EQ (host::findParameter (*plugin, "Gate Bypass")->getNumSteps(), 2);
 }
 
-TEST (HostedBundle, ReportsItsLatencyBeforeAndAfterPrepare)
+TEST (HostedBundle, ReportsTheLatencyOfBothOversampledStages)
 {
     auto plugin = host::loadBundle();
     ASSERT_NE (plugin, nullptr);
-    const int latencyBeforePrepare = plugin->getLatencySamples();
-    plugin->prepareToPlay (96000.0, 256);
-    EXPECT_EQ (plugin->getLatencySamples(), latencyBeforePrepare);
-    EXPECT_GE (plugin->getLatencySamples(), 0);
-    plugin->releaseResources();
+    // Two 2x oversampled stages (compressor colour, saturation) of 49 samples each. JUCE's host
+    // reads the latency only once processing is set up; the in-process tests cover the constructor.
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        plugin->prepareToPlay (rate, 256);
+        EXPECT_EQ (plugin->getLatencySamples(), 98) << rate;
+        plugin->releaseResources();
+    }
 }
 } // namespace

@@ -69,4 +69,44 @@ TEST (HostedSidechain, TheKeyBusDrivesTheCompressorOnlyWhenSelected)
     EXPECT_LT (externalKey, internalKey * 0.5f) << "a loud key should compress by more than 6 dB";
     EXPECT_NEAR (externalWithoutBus, internalKey, 0.001f) << "no key bus: the internal key is used";
 }
+TEST (HostedSidechain, KeyListenOutputsTheKeyDelayedByTheLatency)
+{
+    auto plugin = host::loadBundle();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (plugin->setBusesLayout (layout));
+    plugin->prepareToPlay (48000.0, 512);
+    setByName (*plugin, "Compressor Bypass", 0.0f);
+    setByName (*plugin, "External Sidechain", 1.0f);
+    setByName (*plugin, "Key Listen", 1.0f);
+
+    const int latency = plugin->getLatencySamples();
+    juce::AudioBuffer<float> buffer (3, 512);
+    juce::MidiBuffer midi;
+    const auto key = [] (int n) { return n < 0 ? 0.0f : (n % 1000 == 0 ? 0.5f : 0.0f); };
+    int firstClick = -1;
+
+    for (int block = 0; block < 20 && firstClick < 0; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            buffer.setSample (0, i, 0.0f);
+            buffer.setSample (1, i, 0.0f);
+            buffer.setSample (2, i, key (block * 512 + i));
+        }
+
+        plugin->processBlock (buffer, midi);
+
+        // After the key-listen fade, the first key click seen at the output.
+        for (int i = 0; i < 512 && block > 2; ++i)
+            if (std::abs (buffer.getSample (0, i)) > 0.1f && firstClick < 0)
+                firstClick = block * 512 + i;
+    }
+
+    ASSERT_GE (firstClick, 0);
+    EXPECT_EQ (firstClick % 1000, latency) << "the key should reach the output exactly one latency later";
+    plugin->releaseResources();
+}
 } // namespace
