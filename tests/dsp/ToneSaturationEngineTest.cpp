@@ -653,6 +653,14 @@ protected:
 TEST_F (ToneSaturationInProcessor, ReportedLatencyIncludesTheToneEngineAndBypassLinesUp)
 {
     RWGL7304AudioProcessor processor;
+
+    // Primed at construction, so a host asking before prepareToPlay hears the same.
+    ToneSaturationEngine primedTone;
+    primedTone.prepare (48000.0, 1, 2);
+    rwgl7304::CompressorEngine primedCompressor;
+    primedCompressor.prepare (48000.0, 1, 2);
+    EXPECT_EQ (processor.getLatencySamples(), primedTone.getLatencySamples() + primedCompressor.getLatencySamples());
+
     processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
