@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -20,7 +22,10 @@ void require (bool condition)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static auto* processor = new RWGL7304AudioProcessor();
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // Hosts hand texts over as UTF-16 (VST3's String128), which JUCE turns into a String.
+    std::vector<juce::CharPointer_UTF16::CharType> units (size / 2 + 1, 0);
+    std::memcpy (units.data(), data, (size / 2) * 2);
+    const auto text = juce::String (juce::CharPointer_UTF16 (units.data()));
 
     for (auto* parameter : processor->getParameters())
     {
