@@ -66,11 +66,21 @@ void ButtonRenderer::key (juce::Graphics& g, juce::Rectangle<float> cap, const j
     else
         lightWell (g, face);
 
-    const auto font = fonts.font (textHeight, true, 0.06f);
-    const auto textWidth = font.getStringWidthFloat (text);
-    const auto lampSize = hasLamp ? juce::jmin (0.3f * cap.getHeight(), 0.72f * textHeight) : 0.0f;
-    const auto arrowSize = backArrow ? 0.55f * textHeight : 0.0f;
-    const auto gap = (hasLamp || backArrow) ? 0.5f * textHeight : 0.0f;
+    // The lettering shrinks, never below 8 pixels, until lamp, arrow and text fit on the key.
+    juce::Font font;
+    float textWidth = 0.0f, lampSize = 0.0f, arrowSize = 0.0f, gap = 0.0f;
+
+    for (;; textHeight -= 0.5f)
+    {
+        font = fonts.font (textHeight, true, 0.06f);
+        textWidth = font.getStringWidthFloat (text);
+        lampSize = hasLamp ? juce::jmin (0.3f * cap.getHeight(), 0.72f * textHeight) : 0.0f;
+        arrowSize = backArrow ? 0.55f * textHeight : 0.0f;
+        gap = (hasLamp || backArrow) ? 0.5f * textHeight : 0.0f;
+
+        if (textHeight <= 8.0f || lampSize + arrowSize + gap + textWidth <= cap.getWidth() - 0.9f * textHeight)
+            break;
+    }
     auto x = face.getCentreX() - 0.5f * (lampSize + arrowSize + gap + textWidth);
     const auto midY = face.getCentreY();
 
@@ -81,7 +91,7 @@ void ButtonRenderer::key (juce::Graphics& g, juce::Rectangle<float> cap, const j
         x += lampSize + gap;
     }
 
-    const auto ink = raised ? (pushedIn ? Palette::cream.darker (0.25f) : Palette::cream) : Palette::inkBrown.withAlpha (0.9f);
+    const auto ink = raised ? (pushedIn ? Palette::cream.interpolatedWith (Palette::amber, 0.45f) : Palette::cream) : Palette::inkBrown.withAlpha (0.9f);
 
     if (backArrow)
     {

@@ -97,8 +97,12 @@ void Engraving::knobScale (juce::Graphics& g, const KnobScale& scale, juce::Poin
         const auto outer = pointAt (angle, knobRadius + 0.28f * textHeight + 3.0f);
         line (g, { inner, outer }, juce::jmax (0.9f, 0.12f * textHeight));
 
-        const auto textCentre = pointAt (angle, textRadius);
         const juce::String label (mark.text);
+
+        if (label.isEmpty())
+            continue;
+
+        const auto textCentre = pointAt (angle, textRadius);
         const auto width = fonts.font (textHeight, true).getStringWidthFloat (label) + 4.0f;
         text (g, label, juce::Rectangle<float> (width, textHeight * 1.3f).withCentre (textCentre), textHeight, true, 0.0f);
     }
@@ -228,7 +232,7 @@ void Engraving::paintedSteel (juce::Image& image, juce::Rectangle<int> area, flo
     area = area.getIntersection (image.getBounds());
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
-    const juce::Colour topLeft (0xffe2dbcb), bottomRight (0xffc6bfad);
+    const juce::Colour topLeft (0xffe8dec7), bottomRight (0xffcbbfa4);
     const auto spanX = static_cast<float> (juce::jmax (1, area.getWidth()));
     const auto spanY = static_cast<float> (juce::jmax (1, area.getHeight()));
 

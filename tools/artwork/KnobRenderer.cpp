@@ -181,6 +181,13 @@ juce::Image glossLayer (int size, juce::Point<float> centre, float radius)
     return image;
 }
 
+/** Lays a prepared layer on the frame at full strength: images take the current colour's opacity. */
+void stamp (juce::Graphics& g, const juce::Image& image)
+{
+    g.setOpacity (1.0f);
+    g.drawImageAt (image, 0, 0);
+}
+
 /** Draws each frame of a strip through `paintFrame (g, angle)`, with the frame's own origin and clip. */
 template <typename PaintFrame>
 void forEachFrame (juce::Image& strip, int width, int height, int frameCount, PaintFrame paintFrame)
@@ -229,8 +236,8 @@ void KnobRenderer::renderFluted (juce::Image& strip, int size, int frameCount)
     const juce::Point<float> centre (0.5f * s, 0.5f * s);
     const auto radius = 0.41f * s;
     const auto topRadius = 0.74f * radius;
-    constexpr int flutes = 18;
-    constexpr float depth = 0.06f;
+    constexpr int flutes = 22;
+    constexpr float depth = 0.055f;
 
     const auto under = discShadowLayer (size, centre, radius);
     const auto top = capTopLayer (size, centre, topRadius, 0.03f, 0.5f);
@@ -238,11 +245,11 @@ void KnobRenderer::renderFluted (juce::Image& strip, int size, int frameCount)
     const auto over = glossLayer (size, centre, radius);
 
     forEachFrame (strip, size, size, frameCount, [&] (juce::Graphics& g, float angle) {
-        g.drawImageAt (under, 0, 0);
+        stamp (g, under);
         flutedGrip (g, centre, radius, flutes, depth, angle, 0.3f, juce::jmax (1.0f, 0.02f * s));
-        g.drawImageAt (top, 0, 0);
+        stamp (g, top);
         pointerLine (g, centre, angle, 0.2f * radius, 0.93f * topRadius, juce::jmax (2.0f, 0.095f * radius));
-        g.drawImageAt (over, 0, 0);
+        stamp (g, over);
     });
 }
 
@@ -291,13 +298,13 @@ void KnobRenderer::renderSkirted (juce::Image& strip, int size, int frameCount)
     const auto over = glossLayer (size, centre, capRadius);
 
     forEachFrame (strip, size, size, frameCount, [&] (juce::Graphics& g, float angle) {
-        g.drawImageAt (under, 0, 0);
+        stamp (g, under);
         pointerLine (g, centre, angle, 0.8f * radius, 0.955f * radius, juce::jmax (2.0f, 0.05f * radius));
-        g.drawImageAt (capShadow, 0, 0);
+        stamp (g, capShadow);
         flutedGrip (g, centre, capRadius, flutes, depth, angle, 0.32f, juce::jmax (1.0f, 0.012f * s));
-        g.drawImageAt (top, 0, 0);
+        stamp (g, top);
         pointerLine (g, centre, angle, 0.14f * radius, 0.92f * topRadius, juce::jmax (2.0f, 0.06f * radius));
-        g.drawImageAt (over, 0, 0);
+        stamp (g, over);
     });
 }
 
@@ -307,13 +314,13 @@ void KnobRenderer::renderPointerKnob (juce::Image& strip, int width, int height,
     const auto h = static_cast<float> (height);
     const juce::Point<float> centre (0.5f * w, 0.5f * h);
     const auto reach = 0.47f * juce::jmin (w, h);
-    const auto hubRadius = 0.34f * reach;
+    const auto hubRadius = 0.27f * reach;
 
     // A pointer body: a long tapering beak, a rounded tail and the hub between them.
     const auto outlineAt = [&] (float angle) {
         return radialOutline (centre, angle, [reach] (float phi) {
             const auto along = std::cos (phi);
-            return reach * (0.43f + 0.53f * std::pow (juce::jmax (0.0f, along), 7.0f) + 0.2f * std::pow (juce::jmax (0.0f, -along), 2.0f));
+            return reach * (0.4f + 0.57f * std::pow (juce::jmax (0.0f, along), 12.0f) + 0.2f * std::pow (juce::jmax (0.0f, -along), 1.5f));
         });
     };
 
@@ -350,8 +357,8 @@ void KnobRenderer::renderPointerKnob (juce::Image& strip, int width, int height,
         g.setColour (Palette::inkBlack);
         g.strokePath (body, juce::PathStrokeType (juce::jmax (1.0f, 0.012f * h)));
 
-        pointerLine (g, centre, angle, 1.1f * hubRadius, 0.9f * reach, juce::jmax (2.0f, 0.035f * h));
-        g.drawImageAt (hub, 0, 0);
+        pointerLine (g, centre, angle, 1.35f * hubRadius, 0.9f * reach, juce::jmax (2.0f, 0.03f * h));
+        stamp (g, hub);
     });
 }
 } // namespace rwgl7304::artwork

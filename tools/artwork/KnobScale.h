@@ -16,7 +16,8 @@ enum class Travel
     reversedQ     ///< end (narrow) at the bottom down to start (wide) at the top
 };
 
-/** One printed value of a knob scale; value 0 on a filter travel is its OFF position. */
+/** One printed value of a knob scale; value 0 on a filter travel is its OFF position. An empty
+    text gives a tick alone, where a value would crowd its neighbour. */
 struct ScaleMark
 {
     float value;

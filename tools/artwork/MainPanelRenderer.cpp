@@ -82,8 +82,43 @@ void MainPanelRenderer::paintFurniture (juce::Graphics& g, const Engraving& engr
     engraving.line (g, { plateLeft + 14.0f, 748.0f, plateRight - 14.0f, 748.0f }, 1.0f);
 
     engraving.text (g, "BRINDLOW", { 196.0f, 70.0f, 300.0f, 26.0f }, 21.0f, true, 0.32f, juce::Justification::centredLeft);
-    engraving.text (g, "RW-GLIDE04", { 1100.0f, 68.0f, 300.0f, 22.0f }, 18.0f, true, 0.14f, juce::Justification::centredRight);
-    engraving.text (g, "CHANNEL STRIP", { 1100.0f, 88.0f, 300.0f, 12.0f }, 8.5f, true, 0.42f, juce::Justification::centredRight);
+    engraving.text (g, "STUDIO CHANNEL STRIP", { 1000.0f, 72.0f, 400.0f, 22.0f }, 12.0f, true, 0.36f, juce::Justification::centredRight);
+
+    // The model plate, in the open field between the needle meter and the analyser.
+    {
+        const juce::Rectangle<float> plate (1268.0f, 384.0f, 156.0f, 62.0f);
+        g.setColour (Palette::creamRim.withAlpha (0.85f));
+        g.fillRoundedRectangle (plate.translated (0.0f, 1.2f), 5.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.3f));
+        g.fillRoundedRectangle (plate.expanded (0.8f), 5.5f);
+        juce::ColourGradient enamel (Palette::inkBrown.brighter (0.12f), plate.getX(), plate.getY(),
+                                     Palette::inkBlack, plate.getX(), plate.getBottom(), false);
+        g.setGradientFill (enamel);
+        g.fillRoundedRectangle (plate, 5.0f);
+        g.setColour (Palette::cream.withAlpha (0.5f));
+        g.drawRoundedRectangle (plate.reduced (3.5f), 3.0f, 0.8f);
+        g.setColour (Palette::cream);
+        g.setFont (engraving.fonts.font (17.0f, true, 0.12f));
+        g.drawText ("RW-GLIDE04", plate.withTrimmedBottom (22.0f).translated (0.0f, 6.0f), juce::Justification::centred, false);
+        g.setColour (Palette::amber);
+        g.setFont (engraving.fonts.font (7.0f, true, 0.34f));
+        g.drawText ("BRINDLOW", plate.withTrimmedTop (38.0f).withTrimmedBottom (12.0f), juce::Justification::centred, false);
+
+        for (const auto x : { plate.getX() + 9.0f, plate.getRight() - 9.0f })
+            engraving.screw (g, { x, plate.getCentreY() }, 3.2f, x < 1300.0f ? 0.4f : -0.9f);
+    }
+
+    // Cooling slots in the open field above the input trim.
+    for (int row = 0; row < 6; ++row)
+    {
+        const juce::Rectangle<float> slot (206.0f, 162.0f + 11.0f * static_cast<float> (row), 80.0f, 4.0f);
+        g.setColour (Palette::creamRim.withAlpha (0.9f));
+        g.fillRoundedRectangle (slot.translated (0.0f, 1.0f), 2.0f);
+        juce::ColourGradient depth (juce::Colour (0xff1a1612), slot.getX(), slot.getY(), Palette::inkBrown.withAlpha (0.8f), slot.getX(),
+                                    slot.getBottom(), false);
+        g.setGradientFill (depth);
+        g.fillRoundedRectangle (slot, 2.0f);
+    }
     engraving.text (g, juce::String::fromUTF8 ("ANALOGUE SIGNAL PATH  \xc2\xb7  INPUT  \xc2\xb7  GATE  \xc2\xb7  COMPRESSOR  \xc2\xb7  EQUALISER  \xc2\xb7  TONE  \xc2\xb7  OUTPUT"),
                     { 400.0f, 760.0f, 800.0f, 14.0f }, 7.5f, true, 0.3f);
 
@@ -215,19 +250,20 @@ void MainPanelRenderer::paintMeters (juce::Graphics& g, const Engraving& engravi
         {
             const juce::Point<float> centre (lamps.getX() + 16.0f + 18.0f * static_cast<float> (i), lamps.getY() + 12.0f);
             engraving.lampSocket (g, centre, 9.0f);
-            engraving.text (g, values[i], juce::Rectangle<float> (12.0f, 9.0f).withCentre (centre.translated (0.0f, -11.0f)), 7.0f, true, 0.0f);
+            engraving.text (g, values[i], juce::Rectangle<float> (12.0f, 9.0f).withCentre (centre.translated (0.0f, -11.0f)), 7.0f, true, 0.0f,
+                            juce::Justification::centred, i == 2 ? Palette::signalRed.darker (0.25f) : juce::Colour());
         }
 
-        engraving.text (g, "GR dB", { lamps.getRight() - 12.0f, lamps.getY() + 7.0f, 24.0f, 10.0f }, 6.5f, true, 0.08f,
+        engraving.text (g, "GR dB", { lamps.getRight() - 5.0f, lamps.getY() + 7.0f, 24.0f, 10.0f }, 6.5f, true, 0.08f,
                         juce::Justification::centredLeft);
     }
 }
 
 void MainPanelRenderer::paintLegends (juce::Graphics& g, const Engraving& engraving)
 {
-    // Band names of the equaliser, beside each band's gain knob.
-    const std::pair<const char*, juce::Point<float>> bands[] = { { "HF", { 927.0f, 300.0f } }, { "HMF", { 927.0f, 338.0f } },
-                                                                 { "LMF", { 927.0f, 493.0f } }, { "LF", { 927.0f, 647.0f } } };
+    // Band names of the equaliser, level with each band's frequency knob.
+    const std::pair<const char*, juce::Point<float>> bands[] = { { "HF", { 926.0f, 277.0f } }, { "HMF", { 926.0f, 385.0f } },
+                                                                 { "LMF", { 926.0f, 540.0f } }, { "LF", { 926.0f, 694.0f } } };
 
     for (const auto& [name, at] : bands)
     {

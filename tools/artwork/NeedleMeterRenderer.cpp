@@ -15,7 +15,7 @@ constexpr std::array<float, 6> curveDb { 0.0f, 1.0f, 3.0f, 5.0f, 10.0f, 20.0f };
 constexpr std::array<float, 6> curveFrame { 0.0f, 13.0f, 37.0f, 60.5f, 94.5f, 119.0f };
 
 /** Half the needle's swing, either side of straight up. */
-const float halfSwing = juce::degreesToRadians (47.0f);
+const float halfSwing = juce::degreesToRadians (43.0f);
 } // namespace
 
 float NeedleMeterRenderer::frameForGainReduction (float decibels)
@@ -53,9 +53,9 @@ juce::Image NeedleMeterRenderer::renderStrip (const ArtworkFonts& fonts, int fra
     const auto h = static_cast<float> (frameHeight);
     const juce::Rectangle<float> bezel (0.0f, 0.0f, w, h);
     const auto face = bezel.reduced (5.0f);
-    const juce::Point<float> pivot (0.5f * w, h + 12.0f);
-    const auto needleLength = h - 14.0f;
-    const auto scaleRadius = needleLength - 12.0f;
+    const juce::Point<float> pivot (0.5f * w, h + 10.0f);
+    const auto needleLength = h - 16.0f;
+    const auto scaleRadius = needleLength - 17.0f;
     const auto lastFrame = static_cast<float> (juce::jmax (1, frameCount - 1));
 
     const auto angleOfFrame = [&] (float frame) { return halfSwing - 2.0f * halfSwing * frame / lastFrame; };
@@ -106,7 +106,7 @@ juce::Image NeedleMeterRenderer::renderStrip (const ArtworkFonts& fonts, int fra
             g.setColour (decibels >= 10.0f ? Palette::signalRed.darker (0.2f) : Palette::inkBrown);
             g.drawLine ({ at (angle, scaleRadius - 1.0f), at (angle, scaleRadius + 6.5f) }, 1.3f);
             g.setFont (fonts.font (10.5f, true));
-            g.drawText (text, juce::Rectangle<float> (22.0f, 12.0f).withCentre (at (angle, scaleRadius + 13.5f)),
+            g.drawText (text, juce::Rectangle<float> (22.0f, 12.0f).withCentre (at (angle, scaleRadius + 14.0f)),
                         juce::Justification::centred, false);
         }
 
@@ -167,28 +167,30 @@ juce::Image NeedleMeterRenderer::renderStrip (const ArtworkFonts& fonts, int fra
         juce::Graphics::ScopedSaveState state (g);
         g.setOrigin (0, frame * frameHeight);
         g.reduceClipRegion (0, 0, frameWidth, frameHeight);
+        g.setOpacity (1.0f);
         g.drawImageAt (dial, 0, 0);
 
         const auto angle = angleOfFrame (static_cast<float> (frame));
         const auto tip = at (angle, needleLength);
-        const auto side = juce::Point<float> (std::cos (angle), std::sin (angle)) * 0.9f;
+        const auto side = juce::Point<float> (std::cos (angle), std::sin (angle)) * 0.85f;
 
         juce::Path needle;
         needle.startNewSubPath (pivot - side);
-        needle.lineTo (tip - side * 0.35f);
-        needle.lineTo (tip + side * 0.35f);
+        needle.lineTo (tip - side * 0.5f);
+        needle.lineTo (tip + side * 0.5f);
         needle.lineTo (pivot + side);
         needle.closeSubPath();
 
         {
             juce::Graphics::ScopedSaveState clipToFace (g);
             g.reduceClipRegion (face.toNearestInt());
-            g.setColour (juce::Colours::black.withAlpha (0.2f));
-            g.fillPath (needle, juce::AffineTransform::translation (2.0f, 2.5f));
+            g.setColour (juce::Colours::black.withAlpha (0.1f));
+            g.fillPath (needle, juce::AffineTransform::translation (1.0f, 1.5f));
             g.setColour (Palette::inkBlack);
             g.fillPath (needle);
         }
 
+        g.setOpacity (1.0f);
         g.drawImageAt (glass, 0, 0);
     }
 

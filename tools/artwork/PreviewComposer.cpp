@@ -88,6 +88,7 @@ void PreviewComposer::paintCanvas (juce::Graphics& g) const
         const auto found = images.find ("panel_3d_png");
 
         if (found != images.end())
+            g.setOpacity (1.0f);
             g.drawImage (found->second, 0, 52, 1584, 788, 4, 40, 1584, 788);
     }
 
@@ -206,6 +207,7 @@ void PreviewComposer::paintWorkspace (juce::Graphics& g) const
         const auto found = images.find ("eq_workspace_panel_png");
 
         if (found != images.end())
+            g.setOpacity (1.0f);
             g.drawImage (found->second, 0, 0, 1584, 788, 8, 80, 3168, 1576);
 
         g.setColour (juce::Colour (0xff302b25));
@@ -264,6 +266,7 @@ void PreviewComposer::drawFrame (juce::Graphics& g, const juce::String& name, in
 
     const auto& strip = found->second;
     const auto frameHeight = strip.getHeight() / frameCount;
+    g.setOpacity (1.0f);
     g.drawImage (strip, juce::roundToInt (area.getX()), juce::roundToInt (area.getY()), juce::roundToInt (area.getWidth()),
                  juce::roundToInt (area.getHeight()), 0, frame * frameHeight, strip.getWidth(), frameHeight);
 }
