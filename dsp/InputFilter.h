@@ -17,10 +17,12 @@ public:
     /** Message thread: sizes the filter for a sample rate and 1..2 channels. */
     void prepare (double sampleRate, int numChannels);
 
-    /** Audio thread: a frequency of 0 switches that filter off. */
+    /** Audio thread: cutoffs in Hz (HPF 20..400, LPF 3000..20000); 0, a negative or a non-finite
+        frequency switches that filter off. Glides except on the first chunk after prepare or reset. */
     void setParameters (float hpfHz, float lpfHz, bool slope18dB) noexcept;
 
-    /** Audio thread: filters the channels in place. */
+    /** Audio thread: filters the first 1..2 channels in place; leaves them bit-exact while both
+        filters are off and faded out. */
     void process (float* const* channels, int numChannels, int numSamples) noexcept;
 
     /** Message thread: clears the filter state; prepare again before processing. */
