@@ -3,6 +3,7 @@
 #include "RwglResources.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <set>
 
 namespace
@@ -143,6 +144,45 @@ TEST (EmbeddedImages, KnobStripsAreTransparentAroundTheKnob)
             for (int frame = 0; frame < spec.frames; frame += 12)
                 EXPECT_EQ (image.getPixelAt (0, frame * frameHeight).getAlpha(), 0);
         }
+    }
+}
+
+/** The brightest pixel along a ray from the frame's centre: the cream pointer lights it up. */
+int brightestAlong (const juce::Image& strip, int frame, int frameHeight, float angleDegrees)
+{
+    const auto centreX = 0.5f * static_cast<float> (strip.getWidth());
+    const auto centreY = 0.5f * static_cast<float> (frameHeight) + static_cast<float> (frame * frameHeight);
+    const auto reach = 0.41f * static_cast<float> (juce::jmin (strip.getWidth(), frameHeight));
+    const auto angle = juce::degreesToRadians (angleDegrees);
+    int brightest = 0;
+
+    for (float r = 0.25f * reach; r < 0.9f * reach; r += 0.5f)
+    {
+        const auto colour = strip.getPixelAt (juce::roundToInt (centreX + r * std::sin (angle)), juce::roundToInt (centreY - r * std::cos (angle)));
+        brightest = juce::jmax (brightest, juce::roundToInt (colour.getBrightness() * 255.0f));
+    }
+
+    return brightest;
+}
+
+TEST (EmbeddedImages, KnobsTurnClockwiseFromSevenToFiveOClock)
+{
+    // Frame 0 is the bottom of the travel, pointing to 7 o'clock; the last frame points to 5 o'clock.
+    for (const auto& spec : imageSpecs)
+    {
+        if (! juce::String (spec.name).startsWith ("knob_"))
+            continue;
+
+        SCOPED_TRACE (spec.name);
+        const auto image = decode (spec.name);
+        const auto frameHeight = image.getHeight() / spec.frames;
+        const auto last = spec.frames - 1;
+
+        EXPECT_GT (brightestAlong (image, 0, frameHeight, -150.0f), 190);
+        EXPECT_LT (brightestAlong (image, 0, frameHeight, 150.0f), 150);
+        EXPECT_GT (brightestAlong (image, last, frameHeight, 150.0f), 190);
+        EXPECT_LT (brightestAlong (image, last, frameHeight, -150.0f), 150);
+        EXPECT_GT (brightestAlong (image, last / 2, frameHeight, 0.0f), 190) << "mid-travel points straight up";
     }
 }
 
