@@ -63,7 +63,7 @@ const std::vector<KnobScale>& allScales()
         { "eq.foundation.amountDb", Travel::linear, -12.0f, 12.0f, 0.0f,
           { { -12, "-12" }, { -6, "-6" }, { 0, "0" }, { 6, "+6" }, { 12, "+12" } }, 9 },
         { "eq.air.frequency", Travel::logFrequency, 2000.0f, 18000.0f, 0.0f,
-          { { 2000, "2k" }, { 5000, "5k" }, { 10000, "10k" }, { 18000, "18k" } }, 0 },
+          { { 2000, "2k" }, { 5000, "5k" }, { 10000, "" }, { 18000, "18k" } }, 0 },
         { "eq.focus.frequency", Travel::logFrequency, 600.0f, 7000.0f, 0.0f,
           { { 600, ".6k" }, { 1500, "1.5k" }, { 3000, "3k" }, { 7000, "7k" } }, 0 },
         { "eq.body.frequency", Travel::logFrequency, 200.0f, 2500.0f, 0.0f,

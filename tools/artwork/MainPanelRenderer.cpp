@@ -108,22 +108,75 @@ void MainPanelRenderer::paintFurniture (juce::Graphics& g, const Engraving& engr
             engraving.screw (g, { x, plate.getCentreY() }, 3.2f, x < 1300.0f ? 0.4f : -0.9f);
     }
 
-    // Cooling slots in the open field above the input trim.
-    for (int row = 0; row < 6; ++row)
-    {
-        const juce::Rectangle<float> slot (206.0f, 162.0f + 11.0f * static_cast<float> (row), 80.0f, 4.0f);
-        g.setColour (Palette::creamRim.withAlpha (0.9f));
-        g.fillRoundedRectangle (slot.translated (0.0f, 1.0f), 2.0f);
-        juce::ColourGradient depth (juce::Colour (0xff1a1612), slot.getX(), slot.getY(), Palette::inkBrown.withAlpha (0.8f), slot.getX(),
-                                    slot.getBottom(), false);
-        g.setGradientFill (depth);
-        g.fillRoundedRectangle (slot, 2.0f);
-    }
+    paintEmblem (g, engraving, { 246.0f, 196.0f }, 40.0f);
+
     engraving.text (g, juce::String::fromUTF8 ("ANALOGUE SIGNAL PATH  \xc2\xb7  INPUT  \xc2\xb7  GATE  \xc2\xb7  COMPRESSOR  \xc2\xb7  EQUALISER  \xc2\xb7  TONE  \xc2\xb7  OUTPUT"),
                     { 400.0f, 760.0f, 800.0f, 14.0f }, 7.5f, true, 0.3f);
 
     for (const auto& [x, y] : { std::pair { 170.0f, 84.0f }, std::pair { 1428.0f, 84.0f }, std::pair { 170.0f, 772.0f }, std::pair { 1428.0f, 772.0f } })
         engraving.screw (g, { x, y }, 7.0f, juce::degreesToRadians (x < 700.0f ? 28.0f : -61.0f) + (y > 400.0f ? 0.9f : 0.0f));
+}
+
+void MainPanelRenderer::paintEmblem (juce::Graphics& g, const Engraving& engraving, juce::Point<float> centre, float radius)
+{
+    const auto disc = [centre] (float r) { return juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre); };
+
+    // A pressed enamel badge: dark ring lettered in cream round a warm centre with the monogram.
+    g.setColour (Palette::creamRim.withAlpha (0.9f));
+    g.fillEllipse (disc (radius + 1.5f).translated (0.0f, 1.2f));
+    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.fillEllipse (disc (radius + 1.0f));
+    juce::ColourGradient ring (Palette::inkBrown.brighter (0.15f), centre.x, centre.y - radius, Palette::inkBlack, centre.x, centre.y + radius, false);
+    g.setGradientFill (ring);
+    g.fillEllipse (disc (radius));
+    g.setColour (Palette::cream.withAlpha (0.45f));
+    g.drawEllipse (disc (radius - 3.0f), 0.7f);
+
+    const auto inner = 0.62f * radius;
+    juce::ColourGradient centreFill (Palette::cream.brighter (0.05f), centre.x - 0.4f * inner, centre.y - 0.5f * inner,
+                                     Palette::cream.interpolatedWith (Palette::amber, 0.35f).darker (0.2f), centre.x + inner, centre.y + inner, true);
+    g.setGradientFill (centreFill);
+    g.fillEllipse (disc (inner));
+    g.setColour (Palette::inkBlack.withAlpha (0.8f));
+    g.drawEllipse (disc (inner), 1.0f);
+
+    g.setColour (Palette::inkBrown);
+    g.setFont (engraving.fonts.font (0.95f * inner, true, 0.02f));
+    g.drawText ("RW", disc (inner).translated (0.0f, 0.05f * inner), juce::Justification::centred, false);
+
+    // Lettering round the ring, each glyph turned to face outwards.
+    const auto font = engraving.fonts.font (7.0f, true);
+    const auto textRadius = 0.5f * (radius + inner) - 2.4f;
+    const auto lettering = juce::String::fromUTF8 ("BRINDLOW \xc2\xb7 RW-GLIDE04 \xc2\xb7 CHANNEL STRIP \xc2\xb7 ");
+    const auto spacing = 1.6f;
+    float total = 0.0f;
+
+    for (auto c : lettering)
+        total += font.getStringWidthFloat (juce::String::charToString (c)) + spacing;
+
+    const auto stretch = juce::MathConstants<float>::twoPi * textRadius / total;
+    float makerWidth = 0.0f;
+
+    for (auto c : juce::String ("BRINDLOW"))
+        makerWidth += font.getStringWidthFloat (juce::String::charToString (c)) + spacing;
+
+    // The maker's name sits centred at the top.
+    auto angle = -0.5f * makerWidth * stretch / textRadius;
+    g.setFont (font);
+    g.setColour (Palette::cream.withAlpha (0.9f));
+
+    for (auto c : lettering)
+    {
+        const auto glyph = juce::String::charToString (c);
+        const auto advance = (font.getStringWidthFloat (glyph) + spacing) * stretch;
+        const auto middle = angle + 0.5f * advance / textRadius;
+        juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (juce::AffineTransform::translation (-0.5f * font.getStringWidthFloat (glyph), -textRadius)
+                            .rotated (middle)
+                            .translated (centre));
+        g.drawSingleLineText (glyph, 0, juce::roundToInt (0.35f * font.getHeight()));
+        angle += advance / textRadius;
+    }
 }
 
 void MainPanelRenderer::paintSections (juce::Graphics& g, const Engraving& engraving)

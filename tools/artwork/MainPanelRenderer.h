@@ -19,5 +19,6 @@ private:
     static void paintMeters (juce::Graphics& g, const Engraving& engraving);
     static void paintLegends (juce::Graphics& g, const Engraving& engraving);
     static void paintFurniture (juce::Graphics& g, const Engraving& engraving, int width, int height);
+    static void paintEmblem (juce::Graphics& g, const Engraving& engraving, juce::Point<float> centre, float radius);
 };
 } // namespace rwgl7304::artwork
