@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "FactoryPresets.h"
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
 #include "ParameterReaders.h"
@@ -32,6 +33,8 @@ RWGL7304AudioProcessor::RWGL7304AudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameterState (*this, &undoManager, "PARAMETERS", createParameterLayout())
 {
+    // Built before the first change notification, which may come from the audio thread and reads it.
+    getFactoryPresets();
     registerParameterListeners();
 
     snapshotA.state = parameterState.copyState();
@@ -187,19 +190,6 @@ float RWGL7304AudioProcessor::trimDbToGain (float dB) noexcept
 {
     return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
 }
-
-//==============================================================================
-int RWGL7304AudioProcessor::getNumPrograms() { return 1; }
-int RWGL7304AudioProcessor::getCurrentProgram() { return 0; }
-void RWGL7304AudioProcessor::setCurrentProgram (int) {}
-const juce::String RWGL7304AudioProcessor::getProgramName (int) { return "Default"; }
-void RWGL7304AudioProcessor::changeProgramName (int, const juce::String&) {}
-void RWGL7304AudioProcessor::handleAsyncUpdate() {}
-
-void RWGL7304AudioProcessor::parameterChanged (const juce::String&, float) {}
-
-void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void RWGL7304AudioProcessor::setStateInformation (const void*, int) {}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -6,22 +6,16 @@
 #include "dsp/InputFilter.h"
 #include "dsp/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ParameterChange.h"
+#include "processor/SnapshotSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <vector>
-
-/** One A/B settings slot; assigned as a whole, changed only under stateLock. */
-struct SnapshotSlot
-{
-    juce::ValueTree state;          ///< the slot's parameter tree ("PARAMETERS")
-    int factoryPresetIndex = 0;     ///< -1 = none
-    juce::String userPresetName;    ///< empty = none
-    bool modified = false;
-};
 
 /** The plug-in's audio processor: one per inserted instance. */
 class RWGL7304AudioProcessor final : public juce::AudioProcessor,
@@ -57,14 +51,67 @@ public:
     bool supportsMPE() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
 
+    //==============================================================================
+    // Host programs: the first 29 factory presets.
+
+    /** 29. Any thread. */
     int getNumPrograms() override;
+    /** The current factory preset when it is a host program, else 0. Any thread. */
     int getCurrentProgram() override;
+    /** Records a program change for 0..28 (others are ignored); the message thread loads it later.
+        Any thread: touches only an atomic and the async updater. */
     void setCurrentProgram (int index) override;
+    /** The factory preset's name for 0..28, else empty. Any thread. */
     const juce::String getProgramName (int index) override;
+    /** Factory programs keep their names: does nothing. */
     void changeProgramName (int index, const juce::String& newName) override;
 
+    //==============================================================================
+    // Host state (message thread or the host's state thread; each takes stateLock).
+
+    /** Saves the parameters, both A/B slots, the preset identity and the UI scale. */
     void getStateInformation (juce::MemoryBlock& destData) override;
+    /** Restores a saved state; a blob that cannot be used is ignored and changes nothing. Drops a
+        pending host program change. Clears the undo history. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // Factory presets and A/B snapshots (message thread; each takes stateLock).
+
+    /** The 39 factory presets in list order. Any thread. */
+    const std::vector<rwgl7304::FactoryPreset>& getFactoryPresetList() const;
+    /** Loads a factory preset as one undo step "Load <name>", dropping a pending host program change.
+        False for an index outside the list. */
+    bool selectFactoryPreset (int index);
+    /** True when a factory preset is current and was edited since it was loaded. Any thread. */
+    bool isFactoryPresetModified() const noexcept;
+    /** Stores the current settings and preset identity in the active slot and switches to the other
+        slot's. Replaces the parameter tree, so the undo history is cleared. */
+    void toggleSnapshot();
+    /** Copies the current settings and preset identity into the inactive slot; no parameter changes. */
+    void copyToOtherSnapshot();
+
+    //==============================================================================
+    // User preset files (message thread). Failures return false with a message for the user.
+
+    /** The folder the user presets live in; it may not exist yet. */
+    juce::File getUserPresetFolder() const;
+    /** The preset files, sorted by name ignoring case. */
+    juce::Array<juce::File> getUserPresetFiles() const;
+    /** Writes the current settings under the sanitised name (replacing a file of that name) and makes
+        it the current preset. Takes stateLock. */
+    bool saveUserPreset (const juce::String& name, juce::String& error);
+    /** Loads a preset file as one undo step "Load <name>"; the trims and bypass stay as they are.
+        Takes stateLock. */
+    bool loadUserPreset (const juce::File& file, juce::String& error);
+    /** Moves a preset file to the trash (or deletes it); the current preset identity is not touched. */
+    bool deleteUserPreset (const juce::File& file);
+    /** Creates the folder when needed and shows it in the file manager. */
+    void revealUserPresetFolder();
+    /** The current user preset's name, empty when none. Takes stateLock. */
+    juce::String getUserPresetName() const;
+    /** True when a user preset is current and was edited since it was loaded or saved. Takes stateLock. */
+    bool isUserPresetModified() const;
 
     //==============================================================================
     /** Gain for a trim in dB: 10^(dB/20) above -100 dB, else 0. */
@@ -124,8 +171,33 @@ private:
     void delayDryPath (const juce::AudioBuffer<float>& main, int start, int length, juce::AudioBuffer<float>& dry) noexcept;
     void publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept;
 
+    /** Message thread: loads the host program that setCurrentProgram recorded. */
     void handleAsyncUpdate() override;
+    /** Edit tracking. Runs on whichever thread changed the parameter, the audio thread included:
+        atomics and the constant bank only. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    bool loadFactoryPreset (int index);
+    static bool isPreservedParameter (const juce::String& id) noexcept;
+    static bool namesFactoryPreset (int index) noexcept;
+    void dropPendingProgramChange();
+    void restoreLegacyState (const juce::ValueTree& tree, int64_t word0);
+    void restoreState (const juce::ValueTree& root, int64_t word0);
+    /** The current parameters and preset identity as a slot. Under stateLock. */
+    SnapshotSlot currentSnapshot();
+    SnapshotSlot& activeSnapshot() noexcept;
+    SnapshotSlot& inactiveSnapshot() noexcept;
+    /** Sets bit 0 of modificationWord with one compare-and-swap from word0; an edit counted since
+        word0 makes it fail, leaving the preset marked modified. */
+    void settleModifiedBit (int64_t word0, bool modified) noexcept;
+    /** The normalised value a preset gives one parameter. */
+    using PresetValueSource = std::function<float (const juce::String& id, const juce::RangedAudioParameter& parameter)>;
+    /** Sets every preset-scope parameter except the preserved ones, each under its own restore guard,
+        in layout order. Under stateLock. */
+    void applyPresetScopeValues (const PresetValueSource& normalisedValueFor);
+    /** After a load or save: the preset becomes current, unedited, and the active slot takes it.
+        Bumps stateGeneration. Under stateLock. */
+    void makePresetCurrent (int64_t word0, int index, const juce::String& name);
 
     //==============================================================================
     mutable juce::UndoManager undoManager { 256, 30 };

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "HostState.h"
 
 bool RWGL7304AudioProcessor::canUndo() const
 {
@@ -62,6 +63,7 @@ void RWGL7304AudioProcessor::undo()
     const juce::ScopedLock lock (stateLock);
     flushParameterValuesForUndo();
     undoManager.undo();
+    rwgl7304::settleUndoneParameterValues (parameterState);
 }
 
 void RWGL7304AudioProcessor::redo()
@@ -69,6 +71,7 @@ void RWGL7304AudioProcessor::redo()
     const juce::ScopedLock lock (stateLock);
     flushParameterValuesForUndo();
     undoManager.redo();
+    rwgl7304::settleUndoneParameterValues (parameterState);
 }
 
 void RWGL7304AudioProcessor::setUiScalePercent (int percent) noexcept

@@ -3,6 +3,8 @@ target_sources(RWGlide04 PRIVATE
     processor/FactoryPresets.cpp
     processor/FactoryPresetValues.h
     processor/FactoryPresetValues.cpp
+    processor/HostState.h
+    processor/HostState.cpp
     processor/AnalyserFrame.h
     processor/EditorHandoff.cpp
     processor/ParameterChange.h
@@ -14,4 +16,9 @@ target_sources(RWGlide04 PRIVATE
     processor/PluginProcessor.h
     processor/PluginProcessor.cpp
     processor/ProcessingRoad.cpp
-    processor/UndoOperations.cpp)
+    processor/ProcessorState.cpp
+    processor/ProgramsAndSnapshots.cpp
+    processor/SnapshotSlot.h
+    processor/UndoOperations.cpp
+    processor/UserPresetFiles.h
+    processor/UserPresetFiles.cpp)

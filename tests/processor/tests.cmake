@@ -9,3 +9,10 @@ rwgl_add_test(rwgl_processor_tests
 
 rwgl_add_test(rwgl_factory_preset_tests
     processor/FactoryPresetsTest.cpp)
+
+rwgl_add_test(rwgl_state_tests
+    processor/StateTestSupport.h
+    processor/StateTestSupport.cpp
+    processor/HostStateTest.cpp
+    processor/ProgramsAndSnapshotsTest.cpp
+    processor/UserPresetFilesTest.cpp)

@@ -1,0 +1,276 @@
+#include "HostState.h"
+#include "FactoryPresets.h"
+#include "ParameterIds.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace rwgl7304
+{
+namespace
+{
+/** strtod's grammar without its locale: the decimal separator is always '.'. */
+bool parseNumberText (const juce::String& text, double& out)
+{
+    const auto trimmed = text.trim().toStdString();
+    const char* first = trimmed.data();
+    const char* const last = first + trimmed.size();
+
+    // from_chars refuses the leading '+' that strtod accepts.
+    if (first != last && *first == '+' && (last - first) > 1 && first[1] != '-' && first[1] != '+')
+        ++first;
+
+    if (first == last)
+        return false;
+
+    const auto [end, error] = std::from_chars (first, last, out, std::chars_format::general);
+    return error == std::errc() && end == last;
+}
+
+struct LegacyEqRow
+{
+    const char* id;
+    double bandMinimumHz;
+    double stepHz[3];
+};
+
+// The three steps each band offered before its frequency became continuous.
+const LegacyEqRow legacyEqRows[] = {
+    { ParameterIds::eqFoundationFrequency, 30.0, { 30.0, 70.0, 130.0 } },
+    { ParameterIds::eqBodyFrequency, 200.0, { 220.0, 470.0, 700.0 } },
+    { ParameterIds::eqFocusFrequency, 600.0, { 1200.0, 2700.0, 3700.0 } },
+    { ParameterIds::eqAirFrequency, 2000.0, { 8000.0, 10000.0, 12000.0 } },
+};
+
+juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::String& id)
+{
+    for (const auto& child : tree)
+        if (child.hasType (StateFormat::parameterType) && child.getProperty (StateFormat::idProperty).toString() == id)
+            return child;
+
+    return {};
+}
+
+bool hasPresetIdentity (const juce::ValueTree& element)
+{
+    return element.hasProperty (StateFormat::factoryPresetIndex) || element.hasProperty (StateFormat::factoryPresetDirty)
+        || element.hasProperty (StateFormat::userPresetName);
+}
+
+float defaultValueOf (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+} // namespace
+
+//==============================================================================
+bool varToNumber (const juce::var& value, double& out)
+{
+    if (value.isInt() || value.isInt64() || value.isDouble())
+        out = static_cast<double> (value);
+    else if (value.isBool())
+        out = static_cast<bool> (value) ? 1.0 : 0.0;
+    else if (value.isString())
+    {
+        if (! parseNumberText (value.toString(), out))
+            return false;
+    }
+    else
+        return false;
+
+    return std::isfinite (out);
+}
+
+juce::String sanitisePresetName (const juce::String& name)
+{
+    juce::String kept;
+    kept.preallocateBytes (name.getNumBytesAsUTF8());
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = static_cast<juce::uint32> (p.getAndAdvance());
+
+        if (c <= 0x1f || c == 0x7f || c == '/' || c == ':' || c == '\\')
+            continue;
+
+        kept += static_cast<juce::juce_wchar> (c);
+    }
+
+    constexpr int maximumLength = 60;
+    kept = kept.trim();
+
+    if (kept.length() > maximumLength)
+        kept = kept.substring (0, maximumLength).trimEnd();
+
+    return kept;
+}
+
+void migrateLegacyEqFrequencies (juce::ValueTree& tree)
+{
+    for (const auto& row : legacyEqRows)
+    {
+        auto child = findParameterChild (tree, row.id);
+        double x = 0.0;
+
+        if (! child.isValid() || ! varToNumber (child.getProperty (StateFormat::valueProperty), x) || x >= row.bandMinimumHz)
+            continue;
+
+        const auto step = std::nearbyint (x);
+
+        if (step >= 0.0 && step <= 2.0 && std::abs (x - step) <= 0.001)
+            child.setProperty (StateFormat::valueProperty, row.stepHz[static_cast<int> (step)], nullptr);
+    }
+}
+
+juce::ValueTree sanitiseParameterTree (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& given)
+{
+    auto result = state.copyState();
+
+    for (auto child : result)
+        if (auto* parameter = state.getParameter (child.getProperty (StateFormat::idProperty).toString()))
+            child.setProperty (StateFormat::valueProperty, defaultValueOf (*parameter), nullptr);
+
+    if (! given.isValid() || ! given.hasType (StateFormat::parametersType))
+        return result;
+
+    auto copy = given.createCopy();
+    migrateLegacyEqFrequencies (copy);
+
+    // Trees written before the order switch existed always ran the EQ before the compressor.
+    if (! copy.getChildWithProperty (StateFormat::idProperty, ParameterIds::compPreEq).isValid())
+        findParameterChild (result, ParameterIds::compPreEq).setProperty (StateFormat::valueProperty, 0.0f, nullptr);
+
+    for (const auto& child : copy)
+    {
+        if (! child.hasType (StateFormat::parameterType))
+            continue;
+
+        const auto id = child.getProperty (StateFormat::idProperty).toString();
+        auto* parameter = state.getParameter (id);
+        double stored = 0.0;
+
+        if (parameter == nullptr || ! varToNumber (child.getProperty (StateFormat::valueProperty), stored))
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        // Limit in double first: a huge stored number must not become an infinite float.
+        const auto limited = static_cast<float> (juce::jlimit (static_cast<double> (range.start),
+                                                               static_cast<double> (range.end), stored));
+        const auto snapped = range.snapToLegalValue (limited);
+
+        if (std::isfinite (snapped))
+            findParameterChild (result, id).setProperty (StateFormat::valueProperty, snapped, nullptr);
+    }
+
+    return result;
+}
+
+void applyParameterTree (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree)
+{
+    const auto sanitised = sanitiseParameterTree (state, tree);
+    state.replaceState (sanitised);
+
+    for (const auto& child : sanitised)
+    {
+        auto* parameter = state.getParameter (child.getProperty (StateFormat::idProperty).toString());
+        double value = 0.0;
+
+        if (parameter == nullptr || ! varToNumber (child.getProperty (StateFormat::valueProperty), value))
+            continue;
+
+        const auto normalised = parameter->convertTo0to1 (static_cast<float> (value));
+
+        if (std::isfinite (normalised))
+            parameter->setValueNotifyingHost (normalised);
+    }
+
+    // The normalised round trip can move a value by a rounding step. Flushing now, and dropping
+    // what that records, keeps a later flush from recording those steps as an edit.
+    state.copyState();
+
+    if (state.undoManager != nullptr)
+        state.undoManager->clearUndoHistory();
+}
+
+void settleUndoneParameterValues (juce::AudioProcessorValueTreeState& state)
+{
+    for (auto child : state.state)
+    {
+        const auto* raw = state.getRawParameterValue (child.getProperty (StateFormat::idProperty).toString());
+
+        if (raw != nullptr && static_cast<float> (child.getProperty (StateFormat::valueProperty)) != raw->load())
+            child.setProperty (StateFormat::valueProperty, raw->load(), nullptr);
+    }
+}
+
+int resolveFactoryPresetIndex (const juce::ValueTree& root, const juce::ValueTree& element)
+{
+    const auto listSize = static_cast<double> (getFactoryPresets().size());
+    double stored = 0.0;
+
+    if (! varToNumber (element.getProperty (StateFormat::factoryPresetIndex), stored) || stored < 0.0 || stored >= listSize)
+        return -1;
+
+    const auto bank = element.hasProperty (StateFormat::factoryPresetBank)
+                          ? element.getProperty (StateFormat::factoryPresetBank).toString()
+                          : root.getProperty (StateFormat::factoryPresetBank).toString();
+
+    if (bank == StateFormat::factoryBankId)
+    {
+        const auto index = std::nearbyint (stored);
+        return index < listSize ? static_cast<int> (index) : -1;
+    }
+
+    // States written before banks existed only ever stored "Default".
+    if (bank.isEmpty() && stored == 0.0)
+        return 0;
+
+    return -1;
+}
+
+SnapshotSlot parseSnapshot (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& root,
+                            const juce::ValueTree& element)
+{
+    SnapshotSlot slot;
+    slot.state = element.getNumChildren() > 0 ? sanitiseParameterTree (state, element.getChild (0)) : state.copyState();
+    slot.factoryPresetIndex = -1;
+
+    if (hasPresetIdentity (element))
+    {
+        slot.factoryPresetIndex = resolveFactoryPresetIndex (root, element);
+        slot.userPresetName = sanitisePresetName (element.getProperty (StateFormat::userPresetName).toString());
+        slot.modified = static_cast<bool> (element.getProperty (StateFormat::factoryPresetDirty, false));
+
+        if (slot.userPresetName.isNotEmpty())
+            slot.factoryPresetIndex = -1;
+    }
+
+    return slot;
+}
+
+//==============================================================================
+thread_local StateRestoreGuard::Scope StateRestoreGuard::current;
+
+StateRestoreGuard::StateRestoreGuard (const juce::AudioProcessor* owner, const char* parameterId) noexcept
+    : saved (current)
+{
+    current = { owner, parameterId };
+}
+
+StateRestoreGuard::~StateRestoreGuard() noexcept
+{
+    current = saved;
+}
+
+bool StateRestoreGuard::covers (const juce::AudioProcessor* owner, const juce::String& parameterId) noexcept
+{
+    const auto scope = current;
+
+    if (owner == nullptr || scope.owner != owner)
+        return false;
+
+    return scope.parameterId == nullptr || parameterId == scope.parameterId;
+}
+} // namespace rwgl7304

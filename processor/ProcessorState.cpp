@@ -1,0 +1,148 @@
+#include "PluginProcessor.h"
+#include "FactoryPresets.h"
+#include "HostState.h"
+
+#include <cmath>
+
+using namespace rwgl7304;
+
+namespace
+{
+juce::ValueTree makeSnapshotElement (const char* type, const SnapshotSlot& slot)
+{
+    juce::ValueTree element (type);
+    element.setProperty (StateFormat::factoryPresetBank, StateFormat::factoryBankId, nullptr);
+    element.setProperty (StateFormat::factoryPresetIndex, slot.factoryPresetIndex, nullptr);
+    element.setProperty (StateFormat::factoryPresetDirty, slot.modified, nullptr);
+    element.setProperty (StateFormat::userPresetName, slot.userPresetName, nullptr);
+    element.appendChild (slot.state.createCopy(), nullptr);
+    return element;
+}
+
+/** Versions 1 and 2 share one layout; a text such as "2.4" is read as 2. */
+bool isReadableSchemaVersion (const juce::var& stored)
+{
+    double version = 0.0;
+
+    if (! varToNumber (stored, version))
+        return false;
+
+    const auto rounded = std::nearbyint (version);
+    return rounded == 1.0 || rounded == 2.0;
+}
+
+int storedUiScale (const juce::var& stored)
+{
+    double percent = 0.0;
+
+    if (! varToNumber (stored, percent))
+        return 100;
+
+    return static_cast<int> (std::nearbyint (juce::jlimit (75.0, 200.0, percent)));
+}
+} // namespace
+
+//==============================================================================
+void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    auto current = parameterState.copyState();
+    const auto presetIndex = factoryPresetIndex.load();
+    const bool dirty = (modificationWord.load() & 1) != 0 && (namesFactoryPreset (presetIndex) || userPresetName.isNotEmpty());
+
+    activeSnapshot() = { current.createCopy(), presetIndex, userPresetName, dirty };
+
+    juce::ValueTree root (StateFormat::rootType);
+    root.setProperty (StateFormat::schemaVersion, StateFormat::currentSchemaVersion, nullptr);
+    root.setProperty (StateFormat::uiScalePercent, static_cast<int> (uiScalePercent.load (std::memory_order_relaxed)), nullptr);
+    root.setProperty (StateFormat::factoryPresetBank, StateFormat::factoryBankId, nullptr);
+    root.setProperty (StateFormat::factoryPresetIndex, static_cast<int> (presetIndex), nullptr);
+    root.setProperty (StateFormat::factoryPresetDirty, dirty, nullptr);
+    root.setProperty (StateFormat::userPresetName, userPresetName, nullptr);
+    root.setProperty (StateFormat::snapshotAActive, snapshotAActive.load(), nullptr);
+
+    root.appendChild (current, nullptr);
+    root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, snapshotA), nullptr);
+    root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, snapshotB), nullptr);
+
+    if (auto xml = root.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 1 || sizeInBytes > StateFormat::maximumStateBytes)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    const bool legacy = tree.hasType (StateFormat::parametersType);
+
+    if (! legacy
+        && ! (tree.hasType (StateFormat::rootType) && isReadableSchemaVersion (tree.getProperty (StateFormat::schemaVersion))))
+        return;
+
+    // A host program change still waiting would otherwise undo the restore.
+    dropPendingProgramChange();
+
+    const juce::ScopedLock lock (stateLock);
+    const auto word0 = modificationWord.load();
+    const StateRestoreGuard guard (this);
+
+    if (legacy)
+        restoreLegacyState (tree, word0);
+    else
+        restoreState (tree, word0);
+}
+
+void RWGL7304AudioProcessor::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
+{
+    applyParameterTree (parameterState, tree);
+
+    const auto restored = parameterState.copyState();
+    snapshotA = { restored, -1, {}, false };
+    snapshotB = { restored.createCopy(), -1, {}, false };
+    snapshotAActive.store (true);
+    factoryPresetIndex.store (-1);
+    userPresetName.clear();
+
+    settleModifiedBit (word0, false);
+    stateGeneration.fetch_add (1);
+}
+
+void RWGL7304AudioProcessor::restoreState (const juce::ValueTree& root, int64_t word0)
+{
+    const auto parameters = root.getChildWithName (StateFormat::parametersType);
+
+    if (parameters.isValid())
+        applyParameterTree (parameterState, parameters);
+
+    snapshotA = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotAType));
+    snapshotB = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotBType));
+    snapshotAActive.store (static_cast<bool> (root.getProperty (StateFormat::snapshotAActive, true)));
+
+    auto& active = activeSnapshot();
+
+    if (root.hasProperty (StateFormat::factoryPresetIndex) || root.hasProperty (StateFormat::factoryPresetDirty)
+        || root.hasProperty (StateFormat::userPresetName))
+    {
+        active.factoryPresetIndex = resolveFactoryPresetIndex (root, root);
+        active.userPresetName = sanitisePresetName (root.getProperty (StateFormat::userPresetName).toString());
+        active.modified = static_cast<bool> (root.getProperty (StateFormat::factoryPresetDirty, false));
+
+        if (active.userPresetName.isNotEmpty())
+            active.factoryPresetIndex = -1;
+    }
+
+    factoryPresetIndex.store (active.factoryPresetIndex);
+    userPresetName = active.userPresetName;
+
+    settleModifiedBit (word0, active.modified);
+    uiScalePercent.store (storedUiScale (root.getProperty (StateFormat::uiScalePercent)), std::memory_order_relaxed);
+    stateGeneration.fetch_add (1);
+}

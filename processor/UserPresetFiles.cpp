@@ -1,0 +1,196 @@
+#include "UserPresetFiles.h"
+#include "HostState.h"
+#include "PluginProcessor.h"
+
+#include <algorithm>
+
+namespace rwgl7304
+{
+juce::File userPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (PresetFileFormat::folderPath);
+}
+
+juce::File userPresetFileFor (const juce::File& folder, const juce::String& sanitisedName)
+{
+    // getChildFile would read a leading "~" as the home folder and a leading "../" as the parent.
+    // The sanitised name holds no separator, so appending it keeps the file inside the folder.
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + sanitisedName
+                       + PresetFileFormat::extension);
+}
+
+juce::Array<juce::File> findUserPresetFiles (const juce::File& folder)
+{
+    juce::Array<juce::File> files;
+
+    if (! folder.isDirectory())
+        return files;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + PresetFileFormat::extension,
+                                                            juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::yes))
+        files.add (entry.getFile());
+
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0; });
+    return files;
+}
+
+bool deleteUserPresetFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    return file.moveToTrash() || file.deleteFile();
+}
+} // namespace rwgl7304
+
+using namespace rwgl7304;
+
+//==============================================================================
+juce::File RWGL7304AudioProcessor::getUserPresetFolder() const
+{
+    return userPresetFolder();
+}
+
+juce::Array<juce::File> RWGL7304AudioProcessor::getUserPresetFiles() const
+{
+    return findUserPresetFiles (getUserPresetFolder());
+}
+
+bool RWGL7304AudioProcessor::saveUserPreset (const juce::String& name, juce::String& error)
+{
+    const auto clean = sanitisePresetName (name);
+
+    if (clean.isEmpty())
+    {
+        error = PresetMessages::enterName;
+        return false;
+    }
+
+    const auto folder = getUserPresetFolder();
+
+    if (! folder.isDirectory() && folder.createDirectory().failed())
+    {
+        error = PresetMessages::cannotCreateFolder;
+        return false;
+    }
+
+    const auto file = userPresetFileFor (folder, clean);
+
+    const juce::ScopedLock lock (stateLock);
+    const auto word0 = modificationWord.load();
+
+    juce::ValueTree preset (PresetFileFormat::rootType);
+    preset.setProperty (PresetFileFormat::nameAttribute, clean, nullptr);
+    preset.setProperty (PresetFileFormat::schemaVersionAttribute, PresetFileFormat::currentSchemaVersion, nullptr);
+    preset.setProperty (PresetFileFormat::pluginVersionAttribute, PresetFileFormat::pluginVersion, nullptr);
+    preset.appendChild (sanitiseParameterTree (parameterState, parameterState.copyState()), nullptr);
+
+    const auto xml = preset.createXml();
+
+    if (xml == nullptr || ! xml->writeTo (file))
+    {
+        error = PresetMessages::cannotWrite;
+        return false;
+    }
+
+    makePresetCurrent (word0, -1, clean);
+    return true;
+}
+
+bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::String& error)
+{
+    if (! file.existsAsFile())
+    {
+        error = PresetMessages::notFound;
+        return false;
+    }
+
+    const auto xml = juce::parseXML (file);
+
+    if (xml == nullptr)
+    {
+        error = PresetMessages::cannotRead;
+        return false;
+    }
+
+    const auto preset = juce::ValueTree::fromXml (*xml);
+
+    if (! preset.hasType (PresetFileFormat::rootType))
+    {
+        error = PresetMessages::notAPreset;
+        return false;
+    }
+
+    double schemaVersion = 0.0;
+
+    if (! varToNumber (preset.getProperty (PresetFileFormat::schemaVersionAttribute), schemaVersion) || schemaVersion < 1.0)
+    {
+        error = PresetMessages::badSchemaVersion;
+        return false;
+    }
+
+    const auto parameters = preset.getChildWithName (StateFormat::parametersType);
+
+    if (! parameters.isValid())
+    {
+        error = PresetMessages::missingParameters;
+        return false;
+    }
+
+    dropPendingProgramChange();
+
+    const juce::ScopedLock lock (stateLock);
+    const auto word0 = modificationWord.load();
+
+    const auto storedName = preset.getProperty (PresetFileFormat::nameAttribute).toString();
+    const auto presetName = storedName.isNotEmpty() ? storedName : file.getFileNameWithoutExtension();
+
+    undoManager.beginNewTransaction ("Load " + presetName);
+    const auto sanitised = sanitiseParameterTree (parameterState, parameters);
+
+    applyPresetScopeValues ([&sanitised] (const juce::String& id, const juce::RangedAudioParameter& parameter)
+                            {
+                                const auto child = sanitised.getChildWithProperty (StateFormat::idProperty, id);
+                                double value = 0.0;
+
+                                if (varToNumber (child.getProperty (StateFormat::valueProperty), value))
+                                    return parameter.convertTo0to1 (static_cast<float> (value));
+
+                                return parameter.getDefaultValue();
+                            });
+
+    makePresetCurrent (word0, -1, presetName);
+    return true;
+}
+
+bool RWGL7304AudioProcessor::deleteUserPreset (const juce::File& file)
+{
+    return deleteUserPresetFile (file);
+}
+
+void RWGL7304AudioProcessor::revealUserPresetFolder()
+{
+    const auto folder = getUserPresetFolder();
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    folder.revealToUser();
+}
+
+juce::String RWGL7304AudioProcessor::getUserPresetName() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return userPresetName;
+}
+
+bool RWGL7304AudioProcessor::isUserPresetModified() const
+{
+    if ((modificationWord.load() & 1) == 0)
+        return false;
+
+    const juce::ScopedLock lock (stateLock);
+    return userPresetName.isNotEmpty();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace rwgl7304
+{
+/** Names of the user preset file format. Files written by every version are read back: never change one. */
+namespace PresetFileFormat
+{
+inline constexpr const char* extension = ".rwgl7304preset";
+inline constexpr const char* rootType = "RWGL7304Preset";
+inline constexpr const char* nameAttribute = "name";
+inline constexpr const char* schemaVersionAttribute = "schemaVersion";
+inline constexpr const char* pluginVersionAttribute = "pluginVersion";
+inline constexpr int currentSchemaVersion = 2;
+inline constexpr const char* pluginVersion = "1.0.0";
+
+/** Relative to the user's application-data folder. */
+inline constexpr const char* folderPath = "Brindlow/RW-Glide/Presets";
+} // namespace PresetFileFormat
+
+/** Messages the editor shows when a preset operation fails. */
+namespace PresetMessages
+{
+inline constexpr const char* enterName = "Enter a preset name.";
+inline constexpr const char* cannotCreateFolder = "Could not create the presets folder.";
+inline constexpr const char* cannotWrite = "Could not write the preset file.";
+inline constexpr const char* notFound = "Preset file not found.";
+inline constexpr const char* cannotRead = "Could not read the preset file.";
+inline constexpr const char* notAPreset = "Not a RW-GLIDE04-compatible preset file.";
+inline constexpr const char* badSchemaVersion = "Preset file has an invalid schema version.";
+inline constexpr const char* missingParameters = "Preset file is missing parameter data.";
+} // namespace PresetMessages
+
+/** The user preset folder under the user's application-data folder (on Linux ~/.config, from HOME at
+    each call). Not created here. Message thread. */
+juce::File userPresetFolder();
+
+/** The file for a sanitised preset name: always directly inside folder, whatever the name starts with
+    (a leading "~" or "." is part of the file name, not a path). Message thread. */
+juce::File userPresetFileFor (const juce::File& folder, const juce::String& sanitisedName);
+
+/** The preset files directly in folder (hidden ones included, links followed, no subfolders), sorted by
+    name without extension, ignoring case. Empty when folder is not a directory. Message thread. */
+juce::Array<juce::File> findUserPresetFiles (const juce::File& folder);
+
+/** Moves file to the trash, or deletes it when there is no trash. False when it is not an existing
+    file or neither works. Message thread. */
+bool deleteUserPresetFile (const juce::File& file);
+} // namespace rwgl7304

@@ -1,0 +1,455 @@
+#include "StateTestSupport.h"
+#include "processor/FactoryPresets.h"
+#include "processor/ParameterIds.h"
+
+#include <thread>
+
+namespace
+{
+using namespace statetest;
+using rwgl7304::getFactoryPresets;
+
+bool isTrimOrBypass (const juce::String& id)
+{
+    return id == "input.trimDb" || id == "output.trimDb" || id == "global.bypass";
+}
+
+const rwgl7304::PresetParameterValue* findPair (const rwgl7304::FactoryPreset& preset, const juce::String& id)
+{
+    for (const auto& pair : preset.values)
+        if (id == pair.parameterId)
+            return &pair;
+
+    return nullptr;
+}
+
+/** The description of the transaction that recorded the latest edit. */
+juce::String transactionOfLatestEdit (RWGL7304AudioProcessor& processor)
+{
+    processor.beginUndoTransaction ("probe"); // flushes the edit into the transaction before
+    return processor.getUndoDescription();
+}
+
+void expectUnmodifiedFactoryPreset (RWGL7304AudioProcessor& processor, int index)
+{
+    EXPECT_EQ (processor.factoryPresetIndex.load(), index);
+    EXPECT_FALSE (processor.isFactoryPresetModified());
+    EXPECT_EQ (processor.getUserPresetName(), "");
+}
+
+//==============================================================================
+TEST (HostPrograms, TwentyNineFactoryPresetsByName)
+{
+    RWGL7304AudioProcessor processor;
+    ASSERT_EQ (processor.getNumPrograms(), 29);
+
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ (processor.getProgramName (i), getFactoryPresets()[(size_t) i].name) << i;
+
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (28), "Reverb - Ducking Space");
+
+    for (const int outside : { -1, 29, 38, 1000 })
+        EXPECT_EQ (processor.getProgramName (outside), "") << outside;
+}
+
+TEST (HostPrograms, AChangeFromAnyThreadLoadsOnTheMessageThread)
+{
+    RWGL7304AudioProcessor processor;
+    testutil::setParameter (processor, "comp.thresholdDb", -33.0f);
+
+    std::thread hostThread ([&processor] { processor.setCurrentProgram (3); });
+    hostThread.join();
+
+    // Only recorded so far.
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 0);
+    EXPECT_FLOAT_EQ (valueOf (processor, "comp.thresholdDb"), -33.0f);
+
+    runPendingMessages();
+    expectUnmodifiedFactoryPreset (processor, 3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_NEAR (valueOf (processor, "comp.thresholdDb"), findPair (getFactoryPresets()[3], "comp.thresholdDb")->value, 1.0e-4f);
+    EXPECT_EQ (processor.getUndoDescription(), "Load " + getFactoryPresets()[3].name);
+}
+
+TEST (HostPrograms, ALaterChangeReplacesAWaitingOne)
+{
+    RWGL7304AudioProcessor processor;
+    const auto generation = processor.stateGeneration.load();
+
+    processor.setCurrentProgram (3);
+    processor.setCurrentProgram (5);
+    runPendingMessages();
+
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 5);
+    EXPECT_EQ (processor.stateGeneration.load(), generation + 1); // preset 3 was never loaded
+}
+
+TEST (HostPrograms, IndicesOutsideTheProgramsAreIgnored)
+{
+    RWGL7304AudioProcessor processor;
+    processor.selectFactoryPreset (4);
+    const auto before = observe (processor);
+
+    for (const int index : { -1, 29, 38, 39, 1000 })
+        processor.setCurrentProgram (index);
+
+    runPendingMessages();
+    EXPECT_TRUE (observe (processor) == before);
+}
+
+TEST (HostPrograms, CurrentProgramIsZeroOutsideTheHostPrograms)
+{
+    RWGL7304AudioProcessor processor;
+    processor.selectFactoryPreset (7);
+    EXPECT_EQ (processor.getCurrentProgram(), 7);
+
+    processor.selectFactoryPreset (30); // an artist preset, not a program
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    auto legacy = processor.parameterState.copyState().createXml();
+    restoreState (processor, blobOf (*legacy)); // no preset
+    EXPECT_EQ (processor.factoryPresetIndex.load(), -1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+}
+
+TEST (HostPrograms, DestroyingWithAChangeWaitingLoadsNothing)
+{
+    {
+        RWGL7304AudioProcessor processor;
+        processor.setCurrentProgram (3);
+    }
+
+    runPendingMessages(); // would touch the destroyed processor if the change were still queued
+}
+
+TEST (HostPrograms, TheUsersChoiceWinsOverAWaitingHostChange)
+{
+    RWGL7304AudioProcessor processor;
+    processor.setCurrentProgram (3);
+    EXPECT_TRUE (processor.selectFactoryPreset (8));
+    runPendingMessages();
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 8);
+
+    processor.setCurrentProgram (3);
+    processor.toggleSnapshot();
+    runPendingMessages();
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 0); // B's preset, not the host's
+}
+
+//==============================================================================
+TEST (FactoryPresetLoad, DecidesEveryParameterButTheTrimsAndBypass)
+{
+    // "Default" (empty list), base presets (no trims) and artist presets (with trims).
+    for (const int index : { 0, 1, 6, 28, 29, 38 })
+    {
+        const auto& preset = getFactoryPresets()[(size_t) index];
+        SCOPED_TRACE (preset.name.toStdString());
+
+        RWGL7304AudioProcessor processor;
+        setEveryParameter (processor, 0.1f);
+        const auto before = allValues (processor);
+        const auto generation = processor.stateGeneration.load();
+
+        ASSERT_TRUE (processor.selectFactoryPreset (index));
+
+        for (size_t i = 0; i < std::size (ParameterIds::all); ++i)
+        {
+            const auto* id = ParameterIds::all[i];
+            const auto* pair = findPair (preset, id);
+            float expected = defaultOf (processor, id);
+
+            if (isTrimOrBypass (id))
+                expected = pair != nullptr && juce::String (id) != "global.bypass" ? pair->value : before[i];
+            else if (pair != nullptr)
+                expected = pair->value;
+
+            EXPECT_NEAR (valueOf (processor, id), expected, 1.0e-4f * std::max (1.0f, std::abs (expected))) << id;
+        }
+
+        expectUnmodifiedFactoryPreset (processor, index);
+        EXPECT_EQ (processor.getUndoDescription(), "Load " + preset.name);
+        EXPECT_EQ (processor.stateGeneration.load(), generation + 1);
+    }
+}
+
+TEST (FactoryPresetLoad, AnIndexOutsideTheListChangesNothing)
+{
+    RWGL7304AudioProcessor processor;
+    processor.selectFactoryPreset (4);
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    const auto before = observe (processor);
+
+    EXPECT_FALSE (processor.selectFactoryPreset (39));
+    EXPECT_FALSE (processor.selectFactoryPreset (-1));
+    EXPECT_TRUE (observe (processor) == before);
+}
+
+TEST (FactoryPresetLoad, AfterAUserPresetTheFactoryIdentityReturns)
+{
+    RWGL7304AudioProcessor processor;
+    juce::String error;
+    ASSERT_TRUE (processor.saveUserPreset ("Between", error)) << error;
+    EXPECT_EQ (processor.factoryPresetIndex.load(), -1);
+
+    processor.selectFactoryPreset (2);
+    expectUnmodifiedFactoryPreset (processor, 2);
+}
+
+//==============================================================================
+enum class Start
+{
+    basePreset,
+    artistPreset,
+    defaultPreset,
+    noPreset,
+    userPreset
+};
+
+void startFrom (RWGL7304AudioProcessor& processor, Start start)
+{
+    juce::String error;
+
+    switch (start)
+    {
+        case Start::basePreset: processor.selectFactoryPreset (1); break;
+        case Start::artistPreset: processor.selectFactoryPreset (29); break;
+        case Start::defaultPreset: processor.selectFactoryPreset (0); break;
+        case Start::noPreset: restoreState (processor, blobOf (*processor.parameterState.copyState().createXml())); break;
+        case Start::userPreset: ASSERT_TRUE (processor.saveUserPreset ("Tracked", error)) << error; break;
+    }
+}
+
+TEST (EditTracking, WhatCountsAsAnEditOfTheCurrentPreset)
+{
+    struct Case
+    {
+        Start start;
+        const char* id;
+        float value;
+        bool counted;
+    };
+
+    // A trim counts only on top of a preset whose own list sets it.
+    const Case cases[] = {
+        { Start::basePreset, "input.trimDb", 3.0f, false },   { Start::basePreset, "output.trimDb", -3.0f, false },
+        { Start::basePreset, "global.bypass", 1.0f, false },  { Start::basePreset, "comp.thresholdDb", -20.0f, true },
+        { Start::artistPreset, "input.trimDb", 3.0f, true },  { Start::artistPreset, "output.trimDb", -3.0f, true },
+        { Start::artistPreset, "global.bypass", 1.0f, false }, { Start::artistPreset, "eq.mode", 2.0f, true },
+        { Start::defaultPreset, "input.trimDb", 3.0f, false }, { Start::defaultPreset, "comp.mix", 40.0f, true },
+        { Start::noPreset, "input.trimDb", 3.0f, false },     { Start::noPreset, "comp.mix", 40.0f, true },
+        { Start::userPreset, "output.trimDb", 3.0f, false },  { Start::userPreset, "comp.mix", 40.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ((int) c.start).toStdString() + " " + c.id);
+        RWGL7304AudioProcessor processor;
+        startFrom (processor, c.start);
+        ASSERT_EQ (processor.modificationWord.load() & 1, 0);
+        const auto generation = processor.stateGeneration.load();
+
+        testutil::setParameter (processor, c.id, c.value);
+
+        EXPECT_EQ ((processor.modificationWord.load() & 1) != 0, c.counted);
+        EXPECT_EQ (processor.stateGeneration.load(), generation + (c.counted ? 1 : 0));
+    }
+}
+
+TEST (EditTracking, OnlyTheFirstEditBumpsTheGeneration)
+{
+    RWGL7304AudioProcessor processor;
+    processor.selectFactoryPreset (10);
+    const auto word = processor.modificationWord.load();
+    const auto generation = processor.stateGeneration.load();
+
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    testutil::setParameter (processor, "comp.mix", 50.0f);
+    testutil::setParameter (processor, "eq.body.amountDb", 3.0f);
+
+    EXPECT_EQ (processor.modificationWord.load(), (word + 6) | 1);
+    EXPECT_EQ (processor.stateGeneration.load(), generation + 1);
+    EXPECT_TRUE (processor.isFactoryPresetModified());
+
+    processor.selectFactoryPreset (10); // a reload clears the mark but keeps counting upwards
+    EXPECT_FALSE (processor.isFactoryPresetModified());
+    EXPECT_EQ (processor.modificationWord.load(), word + 6);
+}
+
+TEST (EditTracking, UndoAndRedoCountAsEdits)
+{
+    RWGL7304AudioProcessor processor;
+    processor.selectFactoryPreset (5);
+    ASSERT_FALSE (processor.isFactoryPresetModified());
+
+    const auto generation = processor.stateGeneration.load();
+    processor.undo(); // back to the values before the load
+    EXPECT_TRUE (processor.isFactoryPresetModified());
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 5);
+    EXPECT_EQ (processor.stateGeneration.load(), generation + 1);
+
+    const auto word = processor.modificationWord.load();
+    ASSERT_TRUE (processor.canRedo());
+    processor.redo();
+    EXPECT_GT (processor.modificationWord.load(), word);
+    EXPECT_EQ (processor.modificationWord.load() & 1, 1);
+}
+
+TEST (EditTracking, FactoryFlagNeedsAFactoryPreset)
+{
+    RWGL7304AudioProcessor processor;
+    startFrom (processor, Start::userPreset);
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+
+    EXPECT_EQ (processor.modificationWord.load() & 1, 1);
+    EXPECT_FALSE (processor.isFactoryPresetModified());
+    EXPECT_TRUE (processor.isUserPresetModified());
+}
+
+TEST (EditTracking, RedoSurvivesTheRoundingOfUndoneValues)
+{
+    RWGL7304AudioProcessor processor;
+    const auto before = allValues (processor);
+    processor.selectFactoryPreset (5);
+    const auto loaded = allValues (processor);
+
+    processor.undo();
+    expectSameValues (before, allValues (processor));
+
+    // Any save, or the parameter state's own timer, flushes the values after the undo.
+    processor.parameterState.copyState();
+    ASSERT_TRUE (processor.canRedo());
+    processor.redo();
+    expectSameValues (loaded, allValues (processor));
+}
+
+/** Plays host automation from another thread at the first parameter change of a load. */
+struct AutomationDuringLoad final : juce::AudioProcessorListener
+{
+    explicit AutomationDuringLoad (RWGL7304AudioProcessor& p) : processor (p) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        if (! armed)
+            return;
+
+        armed = false;
+        std::thread automation ([this] { testutil::setParameter (processor, "comp.mix", 40.0f); });
+        automation.join();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    RWGL7304AudioProcessor& processor;
+    bool armed = false;
+};
+
+TEST (EditTracking, AutomationDuringALoadKeepsThePresetModified)
+{
+    RWGL7304AudioProcessor processor;
+    AutomationDuringLoad automation (processor);
+    processor.addListener (&automation);
+
+    automation.armed = true;
+    processor.selectFactoryPreset (12);
+    processor.removeListener (&automation);
+
+    ASSERT_FALSE (automation.armed);
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 12);
+    EXPECT_TRUE (processor.isFactoryPresetModified());
+}
+
+//==============================================================================
+TEST (Snapshots, SwitchingStoresOneSlotAndRestoresTheOther)
+{
+    RWGL7304AudioProcessor processor;
+    const auto defaults = allValues (processor);
+    processor.selectFactoryPreset (3);
+    setEveryParameter (processor, 0.3f);
+    const auto valuesA = allValues (processor);
+    const auto generation = processor.stateGeneration.load();
+
+    processor.toggleSnapshot();
+    EXPECT_FALSE (processor.snapshotAActive.load());
+    expectSameValues (defaults, allValues (processor)); // B: the values at construction
+    expectUnmodifiedFactoryPreset (processor, 0);
+    EXPECT_EQ (processor.stateGeneration.load(), generation + 1);
+    EXPECT_FALSE (processor.canUndo()); // the tree was replaced
+
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    EXPECT_EQ (transactionOfLatestEdit (processor), "Switch to B");
+    const auto valuesB = allValues (processor);
+
+    processor.toggleSnapshot();
+    EXPECT_TRUE (processor.snapshotAActive.load());
+    expectSameValues (valuesA, allValues (processor));
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 3);
+    EXPECT_TRUE (processor.isFactoryPresetModified());
+
+    testutil::setParameter (processor, "comp.mix", 60.0f);
+    EXPECT_EQ (transactionOfLatestEdit (processor), "Switch to A");
+
+    processor.toggleSnapshot(); // B kept its edit and its modified mark
+    expectSameValues (valuesB, allValues (processor));
+    EXPECT_TRUE (processor.isFactoryPresetModified());
+}
+
+/** A normalised value of "eq.body.q" whose plain value moves by a rounding step on every trip through
+    the range, or a negative value when there is none. */
+float driftingQPosition (RWGL7304AudioProcessor& processor)
+{
+    auto* q = processor.parameterState.getParameter ("eq.body.q");
+
+    for (int i = 1; i < 1000; ++i)
+    {
+        const auto plain = q->convertFrom0to1 ((float) i / 1000.0f);
+
+        if (q->convertFrom0to1 (q->convertTo0to1 (plain)) != plain)
+            return (float) i / 1000.0f;
+    }
+
+    return -1.0f;
+}
+
+TEST (Snapshots, ASwitchOrARestoreLeavesNoUndoStepBehind)
+{
+    RWGL7304AudioProcessor processor;
+    const auto position = driftingQPosition (processor);
+
+    if (position < 0.0f)
+        GTEST_SKIP() << "no value of the Q range moves in the round trip";
+
+    processor.parameterState.getParameter ("eq.body.q")->setValueNotifyingHost (position);
+    processor.copyToOtherSnapshot();
+    processor.toggleSnapshot();
+    processor.parameterState.copyState();
+    EXPECT_FALSE (processor.canUndo());
+
+    restoreState (processor, saveState (processor));
+    processor.parameterState.copyState();
+    EXPECT_FALSE (processor.canUndo());
+}
+
+TEST (Snapshots, CopyThenSwitchChangesNoValue)
+{
+    RWGL7304AudioProcessor processor;
+    processor.selectFactoryPreset (11);
+    setEveryParameter (processor, 0.6f);
+    const auto values = allValues (processor);
+    const bool couldUndo = processor.canUndo();
+    const auto generation = processor.stateGeneration.load();
+
+    processor.copyToOtherSnapshot();
+    EXPECT_EQ (processor.stateGeneration.load(), generation);
+    EXPECT_EQ (processor.canUndo(), couldUndo);
+    expectSameValues (values, allValues (processor));
+
+    processor.toggleSnapshot();
+    expectSameValues (values, allValues (processor));
+    EXPECT_EQ (processor.stateGeneration.load(), generation + 1);
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 11);
+    EXPECT_TRUE (processor.isFactoryPresetModified());
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    EXPECT_EQ (transactionOfLatestEdit (processor), "Switch to B");
+}
+} // namespace

@@ -1,0 +1,354 @@
+#include "StateTestSupport.h"
+#include "processor/ParameterIds.h"
+
+#include <functional>
+#include <map>
+
+namespace
+{
+using namespace statetest;
+
+/** Each test starts without a preset folder and without a trash folder under the temporary HOME. */
+class UserPresetFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto* path : { ".config", ".local", ".Trash" })
+            home.getChildFile (path).deleteRecursively();
+    }
+
+    /** Where a preset of this (already clean) name must land, built without getChildFile. */
+    juce::File expectedFile (const juce::String& name) const
+    {
+        return juce::File (folder.getFullPathName() + "/" + name + ".rwgl7304preset");
+    }
+
+    /** Writes a preset file by hand. */
+    juce::File writeFile (const juce::String& fileName, const juce::String& text) const
+    {
+        folder.createDirectory();
+        const auto file = juce::File (folder.getFullPathName() + "/" + fileName);
+        EXPECT_TRUE (file.replaceWithText (text));
+        return file;
+    }
+
+    juce::StringArray listedNames() const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : processor.getUserPresetFiles())
+            names.add (file.getFileNameWithoutExtension());
+
+        return names;
+    }
+
+    const juce::File home = temporaryHome();
+    const juce::File folder = home.getChildFile (".config/Brindlow/RW-Glide/Presets");
+    RWGL7304AudioProcessor processor;
+};
+
+TEST_F (UserPresetFiles, FolderIsUnderTheUsersConfigFolder)
+{
+    EXPECT_EQ (processor.getUserPresetFolder(), folder);
+}
+
+TEST_F (UserPresetFiles, NamesThatCleanToNothingAreRefused)
+{
+    for (const auto* name : { "", "   ", "/:\\", "\t\r\n", " / " })
+    {
+        const auto before = observe (processor);
+        juce::String error;
+        EXPECT_FALSE (processor.saveUserPreset (name, error)) << name;
+        EXPECT_EQ (error, "Enter a preset name.");
+        EXPECT_TRUE (observe (processor) == before);
+    }
+
+    EXPECT_FALSE (folder.exists());
+}
+
+TEST_F (UserPresetFiles, SavedUnderTheCleanedNameAlwaysInsideTheFolder)
+{
+    const auto seventy = juce::String::repeatedString ("0123456789", 7);
+
+    // A leading "~" must not reach the home folder or the working folder.
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "Lead Vocal", "Lead Vocal" }, { "  a/b:c  ", "abc" }, { seventy, seventy.substring (0, 60) },
+        { "~x", "~x" },                 { "~", "~" },           { "~/.profile", "~.profile" },
+        { "..", ".." },                 { "../escape", "..escape" },
+    };
+
+    const auto scratch = home.getChildFile ("working");
+    ASSERT_TRUE (scratch.createDirectory().wasOk());
+    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+    scratch.setAsCurrentWorkingDirectory();
+
+    for (const auto& [given, clean] : cases)
+    {
+        SCOPED_TRACE (given.toStdString());
+        const auto generation = processor.stateGeneration.load();
+        juce::String error;
+
+        ASSERT_TRUE (processor.saveUserPreset (given, error)) << error;
+        EXPECT_TRUE (expectedFile (clean).existsAsFile());
+        EXPECT_TRUE (processor.getUserPresetFiles().contains (expectedFile (clean)));
+        EXPECT_EQ (processor.getUserPresetName(), clean);
+        EXPECT_EQ (processor.factoryPresetIndex.load(), -1);
+        EXPECT_FALSE (processor.isUserPresetModified());
+        EXPECT_EQ (processor.stateGeneration.load(), generation + 1);
+    }
+
+    previousWorkingFolder.setAsCurrentWorkingDirectory();
+
+    for (const auto& file : home.findChildFiles (juce::File::findFiles, true, "*.rwgl7304preset"))
+        EXPECT_EQ (file.getParentDirectory(), folder) << file.getFullPathName();
+
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), (int) std::size (cases));
+}
+
+TEST_F (UserPresetFiles, FileHoldsNameVersionsAndEveryParameter)
+{
+    testutil::setParameter (processor, "input.trimDb", 4.5f);
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    juce::String error;
+    ASSERT_TRUE (processor.saveUserPreset ("Format", error)) << error;
+
+    const auto text = expectedFile ("Format").loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "RWGL7304Preset");
+    ASSERT_EQ (xml->getNumAttributes(), 3);
+    EXPECT_EQ (xml->getAttributeName (0), "name");
+    EXPECT_EQ (xml->getAttributeName (1), "schemaVersion");
+    EXPECT_EQ (xml->getAttributeName (2), "pluginVersion");
+    EXPECT_EQ (xml->getStringAttribute ("name"), "Format");
+    EXPECT_EQ (xml->getStringAttribute ("schemaVersion"), "2");
+    EXPECT_EQ (xml->getStringAttribute ("pluginVersion"), "1.0.0");
+
+    const auto* parameters = xml->getChildByName ("PARAMETERS");
+    ASSERT_NE (parameters, nullptr);
+    EXPECT_EQ (parameters->getNumChildElements(), 51);
+
+    for (const auto* id : ParameterIds::all)
+    {
+        const auto* param = parameters->getChildByAttribute ("id", id);
+        ASSERT_NE (param, nullptr) << id;
+        EXPECT_NEAR (param->getDoubleAttribute ("value"), valueOf (processor, id), 1.0e-4) << id;
+    }
+}
+
+TEST_F (UserPresetFiles, SavingChangesNoParameterAndRecordsNoUndoStep)
+{
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    processor.beginUndoTransaction ("Compressor Mix");
+    testutil::setParameter (processor, "comp.mix", 45.0f);
+    processor.parameterState.copyState(); // the drag lands in its transaction, as any save would do
+    const auto values = allValues (processor);
+    const auto description = processor.getUndoDescription();
+    ASSERT_EQ (description, "Compressor Mix");
+
+    juce::String error;
+    ASSERT_TRUE (processor.saveUserPreset ("Quiet", error)) << error;
+    expectSameValues (values, allValues (processor));
+    EXPECT_EQ (processor.getUndoDescription(), description);
+}
+
+TEST_F (UserPresetFiles, SecondSaveUnderOneNameReplacesTheFile)
+{
+    juce::String error;
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Same", error)) << error;
+    testutil::setParameter (processor, "comp.mix", 60.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Same", error)) << error;
+
+    EXPECT_EQ (listedNames(), juce::StringArray { "Same" });
+
+    RWGL7304AudioProcessor other;
+    ASSERT_TRUE (other.loadUserPreset (expectedFile ("Same"), error)) << error;
+    EXPECT_NEAR (valueOf (other, "comp.mix"), 60.0f, 1.0e-4f);
+}
+
+TEST_F (UserPresetFiles, ListIsSortedIgnoringCaseAndHoldsOnlyPresetFiles)
+{
+    EXPECT_TRUE (processor.getUserPresetFiles().isEmpty()); // no folder yet
+
+    for (const auto* name : { "b.rwgl7304preset", "A.rwgl7304preset", "c.rwgl7304preset", ".hidden.rwgl7304preset",
+                              "notes.txt", "d.rwgl7304preset.bak", "e" })
+        writeFile (name, "<x/>");
+
+    ASSERT_TRUE (folder.getChildFile ("folder.rwgl7304preset").createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("sub").createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("sub/f.rwgl7304preset").replaceWithText ("<x/>"));
+
+    EXPECT_EQ (listedNames(), (juce::StringArray { ".hidden", "A", "b", "c" }));
+}
+
+TEST_F (UserPresetFiles, BrokenFilesAreRefusedWithTheirMessage)
+{
+    const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const juce::String parameters ("<PARAMETERS><PARAM id=\"comp.mix\" value=\"10\"/></PARAMETERS>");
+    auto presetWithSchema = [&] (const juce::String& attribute)
+    { return header + "<RWGL7304Preset name=\"Broken\"" + attribute + ">" + parameters + "</RWGL7304Preset>"; };
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File()> makeFile;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        { "missing", [&] { return folder.getChildFile ("missing.rwgl7304preset"); }, "Preset file not found." },
+        { "a folder",
+          [&]
+          {
+              const auto f = folder.getChildFile ("folder.rwgl7304preset");
+              f.createDirectory();
+              return f;
+          },
+          "Preset file not found." },
+        { "empty", [&] { return writeFile ("empty.rwgl7304preset", ""); }, "Could not read the preset file." },
+        { "not XML", [&] { return writeFile ("text.rwgl7304preset", "just some words"); }, "Could not read the preset file." },
+        { "other root", [&] { return writeFile ("other.rwgl7304preset", header + "<RWGL7304State schemaVersion=\"2\">" + parameters + "</RWGL7304State>"); },
+          "Not a RW-GLIDE04-compatible preset file." },
+        { "no schema", [&] { return writeFile ("s1.rwgl7304preset", presetWithSchema ("")); }, "Preset file has an invalid schema version." },
+        { "schema 0.5", [&] { return writeFile ("s2.rwgl7304preset", presetWithSchema (" schemaVersion=\"0.5\"")); },
+          "Preset file has an invalid schema version." },
+        { "schema text", [&] { return writeFile ("s3.rwgl7304preset", presetWithSchema (" schemaVersion=\"two\"")); },
+          "Preset file has an invalid schema version." },
+        { "schema with a comma", [&] { return writeFile ("s4.rwgl7304preset", presetWithSchema (" schemaVersion=\"1,5\"")); },
+          "Preset file has an invalid schema version." },
+        { "no parameters", [&] { return writeFile ("p.rwgl7304preset", header + "<RWGL7304Preset name=\"x\" schemaVersion=\"2\"/>"); },
+          "Preset file is missing parameter data." },
+    };
+
+    processor.selectFactoryPreset (3);
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = c.makeFile();
+        processor.setCurrentProgram (12);
+        const auto before = observe (processor);
+
+        juce::String error;
+        EXPECT_FALSE (processor.loadUserPreset (file, error));
+        EXPECT_EQ (error, c.message);
+        EXPECT_TRUE (observe (processor) == before);
+
+        // Nothing was cancelled either: the waiting host program change still loads.
+        runPendingMessages();
+        EXPECT_EQ (processor.factoryPresetIndex.load(), 12);
+        processor.selectFactoryPreset (3);
+        testutil::setParameter (processor, "comp.mix", 40.0f);
+    }
+}
+
+TEST_F (UserPresetFiles, LoadKeepsTrimsAndBypassAndDefaultsWhatTheFileLacks)
+{
+    const auto file = writeFile ("hand made.rwgl7304preset",
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<RWGL7304Preset name=\"Hand/Made\" schemaVersion=\"9\">\n"
+                                 "  <PARAMETERS>\n"
+                                 "    <PARAM id=\"input.trimDb\" value=\"12\"/>\n"
+                                 "    <PARAM id=\"output.trimDb\" value=\"-12\"/>\n"
+                                 "    <PARAM id=\"global.bypass\" value=\"1\"/>\n"
+                                 "    <PARAM id=\"comp.mix\" value=\"25.5\"/>\n"
+                                 "    <PARAM id=\"comp.thresholdDb\" value=\"-500\"/>\n"
+                                 "    <PARAM id=\"eq.mode\" value=\"2\"/>\n"
+                                 "    <PARAM id=\"eq.body.frequency\" value=\"2\"/>\n"
+                                 "  </PARAMETERS>\n"
+                                 "</RWGL7304Preset>\n");
+
+    setEveryParameter (processor, 0.25f);
+    const auto before = allValues (processor);
+    const auto generation = processor.stateGeneration.load();
+    processor.setCurrentProgram (5);
+
+    juce::String error;
+    ASSERT_TRUE (processor.loadUserPreset (file, error)) << error;
+    runPendingMessages();
+
+    const std::map<juce::String, float> fromFile = {
+        { "comp.mix", 25.5f }, { "comp.thresholdDb", -60.0f }, { "eq.mode", 2.0f }, { "eq.body.frequency", 700.0f },
+        { "comp.preEq", 0.0f }, // files from before the order switch ran the EQ first
+    };
+
+    for (size_t i = 0; i < std::size (ParameterIds::all); ++i)
+    {
+        const juce::String id (ParameterIds::all[i]);
+        float expected = defaultOf (processor, ParameterIds::all[i]);
+
+        if (id == "input.trimDb" || id == "output.trimDb" || id == "global.bypass")
+            expected = before[i];
+        else if (const auto found = fromFile.find (id); found != fromFile.end())
+            expected = found->second;
+
+        EXPECT_NEAR (valueOf (processor, ParameterIds::all[i]), expected, 1.0e-4f * std::max (1.0f, std::abs (expected))) << id;
+    }
+
+    EXPECT_EQ (processor.getUserPresetName(), "Hand/Made"); // used as it stands
+    EXPECT_EQ (processor.getUndoDescription(), "Load Hand/Made");
+    EXPECT_EQ (processor.factoryPresetIndex.load(), -1);
+    EXPECT_FALSE (processor.isUserPresetModified());
+    EXPECT_EQ (processor.stateGeneration.load(), generation + 1); // the host's program change was dropped
+}
+
+TEST_F (UserPresetFiles, AnEmptyNameFallsBackToTheFileName)
+{
+    const auto file = writeFile ("From File.rwgl7304preset",
+                                 "<RWGL7304Preset name=\"\" schemaVersion=\"2\"><PARAMETERS/></RWGL7304Preset>");
+    juce::String error;
+    ASSERT_TRUE (processor.loadUserPreset (file, error)) << error;
+    EXPECT_EQ (processor.getUserPresetName(), "From File");
+    EXPECT_EQ (processor.getUndoDescription(), "Load From File");
+}
+
+TEST_F (UserPresetFiles, SavedSettingsLoadOntoAnotherInstance)
+{
+    setEveryParameter (processor, 0.55f);
+    const auto saved = allValues (processor);
+    juce::String error;
+    ASSERT_TRUE (processor.saveUserPreset ("Carry", error)) << error;
+
+    RWGL7304AudioProcessor other;
+    setEveryParameter (other, 0.05f);
+    const auto own = allValues (other);
+    ASSERT_TRUE (other.loadUserPreset (expectedFile ("Carry"), error)) << error;
+
+    auto expected = saved;
+
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (juce::StringArray { "input.trimDb", "output.trimDb", "global.bypass" }.contains (ParameterIds::all[i]))
+            expected[i] = own[i];
+
+    expectSameValues (expected, allValues (other));
+
+    testutil::setParameter (other, "comp.mix", 10.0f);
+    EXPECT_TRUE (other.isUserPresetModified());
+    EXPECT_FALSE (other.isFactoryPresetModified());
+}
+
+TEST_F (UserPresetFiles, DeleteUsesTheTrashWhenThereIsOne)
+{
+    EXPECT_FALSE (processor.deleteUserPreset (expectedFile ("Nothing Here")));
+
+    juce::String error;
+    ASSERT_TRUE (processor.saveUserPreset ("Gone", error)) << error;
+    EXPECT_TRUE (processor.deleteUserPreset (expectedFile ("Gone"))); // no trash: deleted outright
+    EXPECT_FALSE (expectedFile ("Gone").exists());
+    EXPECT_EQ (processor.getUserPresetName(), "Gone");
+
+    const auto trash = home.getChildFile (".local/share/Trash/files");
+    ASSERT_TRUE (trash.createDirectory().wasOk());
+    ASSERT_TRUE (processor.saveUserPreset ("Trashed", error)) << error;
+    EXPECT_TRUE (processor.deleteUserPreset (expectedFile ("Trashed")));
+    EXPECT_FALSE (expectedFile ("Trashed").exists());
+    EXPECT_TRUE (trash.getChildFile ("Trashed.rwgl7304preset").existsAsFile());
+    EXPECT_EQ (processor.getUserPresetName(), "Trashed");
+    EXPECT_TRUE (processor.getUserPresetFiles().isEmpty());
+}
+} // namespace
