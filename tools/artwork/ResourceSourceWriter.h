@@ -14,7 +14,9 @@ struct EmbeddedResource
 };
 
 /** Writes the C++ sources that embed the resources and look them up by name: the header
-    RwglResources.h, the lookup RwglResourceLookup.cpp and the data files RwglResourceDataNN.cpp. */
+    RwglResources.h, the lookup RwglResourceLookup.cpp, the data files RwglResourceDataNN.cpp (each
+    distinct content once) and RwglResources.stamp, the list of names and sizes. Files whose content
+    is unchanged are left alone; the stamp is rewritten every time. */
 class ResourceSourceWriter
 {
 public:
