@@ -14,3 +14,4 @@ target_link_options(rwgl_realtime_tests PRIVATE
 rwgl_add_test(rwgl_stress_tests
     realtime/StressTest.cpp)
 target_include_directories(rwgl_stress_tests PRIVATE ${CMAKE_SOURCE_DIR})
+rwgl_add_test(rwgl_chain_pin_tests realtime/ChainOutputPinTest.cpp)
