@@ -58,6 +58,8 @@ juce::Image MainPanelRenderer::render (const ArtworkFonts& fonts, int width, int
 
 void MainPanelRenderer::paintFurniture (juce::Graphics& g, const Engraving& engraving, int width, int height)
 {
+    // The editor's zoom of 1.055 shows only x 45 .. 1547 and y 60 .. 808 of the image: the rails,
+    // screws and lettering stay inside that.
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);
     const auto plateLeft = static_cast<float> (cheekWidth);

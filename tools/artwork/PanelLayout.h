@@ -79,9 +79,6 @@ struct PanelPlaces
     static constexpr PanelBox outputClipLamp { 1176, 367, 44, 44 };
     static constexpr PanelBox levelBars { 1132, 405, 80, 248 };
     static constexpr PanelBox analyser { 1254, 524, 185, 165 };
-
-    /** The part of the image the editor shows (its zoom of 1.055 crops the rest). */
-    static constexpr PanelBox visible { 45, 60, 1502, 748 };
 };
 
 /** A band knob of the EQ workspace, in workspace pixels: centred at (centreX - 4, 619). */
