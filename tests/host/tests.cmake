@@ -8,7 +8,8 @@ target_sources(rwgl_host_tests PRIVATE
     host/HostedPlugin.cpp
     host/HostIdentityTest.cpp
     host/HostAudioTest.cpp
-    host/HostSidechainTest.cpp)
+    host/HostSidechainTest.cpp
+    host/HostStateTest.cpp)
 target_compile_definitions(rwgl_host_tests PRIVATE
     JUCE_PLUGINHOST_VST3=1
     JUCE_WEB_BROWSER=0
