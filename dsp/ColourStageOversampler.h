@@ -29,8 +29,8 @@ public:
     float getLatencyInSamples() const noexcept;
 
     /** Audio thread: writes numSamples (at most the prepared block size) of output from input,
-        with model (channel, oversampledSample, gainReductionDb) -> sample run on every
-        oversampled sample. The output stays silent when not prepared, without gainReductionDb
+        with model (channels, numChannels, gainReductionDb, numOversampledSamples) run in place on
+        the up-sampled block, one gain reduction per oversampled sample. The output stays silent when not prepared, without gainReductionDb
         or for a block that is empty or too long. */
     template <typename ElementModel>
     void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
@@ -59,13 +59,9 @@ public:
 
         fillControl (gainReductionDb, numSamples, oversampledSamples);
 
-        for (size_t ch = 0; ch < upsampled.getNumChannels(); ++ch)
-        {
-            auto* samples = upsampled.getChannelPointer (ch);
-
-            for (int j = 0; j < oversampledSamples; ++j)
-                samples[j] = model ((int) ch, samples[j], controlBuffer[(size_t) j]);
-        }
+        float* oversampled[2] { upsampled.getChannelPointer (0),
+                                upsampled.getNumChannels() > 1 ? upsampled.getChannelPointer (1) : nullptr };
+        model (oversampled, (int) std::min<size_t> (upsampled.getNumChannels(), 2), controlBuffer.data(), oversampledSamples);
 
         const auto outputChannels = (size_t) std::min (output.getNumChannels(), numChannels);
         juce::dsp::AudioBlock<float> outputBlock (output.getArrayOfWritePointers(), outputChannels, (size_t) numSamples);

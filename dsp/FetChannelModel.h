@@ -27,6 +27,12 @@ public:
     /** Audio thread: one oversampled sample through the element at a gain reduction in dB. */
     float processSample (float input, float gainReductionDb) noexcept;
 
+    /** Audio thread: a block of oversampled samples of two channels in place, under one gain
+        reduction per sample, both channels at once. Gives exactly what processSample gives per
+        channel; both models must have been prepared for the same rate. */
+    static void processPair (FetChannelModel& left, FetChannelModel& right, float* leftSamples, float* rightSamples,
+                             const float* gainReductionDb, int numSamples) noexcept;
+
     /** Control value for table entry i (30 i / 512 dB of reduction). */
     float getControl (int index) const noexcept { return controlTable[(std::size_t) index]; }
 

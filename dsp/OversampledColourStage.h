@@ -7,7 +7,9 @@ namespace rwgl7304
 {
 /** A compressor gain element: one ChannelModel per channel run at twice the sample rate on the
     engine's input copy under the character's per-sample gain reduction. ChannelModel provides
-    prepare (oversampledRate), reset () and processSample (x, gainReductionDb). */
+    prepare (oversampledRate), reset (), processSample (x, gainReductionDb) and
+    processPair (left, right, leftSamples, rightSamples, gainReductionDb, numSamples), the
+    stereo form giving exactly what processSample gives per channel. */
 template <typename ChannelModel>
 class OversampledColourStage
 {
@@ -39,8 +41,19 @@ public:
                   const float* gainReductionDb, int numChannels, int numSamples) noexcept
     {
         oversampledPath.process (input, output, gainReductionDb, numChannels, numSamples,
-                                 [this] (int ch, float x, float controlDb)
-                                 { return channelModels[(size_t) ch].processSample (x, controlDb); });
+                                 [this] (float* const* channels, int count, const float* controlDb, int length)
+                                 {
+                                     if (count == 2)
+                                     {
+                                         ChannelModel::processPair (channelModels[0], channelModels[1], channels[0], channels[1],
+                                                                    controlDb, length);
+                                         return;
+                                     }
+
+                                     for (int ch = 0; ch < count; ++ch)
+                                         for (int j = 0; j < length; ++j)
+                                             channels[ch][j] = channelModels[(size_t) ch].processSample (channels[ch][j], controlDb[j]);
+                                 });
     }
 
     /** The oversampler's latency in input samples (0 before prepare). */

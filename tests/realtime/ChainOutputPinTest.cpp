@@ -4,8 +4,8 @@
 //
 // The reference is per-window RMS and peak of each channel plus a few raw excerpts. To take it
 // again, after a deliberate change of the sound only:
-//   RWGL_PIN_REFERENCE=tests/realtime/ChainOutputReference.inc \
-//     build/tests/rwgl_chain_pin_tests --gtest_also_run_disabled_tests --gtest_filter='*Regenerate*'
+//   RWGL_PIN_REFERENCE=tests/realtime/ChainOutputReference.inc
+//       build/tests/rwgl_chain_pin_tests --gtest_also_run_disabled_tests --gtest_filter='*Regenerate*'
 
 #include "tests/support/ChainScenarios.h"
 
@@ -152,6 +152,8 @@ TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
     ASSERT_EQ (c.values.size(), std::size (referenceValues)) << "the reference was taken with another layout";
 
     int failures = 0;
+    float worstShare = 0.0f; // the largest deviation as a share of its tolerance
+    size_t worst = 0;
 
     for (size_t i = 0; i < c.values.size() && failures < 20; ++i)
     {
@@ -159,12 +161,20 @@ TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
         const float want = referenceValues[i];
         const float allowed = c.kinds[i] == Kind::level ? levelRelative * std::max (std::abs (want), std::abs (got)) + levelFloor
                                                         : sampleAbsolute;
+        if (std::abs (got - want) / allowed > worstShare)
+        {
+            worstShare = std::abs (got - want) / allowed;
+            worst = i;
+        }
+
         if (! (std::abs (got - want) <= allowed))
         {
             ++failures;
             ADD_FAILURE() << c.labels[i] << ": " << got << " instead of " << want;
         }
     }
+
+    RecordProperty ("worstShareOfTolerance", std::to_string (worstShare) + " at " + c.labels[worst]);
 
     // A reference taken from a silent or broken chain would pin nothing: each scenario's stored
     // output must be audible while its input plays.

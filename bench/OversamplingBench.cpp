@@ -1,0 +1,40 @@
+// The 2x half-band equiripple oversampler the chain runs twice (compressor colour stage and
+// tone/saturation), up and down with nothing between: the floor those two stages cannot go below.
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace
+{
+void oversamplerUpAndDown (benchmark::State& state)
+{
+    const int blockSize = (int) state.range (0);
+    using Oversampling = juce::dsp::Oversampling<float>;
+    Oversampling oversampler (2, 1, Oversampling::filterHalfBandFIREquiripple, true, true);
+    oversampler.initProcessing ((size_t) blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (ch, i, noise (random));
+
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    for (auto _ : state)
+    {
+        oversampler.processSamplesUp (block);
+        oversampler.processSamplesDown (block);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto samples = (double) state.iterations() * blockSize;
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (oversamplerUpAndDown)->Arg (64)->Arg (512);
+} // namespace
