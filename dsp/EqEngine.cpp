@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace rwgl7304
 {
@@ -116,6 +117,108 @@ struct EqChannelCascade
 namespace
 {
 constexpr float silentGainDb = 1.0e-7f;
+constexpr int maxSectionsPerChannel = 4 * 5 + 2;
+
+/** Runs the same slot's two channel cascades over a run of samples at once. The two hold the same
+    design, so the coefficients are shared and the two channels' states sit side by side in the
+    two lanes of a double vector. The sections are skewed by one sample each: at step t, section k
+    works on sample t - k with what section k - 1 gave at step t - 1. No section then waits for the
+    one before it within a step, and the whole cascade runs at the rate of the arithmetic instead
+    of at the latency of 22 sections in a row. Each section does exactly the tick of
+    EqSectionState in the same order, so the output is the same bit for bit. Inputs are finite
+    (the engine clears them, a section outputs a float within range or 0). */
+void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const float* const* input, float* const* output,
+                     int numSamples) noexcept
+{
+    EqSectionState* lefts[maxSectionsPerChannel];
+    EqSectionState* rights[maxSectionsPerChannel];
+    int count = 0;
+
+    const auto add = [&] (EqSectionState& l, EqSectionState& r)
+    {
+        lefts[count] = &l;
+        rights[count] = &r;
+        ++count;
+    };
+
+    for (int b = 0; b < 4; ++b)
+    {
+        add (left.bands[b].sections[0], right.bands[b].sections[0]);
+
+        for (int row = 1; row < 5; ++row)
+            if (left.bands[b].rowEnabled[row - 1])
+                add (left.bands[b].sections[row], right.bands[b].sections[row]);
+    }
+
+    if (left.phaseEnabled)
+    {
+        add (left.phaseSections[0], right.phaseSections[0]);
+        add (left.phaseSections[1], right.phaseSections[1]);
+    }
+
+    __m128d b0[maxSectionsPerChannel], b1[maxSectionsPerChannel], b2[maxSectionsPerChannel];
+    __m128d a1[maxSectionsPerChannel], a2[maxSectionsPerChannel];
+    __m128d z1[maxSectionsPerChannel], z2[maxSectionsPerChannel], carry[maxSectionsPerChannel];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto& c = *lefts[k];
+        b0[k] = _mm_set1_pd (c.b0);
+        b1[k] = _mm_set1_pd (c.b1);
+        b2[k] = _mm_set1_pd (c.b2);
+        a1[k] = _mm_set1_pd (c.a1);
+        a2[k] = _mm_set1_pd (c.a2);
+        z1[k] = _mm_set_pd (rights[k]->z1, lefts[k]->z1);
+        z2[k] = _mm_set_pd (rights[k]->z2, lefts[k]->z2);
+        carry[k] = _mm_setzero_pd();
+    }
+
+    const auto signBit = _mm_set1_pd (-0.0);
+    const auto floatLimit = _mm_set1_pd (static_cast<double> (FLT_MAX));
+    const auto doubleLimit = _mm_set1_pd (DBL_MAX);
+    const auto last = count - 1;
+
+    for (int t = 0; t < numSamples + last; ++t)
+    {
+        // Highest section first: section k still reads what section k - 1 gave at the step before.
+        for (int k = std::min (last, t); k >= std::max (0, t - numSamples + 1); --k)
+        {
+            const auto x = k == 0 ? _mm_cvtps_pd (_mm_setr_ps (input[0][t], input[1][t], 0.0f, 0.0f)) : carry[k - 1];
+            const auto y = _mm_add_pd (_mm_mul_pd (b0[k], x), z1[k]);
+            const auto nextZ1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (b1[k], x), _mm_mul_pd (a1[k], y)), z2[k]);
+            const auto nextZ2 = _mm_sub_pd (_mm_mul_pd (b2[k], x), _mm_mul_pd (a2[k], y));
+
+            // A lane that blows up or turns non-finite clears its state and yields 0.
+            const auto fine = _mm_and_pd (_mm_cmple_pd (_mm_andnot_pd (signBit, y), floatLimit),
+                                          _mm_and_pd (_mm_cmple_pd (_mm_andnot_pd (signBit, nextZ1), doubleLimit),
+                                                      _mm_cmple_pd (_mm_andnot_pd (signBit, nextZ2), doubleLimit)));
+            z1[k] = _mm_and_pd (fine, nextZ1);
+            z2[k] = _mm_and_pd (fine, nextZ2);
+            const auto rounded = _mm_cvtpd_ps (_mm_and_pd (fine, y));
+            carry[k] = _mm_cvtps_pd (rounded);
+
+            if (k == last)
+            {
+                alignas (16) float lanes[4];
+                _mm_store_ps (lanes, rounded);
+                output[0][t - last] = lanes[0];
+                output[1][t - last] = lanes[1];
+            }
+        }
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        alignas (16) double lanes[2];
+        _mm_store_pd (lanes, z1[k]);
+        lefts[k]->z1 = lanes[0];
+        rights[k]->z1 = lanes[1];
+        _mm_store_pd (lanes, z2[k]);
+        lefts[k]->z2 = lanes[0];
+        rights[k]->z2 = lanes[1];
+    }
+}
+
 constexpr int coefficientInterval = 8;
 
 int64_t sanitiseCharacter (int64_t character) noexcept
@@ -147,6 +250,14 @@ struct EqEngine::Impl
     float designFrequencies[4] { 70.0f, 470.0f, 2700.0f, 10000.0f };
     float designQs[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     EqChannelCascade cascades[2][2];
+
+    // Per-sample values of the run of samples waiting to be filtered.
+    static constexpr int segmentCapacity = 256;
+    float segmentWet[segmentCapacity];
+    float segmentFade[segmentCapacity];
+    float segmentInput[2][segmentCapacity];
+    float segmentLive[2][segmentCapacity];
+    float segmentIncoming[2][segmentCapacity];
 
     //==============================================================================
     void prepare (double newSampleRate, int newNumChannels) noexcept
@@ -263,8 +374,18 @@ struct EqEngine::Impl
                           && std::none_of (std::begin (qRamps), std::end (qRamps), isMoving)
                           && ! isMoving (activeRamp) && ! isMoving (enableRamp);
 
+        // The control runs sample by sample; the filtering is deferred and done a run of samples
+        // at a time, each run ending where the coefficients or the live slot change.
+        int pending = 0;
+
         for (int i = 0; i < numSamples; ++i)
         {
+            if (i - pending == segmentCapacity)
+            {
+                filterRun (channels, n, pending, i);
+                pending = i;
+            }
+
             if (! allIdle)
                 advanceBandRamps();
 
@@ -276,6 +397,8 @@ struct EqEngine::Impl
             {
                 if (designDirty)
                 {
+                    filterRun (channels, n, pending, i);
+                    pending = i;
                     updateCoefficients (activeSlot, currentCharacter);
 
                     if (crossfading)
@@ -286,31 +409,13 @@ struct EqEngine::Impl
                 coefficientCountdown = coefficientInterval - 1;
             }
 
-            const auto wet = activeRamp.next() * enableRamp.next();
-            const auto fade = crossfading ? crossfadeRamp.next() : 0.0f;
-
-            for (int c = 0; c < n; ++c)
-            {
-                auto* data = channels[c];
-
-                if (data == nullptr)
-                    continue;
-
-                const auto x = std::isfinite (data[i]) ? data[i] : 0.0f;
-                auto y = cascades[activeSlot][c].process (x);
-
-                if (crossfading)
-                {
-                    const auto incoming = cascades[1 - activeSlot][c].process (x);
-                    y = y + (incoming - y) * fade;
-                }
-
-                const auto out = x + (y - x) * wet;
-                data[i] = std::isfinite (out) ? out : 0.0f;
-            }
+            segmentWet[i - pending] = activeRamp.next() * enableRamp.next();
+            segmentFade[i - pending] = crossfading ? crossfadeRamp.next() : 0.0f;
 
             if (crossfading && crossfadeRamp.countdown <= 0)
             {
+                filterRun (channels, n, pending, i + 1);
+                pending = i + 1;
                 activeSlot = 1 - activeSlot;
                 currentCharacter = incomingCharacter;
                 crossfading = false;
@@ -318,6 +423,73 @@ struct EqEngine::Impl
                 // A change that arrived during the fade follows at once.
                 if (targetCharacter != currentCharacter)
                     startCrossfade();
+            }
+        }
+
+        filterRun (channels, n, pending, numSamples);
+    }
+
+    /** Filters samples [begin, end) of the call, whose wet and fade values are in the segment
+        arrays, with the coefficients and slots as they are now. */
+    void filterRun (float* const* channels, int n, int begin, int end) noexcept
+    {
+        const int length = end - begin;
+
+        if (length <= 0)
+            return;
+
+        for (int c = 0; c < n; ++c)
+            if (auto* data = channels[c])
+                for (int j = 0; j < length; ++j)
+                    segmentInput[c][j] = std::isfinite (data[begin + j]) ? data[begin + j] : 0.0f;
+
+        float* live[2] { segmentLive[0], segmentLive[1] };
+        float* incoming[2] { segmentIncoming[0], segmentIncoming[1] };
+        const float* in[2] { segmentInput[0], segmentInput[1] };
+        auto& liveSlot = cascades[activeSlot];
+        auto& incomingSlot = cascades[1 - activeSlot];
+
+        if (n == 2 && channels[0] != nullptr && channels[1] != nullptr)
+        {
+            runChannelPair (liveSlot[0], liveSlot[1], in, live, length);
+
+            if (crossfading)
+                runChannelPair (incomingSlot[0], incomingSlot[1], in, incoming, length);
+        }
+        else
+        {
+            for (int c = 0; c < n; ++c)
+            {
+                if (channels[c] == nullptr)
+                    continue;
+
+                for (int j = 0; j < length; ++j)
+                {
+                    live[c][j] = liveSlot[c].process (in[c][j]);
+
+                    if (crossfading)
+                        incoming[c][j] = incomingSlot[c].process (in[c][j]);
+                }
+            }
+        }
+
+        for (int c = 0; c < n; ++c)
+        {
+            auto* data = channels[c];
+
+            if (data == nullptr)
+                continue;
+
+            for (int j = 0; j < length; ++j)
+            {
+                const auto x = in[c][j];
+                auto y = live[c][j];
+
+                if (crossfading)
+                    y = y + (incoming[c][j] - y) * segmentFade[j];
+
+                const auto out = x + (y - x) * segmentWet[j];
+                data[begin + j] = std::isfinite (out) ? out : 0.0f;
             }
         }
     }
