@@ -15,14 +15,19 @@ TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1" "$tsan_b
 fuzz_build="${RWGL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGL_SANITIZE=fuzz \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build "$fuzz_build" --parallel "$jobs" --target fuzz_parameter_text fuzz_host_state fuzz_preset_file
+cmake --build "$fuzz_build" --parallel "$jobs" --target fuzz_parameter_text fuzz_host_state fuzz_preset_file rwgl_fuzz_seeds
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Text seeds are stored; state and preset seeds are written by the current code.
+mkdir -p "$work/seeds-home"
+HOME="$work/seeds-home" ASAN_OPTIONS="detect_leaks=0" "$fuzz_build/tests/robustness/rwgl_fuzz_seeds" "$work/seeds/state" "$work/seeds/preset"
+cp -R "$root/tests/robustness/corpus/text" "$work/seeds/text"
+
 for target in fuzz_parameter_text:text fuzz_host_state:state fuzz_preset_file:preset; do
     name="${target%%:*}"
-    seeds="$root/tests/robustness/corpus/${target##*:}"
+    seeds="$work/seeds/${target##*:}"
     mkdir -p "$work/$name/corpus" "$work/$name/home"
     echo "fuzzing $name for ${fuzz_seconds}s"
     if ! HOME="$work/$name/home" ASAN_OPTIONS="detect_leaks=0" \

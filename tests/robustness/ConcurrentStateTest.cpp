@@ -46,7 +46,7 @@ TEST (ConcurrentState, MessageThreadOperationsWhileAudioRuns)
     juce::String error;
     AnalyserFrame frame;
 
-    for (int round = 0; round < 30; ++round)
+    for (int round = 0; round < 60; ++round)
     {
         processor.selectFactoryPreset (round % 39);
         processor.toggleSnapshot();
