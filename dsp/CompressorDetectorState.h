@@ -1,7 +1,18 @@
 #pragma once
 
+#include <limits>
+
 namespace rwgl7304
 {
+/** A coefficient as last worked out for a time and rate: the detectors ask for the same few
+    times sample after sample while their settings rest. */
+struct CoefficientMemo
+{
+    float milliseconds = std::numeric_limits<float>::quiet_NaN();
+    double sampleRate = 0.0;
+    float coefficient = 0.0f;
+};
+
 /** The memory of one character's level detector and gain computer. All fields are 0 after reset;
     which fields a character uses is up to its computer. Audio thread only. */
 struct CompressorDetectorState
@@ -12,6 +23,11 @@ struct CompressorDetectorState
     float gainReductionDb = 0.0f; ///< the computer's gain reduction, dB, 0..30
     float programLevel = 0.0f;   ///< program-dependence memory (VCA: slow level envelope), 0..1
     float peakEnvelope = 0.0f;   ///< FET: peak detector envelope, linear
+
+    CoefficientMemo coefficientMemos[4]; ///< each computer's resting time constants
+    float memoRatio = std::numeric_limits<float>::quiet_NaN(); ///< FET: ratio of the two values below
+    float memoKneeWidthDb = 0.0f;
+    float memoReleaseScale = 0.0f;
 
     /** Clears every field. */
     void reset() noexcept;

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace rwgl7304
@@ -106,6 +107,8 @@ struct CompressorEngine::Impl
     std::array<CompressorRamp, 9> characterRamps;
 
     std::array<float, 2> sidechainFilterState {};
+    float memoPoleArgument = std::numeric_limits<float>::quiet_NaN();
+    float memoSmoothing = 0.0f;
 
     CompressorRamp thresholdRamp;
     CompressorRamp makeupRamp;
@@ -325,7 +328,15 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
         const auto hpfAmount = sidechainHpfEnableRamp.getNextValue();
         auto poleArgument = twoPiOverRate * hpfFrequency;
         poleArgument = std::isfinite (poleArgument) ? std::max (poleArgument, 0.0f) : 0.0f;
-        const auto smoothing = 1.0f - approximateExpNegative (poleArgument);
+
+        // The pole only moves while the high-pass frequency ramps.
+        if (! (poleArgument == memoPoleArgument))
+        {
+            memoPoleArgument = poleArgument;
+            memoSmoothing = 1.0f - approximateExpNegative (poleArgument);
+        }
+
+        const auto smoothing = memoSmoothing;
 
         const auto thresholdDb = thresholdRamp.getNextValue();
         const auto makeupDb = makeupRamp.getNextValue();

@@ -40,6 +40,19 @@ float finiteOr (float value, float fallback) noexcept
     return std::isfinite (value) ? value : fallback;
 }
 
+/** millisecondsToCoefficient, worked out again only when the time or the rate has changed. */
+float memoisedCoefficient (CoefficientMemo& memo, float milliseconds, double sampleRate) noexcept
+{
+    if (! (milliseconds == memo.milliseconds && sampleRate == memo.sampleRate))
+    {
+        memo.milliseconds = milliseconds;
+        memo.sampleRate = sampleRate;
+        memo.coefficient = millisecondsToCoefficient (milliseconds, sampleRate);
+    }
+
+    return memo.coefficient;
+}
+
 int keyChannelCount (int numChannels) noexcept
 {
     return std::clamp (numChannels, 0, 2);
@@ -132,14 +145,25 @@ float computeFetGainReduction (CompressorDetectorState& state, double sampleRate
     // supplies the character's audible attack and release.
     const auto detectorAttackMs = std::max (0.42f * attackMs, 0.01f);
     const auto detectorReleaseMs = std::max (0.48f * releaseMs, 12.0f);
-    const auto envelopeCoefficient = millisecondsToCoefficient (keyPeak > state.peakEnvelope ? detectorAttackMs : detectorReleaseMs, sampleRate);
+    const auto envelopeCoefficient = keyPeak > state.peakEnvelope
+                                         ? memoisedCoefficient (state.coefficientMemos[0], detectorAttackMs, sampleRate)
+                                         : memoisedCoefficient (state.coefficientMemos[1], detectorReleaseMs, sampleRate);
     state.peakEnvelope = onePole (keyPeak, state.peakEnvelope, envelopeCoefficient);
 
+    if (! (ratio == state.memoRatio))
+    {
+        state.memoRatio = ratio;
+        state.memoKneeWidthDb = fetKneeWidthDb (ratio);
+        state.memoReleaseScale = fetReleaseScale (ratio);
+    }
+
     const auto target = computeStaticGainReduction (gainToDecibels (state.peakEnvelope) - 1.6f, thresholdDb, ratio,
-                                                    fetKneeWidthDb (ratio), maxCompressorGainReductionDb);
+                                                    state.memoKneeWidthDb, maxCompressorGainReductionDb);
 
     const auto programTarget = std::clamp (target / 18.0f, 0.0f, 1.0f);
-    const auto programCoefficient = millisecondsToCoefficient (programTarget > state.programLevel ? 70.0f : 3.0f * releaseMs + 160.0f, sampleRate);
+    const auto programCoefficient = programTarget > state.programLevel
+                                        ? memoisedCoefficient (state.coefficientMemos[2], 70.0f, sampleRate)
+                                        : memoisedCoefficient (state.coefficientMemos[3], 3.0f * releaseMs + 160.0f, sampleRate);
     state.programLevel = onePole (programTarget, state.programLevel, programCoefficient);
 
     float smoothingMs = attackMs;
@@ -148,7 +172,7 @@ float computeFetGainReduction (CompressorDetectorState& state, double sampleRate
     {
         // Deep reduction recovers faster at first; sustained programme slows the tail down.
         const auto depth = std::clamp (previousReduction / 18.0f, 0.0f, 1.0f);
-        smoothingMs = (2.35f - 1.8999999f * depth) * fetReleaseScale (ratio) * releaseMs
+        smoothingMs = (2.35f - 1.8999999f * depth) * state.memoReleaseScale * releaseMs
                       * (1.0f + 1.65f * state.programLevel * (1.0f - depth));
     }
 
@@ -201,8 +225,10 @@ float computeTubeGainReduction (CompressorDetectorState& state, double sampleRat
     }
 
     const auto programTarget = std::clamp (0.0625f * std::max (previousReduction, target), 0.0f, 1.0f);
-    const auto programMs = programTarget > state.programLevel ? std::max (0.35f * releaseMs, 40.0f) : 3.2f * releaseMs;
-    state.programLevel = onePole (programTarget, state.programLevel, millisecondsToCoefficient (programMs, sampleRate));
+    const auto programCoefficient = programTarget > state.programLevel
+                                        ? memoisedCoefficient (state.coefficientMemos[0], std::max (0.35f * releaseMs, 40.0f), sampleRate)
+                                        : memoisedCoefficient (state.coefficientMemos[1], 3.2f * releaseMs, sampleRate);
+    state.programLevel = onePole (programTarget, state.programLevel, programCoefficient);
 
     float smoothingMs = attackMs;
 
@@ -249,9 +275,10 @@ float computeVcaGainReduction (CompressorDetectorState& state, double sampleRate
     float envelopeCoefficient = 0.0f;
 
     if (detected > state.envelope)
-        envelopeCoefficient = millisecondsToCoefficient (attackMs, sampleRate);
+        envelopeCoefficient = memoisedCoefficient (state.coefficientMemos[0], attackMs, sampleRate);
     else
-        envelopeCoefficient = autoRelease ? coefficients.autoRelease : millisecondsToCoefficient (releaseMs, sampleRate);
+        envelopeCoefficient = autoRelease ? coefficients.autoRelease
+                                          : memoisedCoefficient (state.coefficientMemos[1], releaseMs, sampleRate);
 
     state.envelope = onePole (detected, state.envelope, envelopeCoefficient);
     state.programLevel = onePole (detected, state.programLevel,

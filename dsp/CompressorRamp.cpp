@@ -36,17 +36,4 @@ void CompressorRamp::setTarget (float value, bool jump) noexcept
     countdown = lengthSamples;
     step = (value - current) / (float) lengthSamples;
 }
-
-float CompressorRamp::getNextValue() noexcept
-{
-    if (countdown > 0)
-    {
-        current += step;
-
-        if (--countdown == 0)
-            current = target;
-    }
-
-    return std::isfinite (current) ? current : target;
-}
 } // namespace rwgl7304

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace rwgl7304
@@ -17,7 +18,18 @@ public:
     void setTarget (float value, bool jump) noexcept;
 
     /** Advances one sample and returns the value for it. */
-    float getNextValue() noexcept;
+    float getNextValue() noexcept
+    {
+        if (countdown > 0)
+        {
+            current += step;
+
+            if (--countdown == 0)
+                current = target;
+        }
+
+        return std::isfinite (current) ? current : target;
+    }
 
 private:
     double sampleRate = 48000.0;

@@ -1,5 +1,4 @@
 #include "LatencyDelayLine.h"
-#include "CompressorSampleGuards.h"
 #include <algorithm>
 
 namespace rwgl7304
@@ -17,22 +16,5 @@ void LatencyDelayLine::reset() noexcept
 {
     buffer.clear();
     writeIndex = 0;
-}
-
-float LatencyDelayLine::process (int channel, float input) noexcept
-{
-    if (delaySamples == 0 || buffer.getNumSamples() < length)
-        return holdSample (input);
-
-    auto* samples = buffer.getWritePointer (std::clamp (channel, 0, numChannels - 1));
-    const auto output = samples[(writeIndex + length - delaySamples) % length];
-    samples[writeIndex] = input;
-    return holdSample (output);
-}
-
-void LatencyDelayLine::advance() noexcept
-{
-    if (++writeIndex >= length)
-        writeIndex = 0;
 }
 } // namespace rwgl7304

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CompressorSampleGuards.h"
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <algorithm>
 #include <cstdint>
 
 namespace rwgl7304
@@ -18,10 +20,26 @@ public:
 
     /** Audio thread: delays one sample of a channel (clamped to the prepared channels). Call for
         every channel of a sample, then advance(). */
-    float process (int channel, float input) noexcept;
+    float process (int channel, float input) noexcept
+    {
+        if (delaySamples == 0 || buffer.getNumSamples() < length)
+            return holdSample (input);
+
+        // The line is one longer than the delay, so the oldest sample sits just after the write
+        // position: (writeIndex + length - delaySamples) mod length without the division.
+        auto* samples = buffer.getWritePointer (std::clamp (channel, 0, numChannels - 1));
+        const auto readIndex = writeIndex + 1 == length ? 0 : writeIndex + 1;
+        const auto output = samples[readIndex];
+        samples[writeIndex] = input;
+        return holdSample (output);
+    }
 
     /** Audio thread: moves on to the next sample. */
-    void advance() noexcept;
+    void advance() noexcept
+    {
+        if (++writeIndex >= length)
+            writeIndex = 0;
+    }
 
 private:
     juce::AudioBuffer<float> buffer;
