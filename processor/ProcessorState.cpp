@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "SafeXml.h"
 #include "FactoryPresets.h"
 #include "HostState.h"
 
@@ -75,7 +76,7 @@ void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > StateFormat::maximumStateBytes)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = rwgl7304::readXmlFromStateBlob (data, sizeInBytes);
 
     if (xml == nullptr)
         return;

@@ -1,4 +1,5 @@
 #include "UserPresetFiles.h"
+#include "SafeXml.h"
 #include "HostState.h"
 #include "PluginProcessor.h"
 
@@ -107,7 +108,7 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
         return false;
     }
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = rwgl7304::readXmlFile (file);
 
     if (xml == nullptr)
     {

@@ -16,6 +16,8 @@ target_sources(RWGlide04 PRIVATE
     processor/PluginProcessor.h
     processor/PluginProcessor.cpp
     processor/ProcessingRoad.cpp
+    processor/SafeXml.h
+    processor/SafeXml.cpp
     processor/ProcessorState.cpp
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h

@@ -13,4 +13,6 @@ xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # The benchmark is not a test; a short run proves that it still works.
 "$build/bench/rwgl_bench" --benchmark_min_time=0.01 > /dev/null
+# ThreadSanitizer and the fuzzers, each in a build of its own.
+"$root/tools/run-robustness.sh"
 echo "All tests passed."

@@ -15,4 +15,5 @@ rwgl_add_test(rwgl_state_tests
     processor/StateTestSupport.cpp
     processor/HostStateTest.cpp
     processor/ProgramsAndSnapshotsTest.cpp
-    processor/UserPresetFilesTest.cpp)
+    processor/UserPresetFilesTest.cpp
+    processor/SafeXmlTest.cpp)
