@@ -13,9 +13,9 @@ namespace
 class StateCoherentBoolParameter final : public juce::AudioParameterFloat
 {
 public:
-    StateCoherentBoolParameter (const juce::ParameterID& parameterId, const juce::String& name, bool defaultValue)
+    StateCoherentBoolParameter (const juce::ParameterID& parameterId, const juce::String& parameterName, bool defaultValue)
         : juce::AudioParameterFloat (parameterId,
-                                     name,
+                                     parameterName,
                                      juce::NormalisableRange<float> (0.0f, 1.0f),
                                      defaultValue ? 1.0f : 0.0f,
                                      juce::AudioParameterFloatAttributes()

@@ -31,8 +31,8 @@ TEST (Meters, PeaksAreReadAndZeroedWithChannelClamping)
 
     // The output is the input delayed by the latency; a 512-sample block still reaches full level
     // when the latency is shorter than the block.
-    if (processor->getLatencySamples() < 512)
-        EXPECT_NEAR (processor->getOutputPeakAndReset (1), 0.5f, 1.0e-5f);
+    ASSERT_LT (processor->getLatencySamples(), 512);
+    EXPECT_NEAR (processor->getOutputPeakAndReset (1), 0.5f, 1.0e-5f);
 
     EXPECT_EQ (processor->getOutputPeakAndReset (1), 0.0f);
 }
@@ -198,8 +198,12 @@ TEST_F (AnalyserFixture, AudioThreadPushesWhileMessageThreadPops)
         {
             ++popped;
             for (int i = 1; i < 4096; ++i)
+            {
                 if (frame.samples[0][i - 1] > 0.0f) // the latency's leading silence aside
+                {
                     ASSERT_NEAR (frame.samples[0][i] - frame.samples[0][i - 1], 1.0e-6f, 1.0e-7f) << i;
+                }
+            }
         }
 
         if (finished)

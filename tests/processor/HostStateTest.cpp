@@ -511,7 +511,9 @@ TEST (StoredNumbers, ConvertOnlyWholeFiniteNumbers)
         EXPECT_EQ (converted, expected.has_value()) << stored.toString();
 
         if (converted && expected)
+        {
             EXPECT_DOUBLE_EQ (out, *expected) << stored.toString();
+        }
     }
 }
 

@@ -130,14 +130,21 @@ TEST (ProcessorLifecycle, ReleaseStopsProcessingUntilPreparedAgain)
 
     EXPECT_EQ (processor->processedBlockCount.load(), 0);
 
-    // Prepared again, the first block starts at the trim of that moment.
+    // Prepared again, the first block starts at the trim of that moment: a constant input comes
+    // out trimmed as soon as the latency has passed, with no ramp from the old trim.
+    testutil::setParameter (*processor, "comp.bypass", 1.0f);
     processor->prepareToPlay (48000.0, 512);
     EXPECT_EQ (processor->prepareGeneration.load(), generation + 2);
-    processor->processBlock (buffer, midi);
+
+    juce::AudioBuffer<float> constant (2, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (constant.getWritePointer (ch), 0.25f, 512);
+    processor->processBlock (constant, midi);
     EXPECT_EQ (processor->processedBlockCount.load(), 1);
 
-    if (processor->getLatencySamples() == 0)
-        EXPECT_NEAR (buffer.getSample (0, 10), before.getSample (0, 10) * std::pow (10.0f, -0.6f), 1.0e-6f);
+    const int latency = processor->getLatencySamples();
+    ASSERT_LT (latency, 500);
+    EXPECT_NEAR (constant.getSample (0, latency + 1), 0.25f * std::pow (10.0f, -0.6f), 1.0e-6f);
 }
 
 TEST (ProcessorLifecycle, BlockWithMoreChannelsThanPreparedIsLeftAlone)

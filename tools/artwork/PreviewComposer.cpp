@@ -88,8 +88,10 @@ void PreviewComposer::paintCanvas (juce::Graphics& g) const
         const auto found = images.find ("panel_3d_png");
 
         if (found != images.end())
+        {
             g.setOpacity (1.0f);
             g.drawImage (found->second, 0, 52, 1584, 788, 4, 40, 1584, 788);
+        }
     }
 
     // The header legend as the editor paints it.
@@ -207,8 +209,10 @@ void PreviewComposer::paintWorkspace (juce::Graphics& g) const
         const auto found = images.find ("eq_workspace_panel_png");
 
         if (found != images.end())
+        {
             g.setOpacity (1.0f);
             g.drawImage (found->second, 0, 0, 1584, 788, 8, 80, 3168, 1576);
+        }
 
         g.setColour (juce::Colour (0xff302b25));
         g.setFont (fonts.font (16.0f, true));
