@@ -35,6 +35,7 @@ RWGL7304AudioProcessor::RWGL7304AudioProcessor()
 {
     // Built before the first change notification, which may come from the audio thread and reads it.
     getFactoryPresets();
+    resolveChunkParameterSources();
     registerParameterListeners();
 
     snapshotA.state = parameterState.copyState();

@@ -23,6 +23,9 @@ class RWGL7304AudioProcessor final : public juce::AudioProcessor,
                                      private juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    /** Parameters read at the start of every processing chunk. */
+    static constexpr int numChunkParameterReads = 49;
+
     RWGL7304AudioProcessor();
     ~RWGL7304AudioProcessor() override;
 
@@ -164,6 +167,7 @@ private:
     void flushParameterValuesForUndo();
     void registerParameterListeners();
     void prepareDryPath (int channels, int latency, int chunkSize);
+    void resolveChunkParameterSources() noexcept;
     void processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     void processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int start, int length) noexcept;
     void processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
@@ -207,6 +211,9 @@ public:
     juce::AudioProcessorValueTreeState parameterState;
 
 private:
+    /** The parameters every chunk reads, in the order of the road's read table; null for a missing ID. */
+    std::array<const std::atomic<float>*, numChunkParameterReads> chunkParameterSources {};
+
     rwgl7304::InputFilter inputFilter;
     rwgl7304::GateEngine gateEngine;
     rwgl7304::EqEngine eqEngine;

@@ -111,17 +111,34 @@ const ParameterRead parameterReads[] = {
 const char* const bandAmountIds[4] { id::eqFoundationAmountDb, id::eqBodyAmountDb, id::eqFocusAmountDb, id::eqAirAmountDb };
 const char* const bandFrequencyIds[4] { id::eqFoundationFrequency, id::eqBodyFrequency, id::eqFocusFrequency, id::eqAirFrequency };
 
-ChunkParameters readChunkParameters (const juce::AudioProcessorValueTreeState& state) noexcept
+constexpr int numTableReads = (int) std::size (parameterReads);
+static_assert (numTableReads + 8 == RWGL7304AudioProcessor::numChunkParameterReads,
+               "one resolved source per table row and per band amount and frequency");
+
+/** The same rule as readFloatParameter, through a source resolved once. */
+float readResolved (const std::atomic<float>* source, float fallback) noexcept
+{
+    if (source == nullptr)
+        return fallback;
+
+    const auto value = source->load (std::memory_order_relaxed);
+    return std::isfinite (value) ? value : fallback;
+}
+
+using ChunkParameterSources = std::array<const std::atomic<float>*, RWGL7304AudioProcessor::numChunkParameterReads>;
+
+ChunkParameters readChunkParameters (const ChunkParameterSources& sources) noexcept
 {
     ChunkParameters p {};
 
-    for (const auto& read : parameterReads)
-        p.*read.destination = readFloatParameter (state, read.id, read.fallback);
+    for (int row = 0; row < numTableReads; ++row)
+        p.*parameterReads[row].destination = readResolved (sources[(size_t) row], parameterReads[row].fallback);
 
     for (int band = 0; band < 4; ++band)
     {
-        p.bandAmountDb[band] = readFloatParameter (state, bandAmountIds[band], 0.0f);
-        p.bandFrequencyHz[band] = readFloatParameter (state, bandFrequencyIds[band], EqEngine::getBandDefaultFrequency (band));
+        const auto slot = (size_t) (numTableReads + 2 * band);
+        p.bandAmountDb[band] = readResolved (sources[slot], 0.0f);
+        p.bandFrequencyHz[band] = readResolved (sources[slot + 1], EqEngine::getBandDefaultFrequency (band));
     }
 
     return p;
@@ -186,6 +203,20 @@ ToneSettings makeToneSettings (const ChunkParameters& p) noexcept
     return { p.tiltDb, p.driveDb, p.satCharacter * 0.01f };
 }
 } // namespace
+
+// Looking a parameter up by its ID text every chunk costs more than the read itself.
+void RWGL7304AudioProcessor::resolveChunkParameterSources() noexcept
+{
+    for (int row = 0; row < numTableReads; ++row)
+        chunkParameterSources[(size_t) row] = parameterState.getRawParameterValue (parameterReads[row].id);
+
+    for (int band = 0; band < 4; ++band)
+    {
+        const auto slot = (size_t) (numTableReads + 2 * band);
+        chunkParameterSources[slot] = parameterState.getRawParameterValue (bandAmountIds[band]);
+        chunkParameterSources[slot + 1] = parameterState.getRawParameterValue (bandFrequencyIds[band]);
+    }
+}
 
 //==============================================================================
 void RWGL7304AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -264,7 +295,7 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
 
     delayDryPath (main, start, length, dryBuffer);
 
-    const auto p = readChunkParameters (parameterState);
+    const auto p = readChunkParameters (chunkParameterSources);
 
     // Input trim and polarity; a polarity change glides through zero.
     inputTrimSmoother.setTargetValue (trimDbToGain (p.inputTrimDb));
