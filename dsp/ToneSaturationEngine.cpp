@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -105,6 +107,76 @@ inline float cleanMemory (float x) noexcept
 }
 
 inline float clampOutput (float x) noexcept { return std::clamp (finiteOrZero (x), -outputLimit, outputLimit); }
+
+// Both channels run in the low two float lanes of one SSE register. Every lane operation is the
+// IEEE single-precision one the per-channel form used, in the same order, so each lane rounds as
+// before; tanh stays the maths library's, one call per lane.
+using Lanes = __m128;
+
+inline Lanes splat (float x) noexcept { return _mm_set1_ps (x); }
+inline Lanes magnitudeOf (Lanes x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
+inline Lanes pick (Lanes mask, Lanes ifTrue, Lanes ifFalse) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
+}
+
+inline Lanes finiteOrZero (Lanes x) noexcept
+{
+    return _mm_and_ps (_mm_cmple_ps (magnitudeOf (x), splat (std::numeric_limits<float>::max())), x);
+}
+
+inline Lanes cleanMemory (Lanes x) noexcept
+{
+    const auto magnitude = magnitudeOf (x);
+    const auto keep = _mm_and_ps (_mm_cmpge_ps (magnitude, splat (1.0e-20f)),
+                                  _mm_cmple_ps (magnitude, splat (std::numeric_limits<float>::max())));
+    return _mm_and_ps (keep, x);
+}
+
+/** clampOutput per lane; max then min lets a NaN through as std::clamp does, finiteOrZero first removes it. */
+inline Lanes clampOutput (Lanes x) noexcept
+{
+    return _mm_min_ps (splat (outputLimit), _mm_max_ps (splat (-outputLimit), finiteOrZero (x)));
+}
+
+inline Lanes signOf (Lanes x) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (_mm_cmpgt_ps (x, _mm_setzero_ps()), splat (1.0f)),
+                      _mm_and_ps (_mm_cmplt_ps (x, _mm_setzero_ps()), splat (-1.0f)));
+}
+
+inline Lanes tanhOf (Lanes x) noexcept
+{
+    alignas (16) float values[4];
+    _mm_store_ps (values, x);
+    return _mm_setr_ps (std::tanh (values[0]), std::tanh (values[1]), 0.0f, 0.0f);
+}
+
+inline Lanes onePoleStep (Lanes memory, Lanes towards, float coefficient) noexcept
+{
+    return cleanMemory (_mm_add_ps (memory, _mm_mul_ps (_mm_sub_ps (towards, memory), splat (coefficient))));
+}
+
+inline float laneOf (Lanes x, int lane) noexcept
+{
+    alignas (16) float values[4];
+    _mm_store_ps (values, x);
+    return values[lane];
+}
+
+/** Lane 0 from the first channel, lane 1 from the second, or the first again for mono. */
+inline Lanes loadPair (const float* first, const float* second, int i) noexcept
+{
+    return _mm_setr_ps (first[i], second != nullptr ? second[i] : first[i], 0.0f, 0.0f);
+}
+
+inline void storePair (Lanes x, float* first, float* second, int i) noexcept
+{
+    first[i] = _mm_cvtss_f32 (x);
+
+    if (second != nullptr)
+        second[i] = laneOf (x, 1);
+}
 
 inline float smoothStep (float u) noexcept { return (3.0f - 2.0f * u) * u * u; }
 
@@ -356,6 +428,15 @@ struct ToneSaturationEngine::Impl
 
     void applyTilt (float* const* channels, int c, int n) noexcept
     {
+        float* const left = channels[0];
+        float* const right = c > 1 ? channels[1] : nullptr;
+        auto& first = tiltSections[0];
+        auto& second = tiltSections[1];
+
+        // Memories in locals: a store to the samples could otherwise alias them.
+        auto x1 = _mm_setr_ps (first.x1, second.x1, 0.0f, 0.0f);
+        auto y1 = _mm_setr_ps (first.y1, second.y1, 0.0f, 0.0f);
+
         for (int start = 0; start < n; start += tiltRedesignInterval)
         {
             const int length = std::min (tiltRedesignInterval, n - start);
@@ -369,20 +450,28 @@ struct ToneSaturationEngine::Impl
                 lastTiltDb = t;
             }
 
-            for (int ch = 0; ch < c; ++ch)
-            {
-                auto& s = tiltSections[(size_t) ch];
-                auto* samples = channels[ch] + start;
+            const auto b0 = _mm_setr_ps (first.b0, second.b0, 0.0f, 0.0f);
+            const auto b1 = _mm_setr_ps (first.b1, second.b1, 0.0f, 0.0f);
+            const auto a1 = _mm_setr_ps (first.a1, second.a1, 0.0f, 0.0f);
 
-                for (int i = 0; i < length; ++i)
-                {
-                    const float x = finiteOrZero (samples[i]);
-                    const float y = cleanMemory (s.b0 * x + s.b1 * s.x1 - s.a1 * s.y1);
-                    s.x1 = x;
-                    s.y1 = y;
-                    samples[i] = y;
-                }
+            for (int i = start; i < start + length; ++i)
+            {
+                const auto x = finiteOrZero (loadPair (left, right, i));
+                const auto y = cleanMemory (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (a1, y1)));
+                x1 = x;
+                y1 = y;
+                storePair (y, left, right, i);
             }
+        }
+
+        // A mono block leaves the second channel's memories as they were.
+        first.x1 = _mm_cvtss_f32 (x1);
+        first.y1 = _mm_cvtss_f32 (y1);
+
+        if (right != nullptr)
+        {
+            second.x1 = laneOf (x1, 1);
+            second.y1 = laneOf (y1, 1);
         }
     }
 
@@ -413,7 +502,22 @@ struct ToneSaturationEngine::Impl
     void saturate (juce::dsp::AudioBlock<float>& block, int c) noexcept
     {
         const int M = (int) block.getNumSamples();
-        float* samples[2] = { block.getChannelPointer (0), c > 1 ? block.getChannelPointer (1) : nullptr };
+        float* const left = block.getChannelPointer (0);
+        float* const right = c > 1 ? block.getChannelPointer (1) : nullptr;
+        auto& first = saturatorStates[0];
+        auto& second = saturatorStates[1];
+
+        // Memories in locals for the whole block: a store to the samples could otherwise alias them.
+        float peak = peakEnvelope, fast = fastLevel, slow = slowLevel;
+        float low = lowBand, lowMid = lowMidBand;
+        float lowFollower = lowEnvelope, midFollower = midEnvelope, highFollower = highEnvelope;
+
+        auto preFilter = _mm_setr_ps (first.preFilter, second.preFilter, 0.0f, 0.0f);
+        auto squareMean = _mm_setr_ps (first.squareMean, second.squareMean, 0.0f, 0.0f);
+        auto distortion1 = _mm_setr_ps (first.distortionFilter1, second.distortionFilter1, 0.0f, 0.0f);
+        auto distortion2 = _mm_setr_ps (first.distortionFilter2, second.distortionFilter2, 0.0f, 0.0f);
+        auto dcInput = _mm_setr_ps (first.dcInput, second.dcInput, 0.0f, 0.0f);
+        auto dcOutput = _mm_setr_ps (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
 
         for (int start = 0; start < M; start += saturatorSubBlock)
         {
@@ -431,73 +535,110 @@ struct ToneSaturationEngine::Impl
 
             for (int i = start; i < start + length; ++i)
             {
-                const float a = finiteOrZero (samples[0][i]);
-                const float b = c > 1 ? finiteOrZero (samples[1][i]) : a;
+                const auto x = finiteOrZero (loadPair (left, right, i));
+                const float a = _mm_cvtss_f32 (x);
+                const float b = laneOf (x, 1);
                 const float m = std::max (std::abs (a), std::abs (b));
 
-                peakEnvelope = cleanMemory (peakEnvelope + (m - peakEnvelope) * (m > peakEnvelope ? peakRiseCoefficient : peakFallCoefficient));
-                const float gate = smoothStep (std::clamp ((peakEnvelope - 0.0005f) / 0.0035f, 0.0f, 1.0f));
+                peak = cleanMemory (peak + (m - peak) * (m > peak ? peakRiseCoefficient : peakFallCoefficient));
+                const float gate = smoothStep (std::clamp ((peak - 0.0005f) / 0.0035f, 0.0f, 1.0f));
 
                 const float drivenPeak = m * I;
-                fastLevel = cleanMemory (fastLevel + (drivenPeak - fastLevel) * fastLevelCoefficient);
-                slowLevel = cleanMemory (slowLevel + (drivenPeak - slowLevel) * slowLevelCoefficient);
+                fast = cleanMemory (fast + (drivenPeak - fast) * fastLevelCoefficient);
+                slow = cleanMemory (slow + (drivenPeak - slow) * slowLevelCoefficient);
 
                 const float d = (a + b) * 0.5f * I;
-                lowBand = cleanMemory (lowBand + (d - lowBand) * lowBandCoefficient);
-                lowMidBand = cleanMemory (lowMidBand + (d - lowMidBand) * lowMidBandCoefficient);
-                lowEnvelope = cleanMemory (lowEnvelope + (std::abs (lowBand) - lowEnvelope) * bandEnvelopeCoefficient);
-                midEnvelope = cleanMemory (midEnvelope + (std::abs (lowMidBand - lowBand) - midEnvelope) * bandEnvelopeCoefficient);
-                highEnvelope = cleanMemory (highEnvelope + (std::abs (d - lowMidBand) - highEnvelope) * bandEnvelopeCoefficient);
+                low = cleanMemory (low + (d - low) * lowBandCoefficient);
+                lowMid = cleanMemory (lowMid + (d - lowMid) * lowMidBandCoefficient);
+                lowFollower = cleanMemory (lowFollower + (std::abs (low) - lowFollower) * bandEnvelopeCoefficient);
+                midFollower = cleanMemory (midFollower + (std::abs (lowMid - low) - midFollower) * bandEnvelopeCoefficient);
+                highFollower = cleanMemory (highFollower + (std::abs (d - lowMid) - highFollower) * bandEnvelopeCoefficient);
 
-                const float bias = std::clamp (0.024f * (midEnvelope - 0.55f * (lowEnvelope + highEnvelope)) + 0.01f * (fastLevel - slowLevel),
+                const float bias = std::clamp (0.024f * (midFollower - 0.55f * (lowFollower + highFollower)) + 0.01f * (fast - slow),
                                                -p.biasLimit, p.biasLimit)
                                    * 0.4f * gate;
 
-                for (int ch = 0; ch < c; ++ch)
+                const auto R = _mm_mul_ps (x, splat (I));
+                preFilter = onePoleStep (preFilter, R, preFilterCoefficient);
+
+                const auto U = _mm_add_ps (_mm_mul_ps (splat (0.4f), preFilter), splat (bias));
+                const auto UU = _mm_mul_ps (U, U);
+                squareMean = onePoleStep (squareMean, UU, squareMeanCoefficient);
+
+                const auto even = _mm_mul_ps (_mm_sub_ps (UU, squareMean), splat (p.shapeGain));
+                const auto shaped = _mm_mul_ps (U, splat (p.shapeGain));
+                const auto odd = _mm_mul_ps (_mm_sub_ps (tanhOf (shaped), shaped), splat (p.inverseShapeGain));
+
+                const auto absR = magnitudeOf (R);
+                const auto overDrive = _mm_cmpnle_ps (absR, splat (hardDriveThreshold));
+                auto hard = _mm_setzero_ps();
+
+                if (_mm_movemask_ps (overDrive) != 0)
                 {
-                    auto& S = saturatorStates[(size_t) ch];
-                    const float x = finiteOrZero (samples[ch][i]);
-
-                    const float R = x * I;
-                    S.preFilter = cleanMemory (S.preFilter + (R - S.preFilter) * preFilterCoefficient);
-
-                    const float U = 0.4f * S.preFilter + bias;
-                    S.squareMean = cleanMemory (S.squareMean + (U * U - S.squareMean) * squareMeanCoefficient);
-
-                    const float even = (U * U - S.squareMean) * p.shapeGain;
-                    const float shaped = U * p.shapeGain;
-                    const float odd = (std::tanh (shaped) - shaped) * p.inverseShapeGain;
-
-                    const float absR = std::abs (R);
-                    const float hard = absR <= hardDriveThreshold
-                                           ? 0.0f
-                                           : (hardDriveThreshold + 0.5f * std::tanh (2.0f * (absR - hardDriveThreshold))) * signOf (R) - R;
-
-                    const float e = ((odd * p.oddGain + even * p.evenGain) * p.amount + 0.45f * hard) * p.inverseDriveGain * gate;
-
-                    S.distortionFilter1 = cleanMemory (S.distortionFilter1 + (e - S.distortionFilter1) * distortionFilterCoefficient);
-                    S.distortionFilter2 = cleanMemory (S.distortionFilter2 + (S.distortionFilter1 - S.distortionFilter2) * distortionFilterCoefficient);
-                    const float Y = S.distortionFilter2;
-
-                    const float q = x * p.outGain;
-                    float o = (x + Y) * p.outGain;
-
-                    if (limiting && std::abs (o) > knee)
-                    {
-                        const float limited = std::min (knee + width * std::tanh ((std::abs (o) - knee) / width), ceiling);
-                        o = o + (limited * signOf (o) - o) * Z;
-                    }
-
-                    // Only the added part is DC-blocked, so the clean signal keeps its low end.
-                    const float r = o - q;
-                    const float P = cleanMemory (r - S.dcInput + dcBlockerPole * S.dcOutput);
-                    S.dcInput = r;
-                    S.dcOutput = P;
-
-                    samples[ch][i] = clampOutput (q + P);
+                    const auto curve = tanhOf (_mm_mul_ps (splat (2.0f), _mm_sub_ps (absR, splat (hardDriveThreshold))));
+                    const auto bent = _mm_add_ps (splat (hardDriveThreshold), _mm_mul_ps (splat (0.5f), curve));
+                    hard = _mm_and_ps (overDrive, _mm_sub_ps (_mm_mul_ps (bent, signOf (R)), R));
                 }
+
+                const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (odd, splat (p.oddGain)), _mm_mul_ps (even, splat (p.evenGain))),
+                                                           splat (p.amount)),
+                                               _mm_mul_ps (splat (0.45f), hard));
+                const auto e = _mm_mul_ps (_mm_mul_ps (mixed, splat (p.inverseDriveGain)), splat (gate));
+
+                distortion1 = onePoleStep (distortion1, e, distortionFilterCoefficient);
+                distortion2 = onePoleStep (distortion2, distortion1, distortionFilterCoefficient);
+
+                const auto q = _mm_mul_ps (x, splat (p.outGain));
+                auto o = _mm_mul_ps (_mm_add_ps (x, distortion2), splat (p.outGain));
+
+                if (limiting)
+                {
+                    const auto absO = magnitudeOf (o);
+                    const auto overKnee = _mm_cmpgt_ps (absO, splat (knee));
+
+                    if (_mm_movemask_ps (overKnee) != 0)
+                    {
+                        const auto curve = tanhOf (_mm_div_ps (_mm_sub_ps (absO, splat (knee)), splat (width)));
+                        const auto limited = _mm_min_ps (splat (ceiling), _mm_add_ps (splat (knee), _mm_mul_ps (splat (width), curve)));
+                        const auto pulled = _mm_add_ps (o, _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (limited, signOf (o)), o), splat (Z)));
+                        o = pick (overKnee, pulled, o);
+                    }
+                }
+
+                // Only the added part is DC-blocked, so the clean signal keeps its low end.
+                const auto r = _mm_sub_ps (o, q);
+                const auto P = cleanMemory (_mm_add_ps (_mm_sub_ps (r, dcInput), _mm_mul_ps (splat (dcBlockerPole), dcOutput)));
+                dcInput = r;
+                dcOutput = P;
+
+                storePair (clampOutput (_mm_add_ps (q, P)), left, right, i);
             }
         }
+
+        peakEnvelope = peak;
+        fastLevel = fast;
+        slowLevel = slow;
+        lowBand = low;
+        lowMidBand = lowMid;
+        lowEnvelope = lowFollower;
+        midEnvelope = midFollower;
+        highEnvelope = highFollower;
+
+        const auto storeLane = [&] (SaturatorState& S, int lane)
+        {
+            S.preFilter = laneOf (preFilter, lane);
+            S.squareMean = laneOf (squareMean, lane);
+            S.distortionFilter1 = laneOf (distortion1, lane);
+            S.distortionFilter2 = laneOf (distortion2, lane);
+            S.dcInput = laneOf (dcInput, lane);
+            S.dcOutput = laneOf (dcOutput, lane);
+        };
+
+        // A mono block leaves the second channel's memories as they were.
+        storeLane (first, 0);
+
+        if (right != nullptr)
+            storeLane (second, 1);
     }
 
     void crossfadeWithDry (float* const* channels, int c, int n) noexcept
