@@ -519,6 +519,11 @@ struct ToneSaturationEngine::Impl
         auto dcInput = _mm_setr_ps (first.dcInput, second.dcInput, 0.0f, 0.0f);
         auto dcOutput = _mm_setr_ps (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
 
+        const int lanes = right != nullptr ? 2 : 1;
+        Lanes inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
+        alignas (16) float shaped[saturatorSubBlock][4], shapedCurve[saturatorSubBlock][4] {}, hardCurve[saturatorSubBlock][4];
+        float gates[saturatorSubBlock];
+
         for (int start = 0; start < M; start += saturatorSubBlock)
         {
             const int length = std::min (saturatorSubBlock, M - start);
@@ -533,9 +538,12 @@ struct ToneSaturationEngine::Impl
             const float width = 0.02f * Z + 0.01f;
             const float ceiling = 1.0f - 0.004f * Z;
 
-            for (int i = start; i < start + length; ++i)
+            // Three passes over the sub-block, each sample's arithmetic unchanged: what feeds the
+            // shapers, then the library tanh calls in one run (a call in the middle of the sample
+            // would spill every register), then the filters and limiter that follow.
+            for (int k = 0; k < length; ++k)
             {
-                const auto x = finiteOrZero (loadPair (left, right, i));
+                const auto x = finiteOrZero (loadPair (left, right, start + k));
                 const float a = _mm_cvtss_f32 (x);
                 const float b = laneOf (x, 1);
                 const float m = std::max (std::abs (a), std::abs (b));
@@ -565,22 +573,44 @@ struct ToneSaturationEngine::Impl
                 const auto UU = _mm_mul_ps (U, U);
                 squareMean = onePoleStep (squareMean, UU, squareMeanCoefficient);
 
-                const auto even = _mm_mul_ps (_mm_sub_ps (UU, squareMean), splat (p.shapeGain));
-                const auto shaped = _mm_mul_ps (U, splat (p.shapeGain));
-                const auto odd = _mm_mul_ps (_mm_sub_ps (tanhOf (shaped), shaped), splat (p.inverseShapeGain));
+                inputs[k] = x;
+                driven[k] = R;
+                evens[k] = _mm_mul_ps (_mm_sub_ps (UU, squareMean), splat (p.shapeGain));
+                _mm_store_ps (shaped[k], _mm_mul_ps (U, splat (p.shapeGain)));
+                _mm_store_ps (hardCurve[k], _mm_mul_ps (splat (2.0f), _mm_sub_ps (magnitudeOf (R), splat (hardDriveThreshold))));
+                gates[k] = gate;
+            }
 
-                const auto absR = magnitudeOf (R);
-                const auto overDrive = _mm_cmpnle_ps (absR, splat (hardDriveThreshold));
+            for (int k = 0; k < length; ++k)
+            {
+                for (int lane = 0; lane < lanes; ++lane)
+                {
+                    shapedCurve[k][lane] = std::tanh (shaped[k][lane]);
+
+                    // Past the hard-drive threshold only, where the argument is positive.
+                    if (hardCurve[k][lane] > 0.0f)
+                        hardCurve[k][lane] = std::tanh (hardCurve[k][lane]);
+                }
+            }
+
+            for (int k = 0; k < length; ++k)
+            {
+                const int i = start + k;
+                const auto x = inputs[k];
+                const auto R = driven[k];
+                const float gate = gates[k];
+                const auto odd = _mm_mul_ps (_mm_sub_ps (_mm_load_ps (shapedCurve[k]), _mm_load_ps (shaped[k])), splat (p.inverseShapeGain));
+
+                const auto overDrive = _mm_cmpnle_ps (magnitudeOf (R), splat (hardDriveThreshold));
                 auto hard = _mm_setzero_ps();
 
                 if (_mm_movemask_ps (overDrive) != 0)
                 {
-                    const auto curve = tanhOf (_mm_mul_ps (splat (2.0f), _mm_sub_ps (absR, splat (hardDriveThreshold))));
-                    const auto bent = _mm_add_ps (splat (hardDriveThreshold), _mm_mul_ps (splat (0.5f), curve));
+                    const auto bent = _mm_add_ps (splat (hardDriveThreshold), _mm_mul_ps (splat (0.5f), _mm_load_ps (hardCurve[k])));
                     hard = _mm_and_ps (overDrive, _mm_sub_ps (_mm_mul_ps (bent, signOf (R)), R));
                 }
 
-                const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (odd, splat (p.oddGain)), _mm_mul_ps (even, splat (p.evenGain))),
+                const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (odd, splat (p.oddGain)), _mm_mul_ps (evens[k], splat (p.evenGain))),
                                                            splat (p.amount)),
                                                _mm_mul_ps (splat (0.45f), hard));
                 const auto e = _mm_mul_ps (_mm_mul_ps (mixed, splat (p.inverseDriveGain)), splat (gate));
