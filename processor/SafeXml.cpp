@@ -1,9 +1,32 @@
 #include "SafeXml.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace rwgl7304
 {
+namespace
+{
+/** JUCE's XML reader loops for ever on a processing instruction inside an element followed by
+    text. Our files have at most the declaration, at the very start; anything else is refused. */
+bool hasStrayProcessingInstruction (const char* text, size_t length)
+{
+    const std::string_view view (text, length);
+    size_t from = 0;
+
+    const auto firstContent = view.find_first_not_of (" \t\r\n");
+    if (firstContent != std::string_view::npos && view.compare (firstContent, 5, "<?xml") == 0)
+    {
+        const auto declarationEnd = view.find ("?>", firstContent);
+        if (declarationEnd == std::string_view::npos)
+            return true;
+        from = declarationEnd + 2;
+    }
+
+    return view.find ("<?", from) != std::string_view::npos;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseUtf8Xml (const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max())
@@ -21,7 +44,7 @@ std::unique_ptr<juce::XmlElement> parseUtf8Xml (const void* data, size_t numByte
     if (const auto* nul = static_cast<const char*> (std::memchr (text, 0, length)))
         length = (size_t) (nul - text);
 
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, (int) length) || hasStrayProcessingInstruction (text, length))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text, (int) length));

@@ -6,8 +6,9 @@
 namespace rwgl7304
 {
 /** Parses XML from raw bytes that should be UTF-8 (an optional byte-order mark is skipped, the
-    text ends at the first NUL). Bytes that are not valid UTF-8 give nullptr: JUCE's parser would
-    read past the end of such a string. Any thread. */
+    text ends at the first NUL). Gives nullptr for bytes that are not valid UTF-8, on which JUCE's
+    parser reads past the end of the string, and for processing instructions other than a leading
+    XML declaration, on which it can loop for ever. Any thread. */
 std::unique_ptr<juce::XmlElement> parseUtf8Xml (const void* data, size_t numBytes);
 
 /** The XML of a host state blob written by juce::AudioProcessor::copyXmlToBinary, or nullptr

@@ -24,6 +24,27 @@ TEST (SafeXml, InvalidUtf8IsRefusedBeforeParsing)
     EXPECT_NE (parseUtf8Xml (withNul, sizeof (withNul) - 1), nullptr);
 }
 
+TEST (SafeXml, ProcessingInstructionsOtherThanTheDeclarationAreRefused)
+{
+    // Inside an element and followed by text, JUCE's reader would never return from this.
+    const char stray[] = "<?xml version=\"1.0\"?>\n<a><b><?x y?>text</b></a>";
+    EXPECT_EQ (rwgl7304::parseUtf8Xml (stray, sizeof (stray) - 1), nullptr);
+
+    const char unterminated[] = "<?xml version=\"1.0\" <a/>";
+    EXPECT_EQ (rwgl7304::parseUtf8Xml (unterminated, sizeof (unterminated) - 1), nullptr);
+
+    const char declared[] = "\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x=\"1\"/>";
+    EXPECT_NE (rwgl7304::parseUtf8Xml (declared, sizeof (declared) - 1), nullptr);
+
+    // Escaped text is no instruction: a preset name may hold "<?".
+    juce::XmlElement named ("a");
+    named.setAttribute ("name", "<?odd?>");
+    const auto written = named.toString();
+    auto parsed = rwgl7304::parseUtf8Xml (written.toRawUTF8(), written.getNumBytesAsUTF8());
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getStringAttribute ("name"), "<?odd?>");
+}
+
 TEST (SafeXml, StateBlobsMustBeWellFormed)
 {
     juce::MemoryBlock good;
