@@ -9,6 +9,9 @@ target_sources(rwgl_host_tests PRIVATE
     host/HostIdentityTest.cpp
     host/HostAudioTest.cpp
     host/HostSidechainTest.cpp
+    host/HostEditorTest.cpp
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
     host/HostStateTest.cpp)
 target_compile_definitions(rwgl_host_tests PRIVATE
     JUCE_PLUGINHOST_VST3=1
@@ -18,13 +21,14 @@ target_compile_definitions(rwgl_host_tests PRIVATE
     JUCE_USE_FLAC=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     RWGL_BUNDLE_PATH="$<TARGET_GENEX_EVAL:RWGlide04_VST3,$<TARGET_PROPERTY:RWGlide04_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
-target_include_directories(rwgl_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(rwgl_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_host_tests PRIVATE
     juce::juce_audio_processors
     juce::juce_audio_utils
     PkgConfig::RWGL_PNG
     PkgConfig::RWGL_ZLIB
     GTest::gtest
+    X11
     juce::juce_recommended_config_flags)
 add_dependencies(rwgl_host_tests RWGlide04_VST3)
 gtest_discover_tests(rwgl_host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)

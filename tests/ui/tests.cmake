@@ -12,3 +12,11 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
     RWGL_CABIN_BOLD="${RWGL_CABIN_BOLD}"
     RWGL_CABIN_LICENCE="${RWGL_CABIN_LICENCE}"
     RWGL_RESOURCE_DIR="${RWGL_RESOURCE_DIR}")
+
+# Opens the editor on a display (the test command runs under xvfb-run).
+rwgl_add_test(rwgl_editor_tests
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ui/EditorShellTest.cpp)
+target_include_directories(rwgl_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_editor_tests PRIVATE X11)
