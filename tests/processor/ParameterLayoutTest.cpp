@@ -1,5 +1,6 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterReaders.h"
+#include "processor/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -7,43 +8,14 @@
 
 namespace
 {
-/** A bare processor that owns the real layout, so tests see the parameters a host sees. */
+/** The real layout as a host sees it. */
 struct LayoutFixture : public ::testing::Test
 {
-    struct Holder : juce::AudioProcessor
-    {
-        Holder() : state (*this, nullptr, "PARAMETERS", rwgl7304::createParameterLayout()) {}
-        const juce::String getName() const override { return "holder"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-        juce::AudioProcessorValueTreeState state;
-    };
-
     juce::RangedAudioParameter& param (const char* id)
     {
         auto* p = holder.state.getParameter (id);
         EXPECT_NE (p, nullptr) << id;
         return *p;
-    }
-
-    /** The text a host shows for a plain value. */
-    juce::String textOf (const char* id, float value)
-    {
-        auto& p = param (id);
-        return p.getText (p.convertTo0to1 (value), 0);
     }
 
     /** The plain value a host gets after typing text. */
@@ -53,7 +25,7 @@ struct LayoutFixture : public ::testing::Test
         return p.convertFrom0to1 (p.getValueForText (text));
     }
 
-    Holder holder;
+    ParameterStateHolder holder;
 };
 
 struct Row
