@@ -78,7 +78,7 @@ void RWGL7304AudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<float>
 
         if (analyserWindowFill == window)
         {
-            analyserWindow.sampleRate = analyserSampleRate;
+            analyserWindow.sampleRate = analyserSampleRate.load (std::memory_order_relaxed);
             analyserWindow.prepareGeneration = generation;
             analyserWindow.enableWord = word;
             analyserWindow.numChannels = channels;

@@ -1,34 +1,15 @@
 #include "HostState.h"
 #include "FactoryPresets.h"
+#include "NumberText.h"
 #include "ParameterIds.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 
 namespace rwgl7304
 {
 namespace
 {
-/** strtod's grammar without its locale: the decimal separator is always '.'. */
-bool parseNumberText (const juce::String& text, double& out)
-{
-    const auto trimmed = text.trim().toStdString();
-    const char* first = trimmed.data();
-    const char* const last = first + trimmed.size();
-
-    // from_chars refuses the leading '+' that strtod accepts.
-    if (first != last && *first == '+' && (last - first) > 1 && first[1] != '-' && first[1] != '+')
-        ++first;
-
-    if (first == last)
-        return false;
-
-    const auto [end, error] = std::from_chars (first, last, out, std::chars_format::general);
-    return error == std::errc() && end == last;
-}
-
 struct LegacyEqRow
 {
     const char* id;

@@ -100,7 +100,7 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     currentSampleRate = sampleRate < 8000.0 ? 8000.0 : (sampleRate > 384000.0 ? 384000.0 : sampleRate);
 
     analyserWindowFill = 0;
-    analyserSampleRate = std::isfinite (currentSampleRate) ? currentSampleRate : 48000.0;
+    analyserSampleRate.store (std::isfinite (currentSampleRate) ? currentSampleRate : 48000.0, std::memory_order_relaxed);
     prepareGeneration.fetch_add (1);
 
     maxChunkSize = juce::jmax (8192, samplesPerBlock);

@@ -261,7 +261,8 @@ public:
     std::atomic<int64_t> processedBlockCount { 0 };
     /** Bumped by every prepare and release; stamps analyser frames. */
     std::atomic<int64_t> prepareGeneration { 0 };
-    double analyserSampleRate = 48000.0;
+    /** The rate stamped on analyser frames; written by prepareToPlay, read by the editor. Relaxed. */
+    std::atomic<double> analyserSampleRate { 48000.0 };
 
 private:
     mutable juce::CriticalSection stateLock;

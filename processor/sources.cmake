@@ -5,6 +5,8 @@ target_sources(RWGlide04 PRIVATE
     processor/FactoryPresetValues.cpp
     processor/HostState.h
     processor/HostState.cpp
+    processor/NumberText.h
+    processor/NumberText.cpp
     processor/AnalyserFrame.h
     processor/EditorHandoff.cpp
     processor/ParameterChange.h

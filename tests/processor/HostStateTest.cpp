@@ -1,7 +1,7 @@
 #include "StateTestSupport.h"
 #include "processor/HostState.h"
+#include "support/CommaLocale.h"
 
-#include <clocale>
 #include <optional>
 #include <thread>
 
@@ -517,31 +517,6 @@ TEST (StoredNumbers, ConvertOnlyWholeFiniteNumbers)
     }
 }
 
-/** Sets a comma-decimal C locale for its lifetime, when the system has one. */
-struct CommaLocale
-{
-    CommaLocale()
-    {
-        previous = std::setlocale (LC_NUMERIC, nullptr);
-
-        for (const auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "cs_CZ.UTF-8", "de_DE" })
-            if (std::setlocale (LC_NUMERIC, name) != nullptr && *std::localeconv()->decimal_point == ',')
-                return;
-
-        std::setlocale (LC_NUMERIC, previous.c_str());
-        previous.clear();
-    }
-
-    ~CommaLocale()
-    {
-        if (! previous.empty())
-            std::setlocale (LC_NUMERIC, previous.c_str());
-    }
-
-    bool active() const { return ! previous.empty(); }
-    std::string previous;
-};
-
 TEST (StoredNumbers, FractionsSurviveACommaLocale)
 {
     RWGL7304AudioProcessor source;
@@ -549,7 +524,7 @@ TEST (StoredNumbers, FractionsSurviveACommaLocale)
     testutil::setParameter (source, "eq.body.q", 2.5f);
     const auto state = saveState (source);
 
-    const CommaLocale locale;
+    const testsupport::CommaLocale locale;
 
     if (! locale.active())
         GTEST_SKIP() << "no comma-decimal locale is installed";

@@ -98,13 +98,13 @@ TEST (ProcessorLifecycle, PrepareBookkeeping)
         EXPECT_EQ (processor->getCurrentSampleRate(), c.preparedRate) << c.rate;
         EXPECT_EQ (processor->getMaxChunkSize(), c.chunk) << c.rate;
         EXPECT_EQ (processor->getOrderFadeLength(), c.fade) << c.rate;
-        EXPECT_EQ (processor->analyserSampleRate, c.preparedRate);
+        EXPECT_EQ (processor->analyserSampleRate.load(), c.preparedRate);
     }
 
     // Hosts don't send NaN, but if one does the ramps behave as at 48 kHz.
     auto processor = testutil::makePreparedProcessor (std::numeric_limits<double>::quiet_NaN(), 512);
     EXPECT_EQ (processor->getOrderFadeLength(), 240);
-    EXPECT_EQ (processor->analyserSampleRate, 48000.0);
+    EXPECT_EQ (processor->analyserSampleRate.load(), 48000.0);
 }
 
 TEST (ProcessorLifecycle, ReleaseStopsProcessingUntilPreparedAgain)

@@ -14,6 +14,7 @@ rwgl_add_test(rwgl_state_tests
     processor/StateTestSupport.h
     processor/StateTestSupport.cpp
     processor/HostStateTest.cpp
+    support/CommaLocale.h
     processor/ProgramsAndSnapshotsTest.cpp
     processor/UserPresetFilesTest.cpp
     processor/SafeXmlTest.cpp)
