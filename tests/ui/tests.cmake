@@ -2,6 +2,12 @@ rwgl_add_test(rwgl_ui_resource_tests
     ui/UiImageResourcesTest.cpp
     ui/UiFontsTest.cpp)
 
+rwgl_add_test(rwgl_ui_layout_tests
+    processor/ParameterStateHolder.h
+    ui/PanelLayoutTest.cpp
+    ui/EditorScalingTest.cpp
+    ui/KnobValueTextTest.cpp)
+
 # Runs the artwork generator again and compares its output with what the build embedded.
 rwgl_add_test(rwgl_artwork_tests
     ui/ArtworkGeneratorTest.cpp)

@@ -17,7 +17,7 @@ constexpr float titleHeight = 10.5f;
 
 juce::Rectangle<float> boxOf (const PanelBox& box)
 {
-    return { static_cast<float> (box.x), static_cast<float> (box.y), static_cast<float> (box.w), static_cast<float> (box.h) };
+    return { static_cast<float> (box.x), static_cast<float> (box.y), static_cast<float> (box.width), static_cast<float> (box.height) };
 }
 
 /** The knob's drawn radius in panel pixels, as the film strips draw it (see KnobRenderer). */

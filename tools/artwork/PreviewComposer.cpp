@@ -43,12 +43,12 @@ int knobFrameFor (float proportion)
 
 juce::Rectangle<float> canvasBox (const PanelBox& box)
 {
-    return { static_cast<float> (box.x - 4), static_cast<float> (box.y + 12), static_cast<float> (box.w), static_cast<float> (box.h) };
+    return { static_cast<float> (box.x - 4), static_cast<float> (box.y + 12), static_cast<float> (box.width), static_cast<float> (box.height) };
 }
 
 juce::Rectangle<float> boxOf (const PanelBox& box)
 {
-    return { static_cast<float> (box.x), static_cast<float> (box.y), static_cast<float> (box.w), static_cast<float> (box.h) };
+    return { static_cast<float> (box.x), static_cast<float> (box.y), static_cast<float> (box.width), static_cast<float> (box.height) };
 }
 } // namespace
 

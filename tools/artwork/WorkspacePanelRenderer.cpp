@@ -14,7 +14,7 @@ using Palette = rwgl7304::ui::UiPalette;
 
 juce::Rectangle<float> boxOf (const PanelBox& box)
 {
-    return { static_cast<float> (box.x), static_cast<float> (box.y), static_cast<float> (box.w), static_cast<float> (box.h) };
+    return { static_cast<float> (box.x), static_cast<float> (box.y), static_cast<float> (box.width), static_cast<float> (box.height) };
 }
 
 const char* legendOf (const juce::String& key)

@@ -1,0 +1,84 @@
+#pragma once
+
+// The editor window's size arithmetic: the panel is designed at 1584 x 840 and scaled as a whole.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace rwgl7304::ui
+{
+struct EditorScaling
+{
+    static constexpr int designWidth = 1584;
+    static constexpr int designHeight = 840;
+    static constexpr double aspectRatio = 1584.0 / 840.0;
+    static constexpr int minimumPercent = 75;
+    static constexpr int maximumPercent = 200;
+    static constexpr int minimumWidth = 1188, minimumHeight = 630;
+    static constexpr int maximumWidth = 3168, maximumHeight = 1680;
+    static constexpr uint32_t backgroundColour = 0xff0b0e0eu;
+};
+
+struct EditorSize
+{
+    int width = 0;
+    int height = 0;
+};
+
+/** The height that keeps the design aspect for a width, to the nearest pixel (halves away from zero). */
+inline int heightForWidth (int width) noexcept
+{
+    return static_cast<int> (std::lround (static_cast<double> (width) * EditorScaling::designHeight / EditorScaling::designWidth));
+}
+
+/** The window size for a scale in percent: the width truncated, the height from the width. */
+inline EditorSize editorSizeForPercent (int percent) noexcept
+{
+    const int width = (percent * EditorScaling::designWidth) / 100;
+    return { width, heightForWidth (width) };
+}
+
+/** What the editor does with a new window size. */
+struct ScalingStep
+{
+    enum class Action
+    {
+        none,          ///< too narrow to scale by: leave everything as it is
+        correctHeight, ///< call setSize (width, correctedHeight); the resize that follows scales
+        scale          ///< give the panel `scale` and show `percent`
+    };
+
+    Action action = Action::none;
+    int correctedHeight = 0;
+    float scale = 1.0f;
+    int percent = 100;
+};
+
+/** The scaling step for a window of width x height. `correcting` is true while the editor's own
+    height correction is under way (that resize is never corrected again). Below one pixel of width
+    there is no usable scale (a zero scale has no inverse), so nothing happens. */
+inline ScalingStep scalingStepFor (int width, int height, bool correcting) noexcept
+{
+    ScalingStep step;
+
+    if (width < 1)
+        return step;
+
+    const int idealHeight = heightForWidth (width);
+
+    if (! correcting && std::abs (height - idealHeight) > 1)
+    {
+        step.action = ScalingStep::Action::correctHeight;
+        step.correctedHeight = idealHeight;
+        return step;
+    }
+
+    step.action = ScalingStep::Action::scale;
+    step.scale = static_cast<float> (width) / static_cast<float> (EditorScaling::designWidth);
+    // Nearest integer with halves to even, as the rest of the editor rounds.
+    const float percent = step.scale * 100.0f;
+    step.percent = std::clamp (static_cast<int> (std::nearbyint (percent)), EditorScaling::minimumPercent, EditorScaling::maximumPercent);
+    return step;
+}
+} // namespace rwgl7304::ui

@@ -1,0 +1,263 @@
+#pragma once
+
+// The editor's fixed layout: which knobs exist, where every control sits on the 1584 x 840 canvas
+// and in the EQ workspace. Plain constant data without JUCE, so the artwork generator draws its
+// engravings from the very same numbers.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rwgl7304::ui
+{
+/** A knob of the main panel: its name and the parameter it is bound to (null for the three
+    shared compressor knobs, which follow the compressor mode). */
+struct KnobSpec
+{
+    const char* name;
+    const char* parameterId;
+};
+
+/** The 32 knobs of the main panel, in the order they are created. */
+inline constexpr std::array<KnobSpec, 32> knobSpecTable { {
+    { "input.trimDb", "input.trimDb" },
+    { "input.hpfHz", "input.hpfHz" },
+    { "input.lpfHz", "input.lpfHz" },
+    { "gate.thresholdDb", "gate.thresholdDb" },
+    { "gate.rangeDb", "gate.rangeDb" },
+    { "gate.holdMs", "gate.holdMs" },
+    { "gate.attackMs", "gate.attackMs" },
+    { "gate.releaseMs", "gate.releaseMs" },
+    { "gate.scHpfHz", "gate.scHpfHz" },
+    { "gate.scLpfHz", "gate.scLpfHz" },
+    { "comp.thresholdDb", "comp.thresholdDb" },
+    { "comp.makeupDb", "comp.makeupDb" },
+    { "comp.mix", "comp.mix" },
+    { "comp.scHpfHz", "comp.scHpfHz" },
+    { "comp.scGainDb", "comp.scGainDb" },
+    { "comp.shared.ratio", nullptr },
+    { "comp.shared.attackMs", nullptr },
+    { "comp.shared.releaseMs", nullptr },
+    { "eq.air.amountDb", "eq.air.amountDb" },
+    { "eq.air.frequency", "eq.air.frequency" },
+    { "eq.focus.amountDb", "eq.focus.amountDb" },
+    { "eq.focus.frequency", "eq.focus.frequency" },
+    { "eq.focus.q", "eq.focus.q" },
+    { "eq.body.amountDb", "eq.body.amountDb" },
+    { "eq.body.frequency", "eq.body.frequency" },
+    { "eq.body.q", "eq.body.q" },
+    { "eq.foundation.amountDb", "eq.foundation.amountDb" },
+    { "eq.foundation.frequency", "eq.foundation.frequency" },
+    { "tone.tiltDb", "tone.tiltDb" },
+    { "sat.driveDb", "sat.driveDb" },
+    { "sat.character", "sat.character" },
+    { "output.trimDb", "output.trimDb" },
+} };
+
+/** Where a knob (or the gain-reduction needle) sits, in panel-image pixels, and its film strip. */
+struct KnobLayout
+{
+    const char* key;
+    int x, y, width, height;
+    const char* image;
+};
+
+/** The knobs by name, then the needle meter ("meter.gr"). The canvas position is (x - 4, y + 12):
+    the panel image is drawn from its (4, 40) at the canvas's (0, 52). */
+inline constexpr std::array<KnobLayout, 33> knobLayoutTable { {
+    { "comp.makeupDb", 685, 322, 50, 50, "knob_comp_makeup_db_png" },
+    { "comp.mix", 681, 453, 50, 50, "knob_comp_mix_png" },
+    { "comp.scGainDb", 681, 639, 50, 50, "knob_comp_sc_gain_db_png" },
+    { "comp.scHpfHz", 587, 639, 50, 50, "knob_comp_sc_hpf_hz_png" },
+    { "comp.shared.attackMs", 587, 546, 50, 50, "knob_comp_shared_attack_ms_png" },
+    { "comp.shared.ratio", 587, 453, 50, 50, "knob_comp_shared_ratio_png" },
+    { "comp.shared.releaseMs", 681, 546, 50, 50, "knob_comp_shared_release_ms_png" },
+    { "comp.thresholdDb", 572, 265, 90, 90, "knob_comp_threshold_db_png" },
+    { "eq.air.amountDb", 786, 201, 66, 66, "knob_eq_air_amount_db_png" },
+    { "eq.air.frequency", 855, 252, 50, 50, "knob_eq_air_frequency_png" },
+    { "eq.body.amountDb", 786, 464, 66, 66, "knob_eq_body_amount_db_png" },
+    { "eq.body.frequency", 855, 515, 50, 50, "knob_eq_body_frequency_png" },
+    { "eq.body.q", 792, 548, 50, 50, "knob_eq_body_q_png" },
+    { "eq.focus.amountDb", 786, 309, 66, 66, "knob_eq_focus_amount_db_png" },
+    { "eq.focus.frequency", 855, 360, 50, 50, "knob_eq_focus_frequency_png" },
+    { "eq.focus.q", 792, 393, 50, 50, "knob_eq_focus_q_png" },
+    { "eq.foundation.amountDb", 786, 618, 66, 66, "knob_eq_foundation_amount_db_png" },
+    { "eq.foundation.frequency", 855, 669, 50, 50, "knob_eq_foundation_frequency_png" },
+    { "gate.attackMs", 382, 547, 50, 50, "knob_gate_attack_ms_png" },
+    { "gate.holdMs", 476, 454, 50, 50, "knob_gate_hold_ms_png" },
+    { "gate.rangeDb", 382, 454, 50, 50, "knob_gate_range_db_png" },
+    { "gate.releaseMs", 476, 547, 50, 50, "knob_gate_release_ms_png" },
+    { "gate.scHpfHz", 382, 639, 50, 50, "knob_gate_sc_hpf_hz_png" },
+    { "gate.scLpfHz", 476, 639, 50, 50, "knob_gate_sc_lpf_hz_png" },
+    { "gate.thresholdDb", 374, 265, 90, 90, "knob_gate_threshold_db_png" },
+    { "input.hpfHz", 180, 510, 50, 50, "knob_input_hpf_hz_png" },
+    { "input.lpfHz", 261, 510, 50, 50, "knob_input_lpf_hz_png" },
+    { "input.trimDb", 191, 272, 112, 112, "knob_input_trim_db_png" },
+    { "output.trimDb", 1130, 268, 84, 84, "knob_output_trim_db_png" },
+    { "sat.character", 999, 577, 50, 50, "knob_sat_character_png" },
+    { "sat.driveDb", 983, 444, 105, 87, "knob_sat_drive_db_png" },
+    { "tone.tiltDb", 979, 263, 90, 90, "knob_tone_tilt_db_png" },
+    { "meter.gr", 1266, 221, 160, 116, "meter_gr_needle_png" },
+} };
+
+/** The layout entry of a key, or null. */
+constexpr const KnobLayout* findKnobLayout (std::string_view key) noexcept
+{
+    for (const auto& entry : knobLayoutTable)
+        if (key == entry.key)
+            return &entry;
+
+    return nullptr;
+}
+
+/** A rectangle in design pixels. */
+struct LayoutBox
+{
+    int x, y, width, height;
+};
+
+/** Canvas pixels from panel-image pixels (the offset of the drawn panel image). */
+constexpr LayoutBox canvasBoxOfPanelImageBox (LayoutBox box) noexcept
+{
+    return { box.x - 4, box.y + 12, box.width, box.height };
+}
+
+/** Panel-image pixels from canvas pixels. */
+constexpr LayoutBox panelImageBoxOfCanvasBox (LayoutBox box) noexcept
+{
+    return { box.x + 4, box.y - 12, box.width, box.height };
+}
+
+/** The canvas and its zooms. */
+struct PanelGeometry
+{
+    static constexpr int width = 1584;
+    static constexpr int height = 840;
+    static constexpr int headerHeight = 52;
+    /** Panel image and every control on it: this zoom about (panelZoomX, panelZoomY). */
+    static constexpr float zoom = 1.055f;
+    static constexpr float panelZoomX = 792.0f, panelZoomY = 446.0f;
+    /** The EQ workspace and what it holds: the same zoom about its own centre. */
+    static constexpr float workspaceZoomX = 792.0f, workspaceZoomY = 394.0f;
+    /** The part of the panel image drawn at (0, 52, 1584, 788). */
+    static constexpr LayoutBox panelImageSource { 4, 40, 1584, 788 };
+};
+
+/** Where the main panel's other controls sit, in canvas pixels. "Zoomed" ones carry the panel zoom. */
+struct PanelControlLayout
+{
+    // Zoomed with the panel image.
+    static constexpr LayoutBox grStepLamps { 670, 272, 66, 24 };
+    static constexpr LayoutBox gateModeSwitch { 371, 185, 111, 44 };
+    static constexpr LayoutBox gateInToggle { 489, 185, 45, 44 };
+    static constexpr LayoutBox compressorModeSwitch { 557, 185, 148, 44 };
+    static constexpr LayoutBox compressorInToggle { 704, 185, 44, 44 };
+    static constexpr LayoutBox externalKeyToggle { 559, 222, 64, 44 };
+    static constexpr LayoutBox preEqToggle { 622, 222, 65, 44 };
+    static constexpr LayoutBox autoReleaseToggle { 686, 222, 64, 44 };
+    static constexpr LayoutBox eqInToggle { 885, 156, 45, 44 };
+    static constexpr LayoutBox polarityToggle { 205, 420, 71, 44 };
+    static constexpr LayoutBox slopeSwitch { 201, 604, 82, 44 };
+    static constexpr LayoutBox eqCharacterSwitch { 885, 191, 47, 84 };
+    static constexpr LayoutBox keyListenToggle { 1143, 196, 52, 44 };
+    static constexpr LayoutBox gateMeter { 472, 260, 64, 145 };
+    static constexpr LayoutBox inputClipLamp { 1119, 379, 44, 44 };
+    static constexpr LayoutBox outputClipLamp { 1172, 379, 44, 44 };
+    static constexpr LayoutBox levelBars { 1128, 417, 80, 248 };
+    static constexpr LayoutBox analyser { 1250, 536, 185, 165 };
+
+    // The header row: never zoomed.
+    static constexpr LayoutBox bypassToggle { 330, 4, 96, 44 };
+    static constexpr LayoutBox previousPresetButton { 592, 4, 44, 44 };
+    static constexpr LayoutBox presetCombo { 640, 4, 336, 44 };
+    static constexpr LayoutBox nextPresetButton { 980, 4, 44, 44 };
+    static constexpr LayoutBox abSwitch { 1060, 4, 74, 44 };
+    static constexpr LayoutBox copyButton { 1140, 4, 68, 44 };
+    static constexpr LayoutBox undoButton { 1216, 4, 66, 44 };
+    static constexpr LayoutBox redoButton { 1288, 4, 66, 44 };
+    static constexpr LayoutBox scaleCombo { 1362, 4, 92, 44 };
+
+    /** The EQ workspace, unzoomed; the analyser moves into it, zoomed about the workspace centre. */
+    static constexpr LayoutBox workspace { 0, 52, 1584, 788 };
+    static constexpr LayoutBox analyserInWorkspace { 164, 130, 1032, 370 };
+};
+
+/** A band knob of the EQ workspace: centred at (centreX - 4, 619) in workspace pixels. */
+struct WorkspaceKnobSpec
+{
+    const char* parameterId;
+    const char* name;
+    const char* shortLabel;
+    int centreX;
+    int size;
+};
+
+/** The ten band knobs, low band to high. */
+inline constexpr std::array<WorkspaceKnobSpec, 10> workspaceKnobTable { {
+    { "eq.foundation.amountDb", "LF gain", "Gain", 250, 66 },
+    { "eq.foundation.frequency", "LF frequency", "Frequency", 357, 50 },
+    { "eq.body.amountDb", "LMF gain", "Gain", 492, 66 },
+    { "eq.body.frequency", "LMF frequency", "Frequency", 570, 50 },
+    { "eq.body.q", "LMF Q", "Q", 648, 50 },
+    { "eq.focus.amountDb", "HMF gain", "Gain", 748, 66 },
+    { "eq.focus.frequency", "HMF frequency", "Frequency", 826, 50 },
+    { "eq.focus.q", "HMF Q", "Q", 904, 50 },
+    { "eq.air.amountDb", "HF gain", "Gain", 1026, 66 },
+    { "eq.air.frequency", "HF frequency", "Frequency", 1133, 50 },
+} };
+
+/** Where the EQ workspace puts its controls, in workspace pixels (its image is twice that, plus (8, 80)). */
+struct WorkspaceLayout
+{
+    static constexpr int knobCentreY = 619;
+    static constexpr int valueBoxY = 664;
+    static constexpr int valueBoxWidth = 72;
+    static constexpr int valueBoxHeight = 25;
+    static constexpr LayoutBox characterSwitch { 1278, 230, 120, 138 };
+    static constexpr LayoutBox eqInButton { 1298, 462, 80, 42 };
+    static constexpr LayoutBox compareButton { 1276, 524, 124, 42 };
+    static constexpr LayoutBox backButton { 1271, 628, 134, 42 };
+    static constexpr LayoutBox descriptionBox { 1253, 381, 176, 63 };
+    static constexpr LayoutBox analyser = PanelControlLayout::analyserInWorkspace;
+    /** The part of the workspace image drawn over the whole workspace. */
+    static constexpr LayoutBox panelImageSource { 8, 80, 3168, 1576 };
+
+    /** The visible plate: drawing is clipped to it, in unzoomed workspace pixels. */
+    static constexpr float clipLeft = 137.20088f, clipTop = 62.746536f, clipRight = 1446.7991f, clipBottom = 725.2535f;
+
+    /** A knob's box: centred on its column, size / 2 in integer division. */
+    static constexpr LayoutBox knobBox (const WorkspaceKnobSpec& knob) noexcept
+    {
+        return { knob.centreX - knob.size / 2 - 4, knobCentreY - knob.size / 2, knob.size, knob.size };
+    }
+
+    /** The value text box under a knob. */
+    static constexpr LayoutBox valueBox (const WorkspaceKnobSpec& knob) noexcept
+    {
+        return { knob.centreX - 40, valueBoxY, valueBoxWidth, valueBoxHeight };
+    }
+};
+
+/** The film strip of a parameter's knob: "knob_" + the ID with '.' as '_' and every capital as '_'
+    and the lower-case letter, + "_png" ("eq.body.amountDb" gives "knob_eq_body_amount_db_png"). */
+inline std::string knobImageName (std::string_view parameterId)
+{
+    std::string name ("knob_");
+
+    for (const char c : parameterId)
+    {
+        if (c == '.')
+            name += '_';
+        else if (c >= 'A' && c <= 'Z')
+        {
+            name += '_';
+            name += static_cast<char> (c - 'A' + 'a');
+        }
+        else
+            name += c;
+    }
+
+    return name + "_png";
+}
+} // namespace rwgl7304::ui
