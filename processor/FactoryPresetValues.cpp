@@ -1,6 +1,6 @@
 #include "FactoryPresetValues.h"
 
-#include "ParameterIds.h"
+#include "ParameterCatalogue.h"
 
 #include <array>
 
@@ -572,58 +572,8 @@ static_assert (sizeof (basePresets) / sizeof (basePresets[0]) == 28);
 constexpr int artistValueCount = 50;
 
 /** The artist presets' value order: every ID except the global bypass, in ascending character codes. */
-constexpr std::array<const char*, artistValueCount> artistValueOrder {
-    ParameterIds::compBypass,
-    ParameterIds::compExternalSc,
-    ParameterIds::compFetAttackMs,
-    ParameterIds::compFetRatio,
-    ParameterIds::compFetReleaseMs,
-    ParameterIds::compKeyListen,
-    ParameterIds::compMakeupDb,
-    ParameterIds::compMix,
-    ParameterIds::compMode,
-    ParameterIds::compPreEq,
-    ParameterIds::compScGainDb,
-    ParameterIds::compScHpfHz,
-    ParameterIds::compThresholdDb,
-    ParameterIds::compTubeAttackMs,
-    ParameterIds::compTubeRatio,
-    ParameterIds::compTubeReleaseMs,
-    ParameterIds::compVcaAttackMs,
-    ParameterIds::compVcaAutoRelease,
-    ParameterIds::compVcaRatio,
-    ParameterIds::compVcaReleaseMs,
-    ParameterIds::eqAirAmountDb,
-    ParameterIds::eqAirFrequency,
-    ParameterIds::eqBodyAmountDb,
-    ParameterIds::eqBodyFrequency,
-    ParameterIds::eqBodyQ,
-    ParameterIds::eqBypass,
-    ParameterIds::eqFocusAmountDb,
-    ParameterIds::eqFocusFrequency,
-    ParameterIds::eqFocusQ,
-    ParameterIds::eqFoundationAmountDb,
-    ParameterIds::eqFoundationFrequency,
-    ParameterIds::eqMode,
-    ParameterIds::gateAttackMs,
-    ParameterIds::gateBypass,
-    ParameterIds::gateHoldMs,
-    ParameterIds::gateMode,
-    ParameterIds::gateRangeDb,
-    ParameterIds::gateReleaseMs,
-    ParameterIds::gateScHpfHz,
-    ParameterIds::gateScLpfHz,
-    ParameterIds::gateThresholdDb,
-    ParameterIds::inputFilterSlope,
-    ParameterIds::inputHpfHz,
-    ParameterIds::inputLpfHz,
-    ParameterIds::inputPolarityInvert,
-    ParameterIds::inputTrimDb,
-    ParameterIds::outputTrimDb,
-    ParameterIds::satCharacter,
-    ParameterIds::satDriveDb,
-    ParameterIds::toneTiltDb,
-};
+constexpr auto artistValueOrder = artistPresetValueOrder();
+static_assert (artistValueOrder.size() == artistValueCount);
 
 constexpr const char* artistCategory = "ONDRABEATS";
 constexpr const char* artistDescription = "Created by Ondrabeats. Includes the artist's input/output levels.";

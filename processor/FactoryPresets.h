@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterCatalogue.h"
+
 #include <juce_core/juce_core.h>
 #include <cstdint>
 #include <vector>
@@ -34,59 +36,60 @@ struct FactoryPreset
 };
 
 /** The typed record in which each base preset is written. Default-initialised, every field holds its
-    parameter's default, so a preset only sets the fields in which it departs from a fresh strip. */
+    parameter's default (from the catalogue), so a preset only sets the fields in which it departs from a
+    fresh strip. */
 struct PresetSettings
 {
     const char* name = "";        ///< static text
     const char* category = "";    ///< static text
     const char* description = ""; ///< static text
 
-    float compExternalSc = 0.0f;      ///< 0 or 1
-    float inputHpfHz = 0.0f;          ///< Hz, 0 = OFF
-    float inputLpfHz = 0.0f;          ///< Hz, 0 = OFF
-    std::int32_t inputFilterSlope = 0; ///< choice index
-    float inputPolarityInvert = 0.0f; ///< 0 or 1
-    float gateBypass = 1.0f;          ///< 0 or 1
-    std::int32_t gateMode = 0;        ///< choice index
-    float gateThresholdDb = -40.0f;
-    float gateRangeDb = 24.0f;
-    float gateAttackMs = 1.0f;
-    float gateHoldMs = 50.0f;
-    float gateReleaseMs = 150.0f;
-    float gateScHpfHz = 0.0f; ///< Hz, 0 = OFF
-    float gateScLpfHz = 0.0f; ///< Hz, 0 = OFF
-    std::int32_t eqMode = 0;  ///< choice index
-    float eqBypass = 0.0f;    ///< 0 or 1
-    float eqFoundationAmountDb = 0.0f;
-    float eqFoundationFrequency = 70.0f;
-    float eqBodyAmountDb = 0.0f;
-    float eqBodyFrequency = 470.0f;
-    float eqBodyQ = 0.71f;
-    float eqFocusAmountDb = 0.0f;
-    float eqFocusFrequency = 2700.0f;
-    float eqFocusQ = 0.71f;
-    float eqAirAmountDb = 0.0f;
-    float eqAirFrequency = 10000.0f;
-    float compBypass = 0.0f;   ///< 0 or 1
-    std::int32_t compMode = 2; ///< choice index
-    float compThresholdDb = -10.0f;
-    float compMakeupDb = 0.0f;
-    float compMix = 100.0f;          ///< percent
-    float compScHpfHz = 0.0f;        ///< Hz, 0 = OFF
-    float compVcaAutoRelease = 0.0f; ///< 0 or 1
-    float compFetRatio = 4.0f;
-    float compFetAttackMs = 0.2f;
-    float compFetReleaseMs = 250.0f;
-    float compTubeRatio = 3.0f;
-    float compTubeAttackMs = 10.0f;
-    float compTubeReleaseMs = 350.0f;
-    float compVcaRatio = 3.0f;
-    float compVcaAttackMs = 18.0f;
-    float compVcaReleaseMs = 180.0f;
-    float toneTiltDb = 0.0f;
-    float satDriveDb = 0.0f;
-    float satCharacter = 35.0f; ///< percent
-    float compPreEq = 1.0f;     ///< 0 or 1
+    float compExternalSc = parameterDefaultOf (ParameterIds::compExternalSc);      ///< 0 or 1
+    float inputHpfHz = parameterDefaultOf (ParameterIds::inputHpfHz);          ///< Hz, 0 = OFF
+    float inputLpfHz = parameterDefaultOf (ParameterIds::inputLpfHz);          ///< Hz, 0 = OFF
+    std::int32_t inputFilterSlope = (std::int32_t) parameterDefaultOf (ParameterIds::inputFilterSlope); ///< choice index
+    float inputPolarityInvert = parameterDefaultOf (ParameterIds::inputPolarityInvert); ///< 0 or 1
+    float gateBypass = parameterDefaultOf (ParameterIds::gateBypass);          ///< 0 or 1
+    std::int32_t gateMode = (std::int32_t) parameterDefaultOf (ParameterIds::gateMode);        ///< choice index
+    float gateThresholdDb = parameterDefaultOf (ParameterIds::gateThresholdDb);
+    float gateRangeDb = parameterDefaultOf (ParameterIds::gateRangeDb);
+    float gateAttackMs = parameterDefaultOf (ParameterIds::gateAttackMs);
+    float gateHoldMs = parameterDefaultOf (ParameterIds::gateHoldMs);
+    float gateReleaseMs = parameterDefaultOf (ParameterIds::gateReleaseMs);
+    float gateScHpfHz = parameterDefaultOf (ParameterIds::gateScHpfHz); ///< Hz, 0 = OFF
+    float gateScLpfHz = parameterDefaultOf (ParameterIds::gateScLpfHz); ///< Hz, 0 = OFF
+    std::int32_t eqMode = (std::int32_t) parameterDefaultOf (ParameterIds::eqMode);  ///< choice index
+    float eqBypass = parameterDefaultOf (ParameterIds::eqBypass);    ///< 0 or 1
+    float eqFoundationAmountDb = parameterDefaultOf (ParameterIds::eqFoundationAmountDb);
+    float eqFoundationFrequency = parameterDefaultOf (ParameterIds::eqFoundationFrequency);
+    float eqBodyAmountDb = parameterDefaultOf (ParameterIds::eqBodyAmountDb);
+    float eqBodyFrequency = parameterDefaultOf (ParameterIds::eqBodyFrequency);
+    float eqBodyQ = parameterDefaultOf (ParameterIds::eqBodyQ);
+    float eqFocusAmountDb = parameterDefaultOf (ParameterIds::eqFocusAmountDb);
+    float eqFocusFrequency = parameterDefaultOf (ParameterIds::eqFocusFrequency);
+    float eqFocusQ = parameterDefaultOf (ParameterIds::eqFocusQ);
+    float eqAirAmountDb = parameterDefaultOf (ParameterIds::eqAirAmountDb);
+    float eqAirFrequency = parameterDefaultOf (ParameterIds::eqAirFrequency);
+    float compBypass = parameterDefaultOf (ParameterIds::compBypass);   ///< 0 or 1
+    std::int32_t compMode = (std::int32_t) parameterDefaultOf (ParameterIds::compMode); ///< choice index
+    float compThresholdDb = parameterDefaultOf (ParameterIds::compThresholdDb);
+    float compMakeupDb = parameterDefaultOf (ParameterIds::compMakeupDb);
+    float compMix = parameterDefaultOf (ParameterIds::compMix);          ///< percent
+    float compScHpfHz = parameterDefaultOf (ParameterIds::compScHpfHz);        ///< Hz, 0 = OFF
+    float compVcaAutoRelease = parameterDefaultOf (ParameterIds::compVcaAutoRelease); ///< 0 or 1
+    float compFetRatio = parameterDefaultOf (ParameterIds::compFetRatio);
+    float compFetAttackMs = parameterDefaultOf (ParameterIds::compFetAttackMs);
+    float compFetReleaseMs = parameterDefaultOf (ParameterIds::compFetReleaseMs);
+    float compTubeRatio = parameterDefaultOf (ParameterIds::compTubeRatio);
+    float compTubeAttackMs = parameterDefaultOf (ParameterIds::compTubeAttackMs);
+    float compTubeReleaseMs = parameterDefaultOf (ParameterIds::compTubeReleaseMs);
+    float compVcaRatio = parameterDefaultOf (ParameterIds::compVcaRatio);
+    float compVcaAttackMs = parameterDefaultOf (ParameterIds::compVcaAttackMs);
+    float compVcaReleaseMs = parameterDefaultOf (ParameterIds::compVcaReleaseMs);
+    float toneTiltDb = parameterDefaultOf (ParameterIds::toneTiltDb);
+    float satDriveDb = parameterDefaultOf (ParameterIds::satDriveDb);
+    float satCharacter = parameterDefaultOf (ParameterIds::satCharacter); ///< percent
+    float compPreEq = parameterDefaultOf (ParameterIds::compPreEq);     ///< 0 or 1
 
     /** Returns the preset with its 48 values in the bank's fixed order; values are copied unchanged.
         May allocate. */

@@ -1,7 +1,8 @@
 #pragma once
 
-/** The persistent string IDs of the 51 parameters, in host order.
-    These are the keys of saved host states and preset files: never change one. */
+/** The persistent string IDs of the 51 parameters, in host order; the rest of what is known
+    about each is its row in ParameterCatalogue.h. These are the keys of saved host states and
+    preset files: never change one. */
 namespace ParameterIds
 {
 inline constexpr const char* globalBypass = "global.bypass";
@@ -56,18 +57,8 @@ inline constexpr const char* satCharacter = "sat.character";
 inline constexpr const char* compPreEq = "comp.preEq";
 inline constexpr const char* eqMode = "eq.mode";
 
-/** Every ID in host order. */
-inline constexpr const char* all[] = {
-    globalBypass, inputPolarityInvert, inputHpfHz, inputLpfHz, inputFilterSlope, inputTrimDb, outputTrimDb,
-    gateBypass, gateMode, gateThresholdDb, gateRangeDb, gateAttackMs, gateHoldMs, gateReleaseMs, gateScHpfHz,
-    gateScLpfHz, eqBypass, eqFoundationAmountDb, eqFoundationFrequency, eqBodyAmountDb, eqBodyFrequency, eqBodyQ,
-    eqFocusAmountDb, eqFocusFrequency, eqFocusQ, eqAirAmountDb, eqAirFrequency, compBypass, compMode,
-    compThresholdDb, compMakeupDb, compMix, compScHpfHz, compScGainDb, compVcaAutoRelease, compExternalSc,
-    compKeyListen, compFetRatio, compFetAttackMs, compFetReleaseMs, compTubeRatio, compTubeAttackMs,
-    compTubeReleaseMs, compVcaRatio, compVcaAttackMs, compVcaReleaseMs, toneTiltDb, satDriveDb, satCharacter,
-    compPreEq, eqMode,
-};
-
 inline constexpr int count = 51;
-static_assert (sizeof (all) / sizeof (all[0]) == count);
 } // namespace ParameterIds
+
+// ParameterIds::all, every ID in host order, is derived from the catalogue.
+#include "processor/ParameterCatalogue.h"

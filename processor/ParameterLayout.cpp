@@ -1,5 +1,5 @@
 #include "ParameterLayout.h"
-#include "ParameterIds.h"
+#include "ParameterCatalogue.h"
 
 #include <array>
 #include <cmath>
@@ -37,78 +37,77 @@ float roundHalfAwayFromZero (float v) { return std::round (v); }
     JUCE's parser reads with the "C" locale, whatever the host's locale is. */
 double leadingNumber (const juce::String& text) { return text.getDoubleValue(); }
 
+juce::NormalisableRange<float> makeDriveRange()
+{
+    constexpr auto& row = parameterCatalogue[parameterRowOf (ParameterIds::satDriveDb)];
+    return makeSkewedRange (row.start, row.end, row.shape);
+}
+
 using ParameterPtr = std::unique_ptr<juce::RangedAudioParameter>;
 
-ParameterPtr makeBoolParameter (const char* id, const char* name, bool defaultValue, int versionHint)
-{
-    return std::make_unique<StateCoherentBoolParameter> (juce::ParameterID { id, versionHint }, name, defaultValue);
-}
-
-ParameterPtr makeChoiceParameter (const char* id, const char* name, const juce::StringArray& choices,
-                                  int defaultIndex, int versionHint)
-{
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, versionHint }, name, choices, defaultIndex);
-}
-
-ParameterPtr makeFloatParameter (const char* id, const char* name, juce::NormalisableRange<float> range,
-                                 float defaultValue, const char* label, int versionHint)
-{
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name, range, defaultValue,
-                                                        juce::AudioParameterFloatAttributes().withLabel (label));
-}
-
-ParameterPtr makeTimeParameter (const char* id, const char* name, juce::NormalisableRange<float> range,
-                                float defaultValue, int versionHint)
-{
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name, range, defaultValue,
-                                                        juce::AudioParameterFloatAttributes()
-                                                            .withLabel ("ms")
-                                                            .withStringFromValueFunction (formatTimeValue));
-}
-
-ParameterPtr makeFrequencyParameter (const char* id, const char* name, float min, float max, float defaultValue)
-{
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
-                                                        makeLogFrequencyRange (min, max), defaultValue,
-                                                        juce::AudioParameterFloatAttributes()
-                                                            .withLabel ("Hz")
-                                                            .withStringFromValueFunction (formatFrequencyValue)
-                                                            .withValueFromStringFunction (parseFrequencyText));
-}
-
-juce::AudioParameterFloatAttributes filterFrequencyAttributes()
+juce::AudioParameterFloatAttributes filterFrequencyAttributes (const char* label)
 {
     return juce::AudioParameterFloatAttributes()
-        .withLabel ("Hz")
+        .withLabel (label)
         .withStringFromValueFunction (formatFilterFrequencyValue)
         .withValueFromStringFunction (parseFilterFrequencyText);
 }
 
-ParameterPtr makeHighPassParameter (const char* id, const char* name, float max, int versionHint)
+juce::StringArray choiceNames (const ParameterChoices& choices)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
-                                                        makeHighPassRange (max), 0.0f, filterFrequencyAttributes());
+    juce::StringArray names;
+
+    for (int i = 0; i < choices.count; ++i)
+        names.add (choices.names[i]);
+
+    return names;
 }
 
-ParameterPtr makeLowPassParameter (const char* id, const char* name, float min, float max, int versionHint)
+ParameterPtr makeFloatParameter (const ParameterRow& row, juce::NormalisableRange<float> range,
+                                 juce::AudioParameterFloatAttributes attributes)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
-                                                        makeLowPassRange (min, max), 0.0f, filterFrequencyAttributes());
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, row.versionHint }, row.name,
+                                                        range, row.defaultValue, attributes);
 }
 
-juce::NormalisableRange<float> makeDriveRange() { return makeSkewedRange (0.0f, 24.0f, 9.0f); }
-
-ParameterPtr makeDriveParameter()
+ParameterPtr makeParameter (const ParameterRow& row)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::satDriveDb, 2 }, "Sat Drive",
-                                                        makeDriveRange(), 0.0f,
-                                                        juce::AudioParameterFloatAttributes()
-                                                            .withLabel ("%")
-                                                            .withStringFromValueFunction (formatDrivePercent)
-                                                            .withValueFromStringFunction (parseDrivePercent));
-}
+    const juce::ParameterID id { row.id, row.versionHint };
+    const auto labelled = juce::AudioParameterFloatAttributes().withLabel (row.label);
 
-juce::NormalisableRange<float> linear (float start, float end, float interval) { return { start, end, interval }; }
+    switch (row.kind)
+    {
+        case ParameterKind::toggle:
+            return std::make_unique<StateCoherentBoolParameter> (id, row.name, row.defaultValue >= 0.5f);
+        case ParameterKind::choice:
+            return std::make_unique<juce::AudioParameterChoice> (id, row.name, choiceNames (row.choices),
+                                                                 (int) row.defaultValue);
+        case ParameterKind::linear:
+            return makeFloatParameter (row, { row.start, row.end, row.shape }, labelled);
+        case ParameterKind::skewed:
+            return makeFloatParameter (row, makeSkewedRange (row.start, row.end, row.shape), labelled);
+        case ParameterKind::reversedQ:
+            return makeFloatParameter (row, makeReversedQRange (row.start, row.end), labelled);
+        case ParameterKind::time:
+            return makeFloatParameter (row, makeSkewedRange (row.start, row.end, row.shape),
+                                       labelled.withStringFromValueFunction (formatTimeValue));
+        case ParameterKind::frequency:
+            return makeFloatParameter (row, makeLogFrequencyRange (row.start, row.end),
+                                       labelled.withStringFromValueFunction (formatFrequencyValue)
+                                           .withValueFromStringFunction (parseFrequencyText));
+        case ParameterKind::highPass:
+            return makeFloatParameter (row, makeHighPassRange (row.end), filterFrequencyAttributes (row.label));
+        case ParameterKind::lowPass:
+            return makeFloatParameter (row, makeLowPassRange (row.start, row.end), filterFrequencyAttributes (row.label));
+        case ParameterKind::drive:
+            return makeFloatParameter (row, makeDriveRange(),
+                                       labelled.withStringFromValueFunction (formatDrivePercent)
+                                           .withValueFromStringFunction (parseDrivePercent));
+    }
+
+    jassertfalse;
+    return nullptr;
+}
 } // namespace
 
 //==============================================================================
@@ -273,63 +272,12 @@ float parseDrivePercent (const juce::String& text)
 //==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    namespace id = ParameterIds;
-    std::vector<ParameterPtr> p;
-    p.reserve (id::count);
+    std::vector<ParameterPtr> parameters;
+    parameters.reserve ((size_t) parameterCount);
 
-    p.push_back (makeBoolParameter (id::globalBypass, "Global Bypass", false, 1));
-    p.push_back (makeBoolParameter (id::inputPolarityInvert, "Polarity Invert", false, 2));
-    p.push_back (makeHighPassParameter (id::inputHpfHz, "Input HPF", 400.0f, 2));
-    p.push_back (makeLowPassParameter (id::inputLpfHz, "Input LPF", 3000.0f, 20000.0f, 2));
-    p.push_back (makeChoiceParameter (id::inputFilterSlope, "Filter Slope", { "-12dB/oct", "-18dB/oct" }, 0, 2));
-    p.push_back (makeFloatParameter (id::inputTrimDb, "Input Trim", linear (-24.0f, 24.0f, 0.1f), 0.0f, "dB", 1));
-    p.push_back (makeFloatParameter (id::outputTrimDb, "Output Trim", linear (-24.0f, 24.0f, 0.1f), 0.0f, "dB", 1));
-    p.push_back (makeBoolParameter (id::gateBypass, "Gate Bypass", true, 1));
-    p.push_back (makeChoiceParameter (id::gateMode, "Gate Mode", { "EXPAND", "GATE" }, 0, 1));
-    p.push_back (makeFloatParameter (id::gateThresholdDb, "Gate Threshold", linear (-80.0f, 0.0f, 0.1f), -40.0f, "dB", 1));
-    p.push_back (makeFloatParameter (id::gateRangeDb, "Gate Range", linear (0.0f, 80.0f, 0.1f), 24.0f, "dB", 1));
-    p.push_back (makeTimeParameter (id::gateAttackMs, "Gate Attack", makeSkewedRange (0.01f, 100.0f, 1.0f), 1.0f, 1));
-    p.push_back (makeTimeParameter (id::gateHoldMs, "Gate Hold", makeSkewedRange (0.0f, 500.0f, 50.0f), 50.0f, 1));
-    p.push_back (makeTimeParameter (id::gateReleaseMs, "Gate Release", makeSkewedRange (5.0f, 1000.0f, 150.0f), 150.0f, 1));
-    p.push_back (makeHighPassParameter (id::gateScHpfHz, "Gate SC HPF", 1000.0f, 1));
-    p.push_back (makeLowPassParameter (id::gateScLpfHz, "Gate SC LPF", 1000.0f, 20000.0f, 2));
-    p.push_back (makeBoolParameter (id::eqBypass, "EQ Bypass", false, 1));
-    p.push_back (makeFloatParameter (id::eqFoundationAmountDb, "Foundation Amount", linear (-12.0f, 12.0f, 0.05f), 0.0f, "dB", 1));
-    p.push_back (makeFrequencyParameter (id::eqFoundationFrequency, "Foundation Frequency", 30.0f, 450.0f, 70.0f));
-    p.push_back (makeFloatParameter (id::eqBodyAmountDb, "Body Amount", linear (-12.0f, 12.0f, 0.05f), 0.0f, "dB", 1));
-    p.push_back (makeFrequencyParameter (id::eqBodyFrequency, "Body Frequency", 200.0f, 2500.0f, 470.0f));
-    p.push_back (makeFloatParameter (id::eqBodyQ, "Body Q", makeReversedQRange (0.3f, 5.0f), 0.71f, "", 2));
-    p.push_back (makeFloatParameter (id::eqFocusAmountDb, "Focus Amount", linear (-12.0f, 12.0f, 0.05f), 0.0f, "dB", 1));
-    p.push_back (makeFrequencyParameter (id::eqFocusFrequency, "Focus Frequency", 600.0f, 7000.0f, 2700.0f));
-    p.push_back (makeFloatParameter (id::eqFocusQ, "Focus Q", makeReversedQRange (0.3f, 5.0f), 0.71f, "", 2));
-    p.push_back (makeFloatParameter (id::eqAirAmountDb, "Air Amount", linear (-12.0f, 12.0f, 0.05f), 0.0f, "dB", 1));
-    p.push_back (makeFrequencyParameter (id::eqAirFrequency, "Air Frequency", 2000.0f, 18000.0f, 10000.0f));
-    p.push_back (makeBoolParameter (id::compBypass, "Compressor Bypass", false, 1));
-    p.push_back (makeChoiceParameter (id::compMode, "Compressor Mode", { "FET", "TUBE", "VCA" }, 2, 1));
-    p.push_back (makeFloatParameter (id::compThresholdDb, "Compressor Threshold", linear (-60.0f, 0.0f, 0.1f), -10.0f, "dB", 1));
-    p.push_back (makeFloatParameter (id::compMakeupDb, "Compressor Makeup", linear (-12.0f, 18.0f, 0.1f), 0.0f, "dB", 1));
-    p.push_back (makeFloatParameter (id::compMix, "Compressor Mix", linear (0.0f, 100.0f, 0.1f), 100.0f, "%", 1));
-    p.push_back (makeHighPassParameter (id::compScHpfHz, "Compressor SC HPF", 400.0f, 1));
-    p.push_back (makeFloatParameter (id::compScGainDb, "Sidechain Gain", linear (-20.0f, 20.0f, 0.1f), 0.0f, "dB", 2));
-    p.push_back (makeBoolParameter (id::compVcaAutoRelease, "VCA Auto Release", false, 2));
-    p.push_back (makeBoolParameter (id::compExternalSc, "External Sidechain", false, 1));
-    p.push_back (makeBoolParameter (id::compKeyListen, "Key Listen", false, 1));
-    p.push_back (makeFloatParameter (id::compFetRatio, "FET Ratio", makeSkewedRange (1.0f, 20.0f, 4.0f), 4.0f, ":1", 1));
-    p.push_back (makeTimeParameter (id::compFetAttackMs, "FET Attack", makeSkewedRange (0.02f, 0.8f, 0.2f), 0.2f, 1));
-    p.push_back (makeTimeParameter (id::compFetReleaseMs, "FET Release", makeSkewedRange (50.0f, 1100.0f, 250.0f), 250.0f, 1));
-    p.push_back (makeFloatParameter (id::compTubeRatio, "TUBE Ratio", makeSkewedRange (1.0f, 20.0f, 4.0f), 3.0f, ":1", 1));
-    p.push_back (makeTimeParameter (id::compTubeAttackMs, "TUBE Attack", makeSkewedRange (0.5f, 80.0f, 10.0f), 10.0f, 1));
-    p.push_back (makeTimeParameter (id::compTubeReleaseMs, "TUBE Release", makeSkewedRange (80.0f, 2000.0f, 350.0f), 350.0f, 1));
-    p.push_back (makeFloatParameter (id::compVcaRatio, "VCA Ratio", makeSkewedRange (1.0f, 20.0f, 4.0f), 3.0f, ":1", 1));
-    p.push_back (makeTimeParameter (id::compVcaAttackMs, "VCA Attack", makeSkewedRange (0.1f, 100.0f, 18.0f), 18.0f, 1));
-    p.push_back (makeTimeParameter (id::compVcaReleaseMs, "VCA Release", makeSkewedRange (20.0f, 1200.0f, 180.0f), 180.0f, 1));
-    p.push_back (makeFloatParameter (id::toneTiltDb, "Tone Tilt", linear (-6.0f, 6.0f, 0.05f), 0.0f, "dB", 2));
-    p.push_back (makeDriveParameter());
-    p.push_back (makeFloatParameter (id::satCharacter, "Sat Character", linear (0.0f, 100.0f, 0.5f), 35.0f, "%", 2));
-    p.push_back (makeBoolParameter (id::compPreEq, "Comp Pre EQ", true, 2));
-    p.push_back (makeChoiceParameter (id::eqMode, "EQ Mode", { "NOBLE", "CONSOLE", "PURE" }, 0, 2));
+    for (const auto& row : parameterCatalogue)
+        parameters.push_back (makeParameter (row));
 
-    jassert ((int) p.size() == id::count);
-    return { p.begin(), p.end() };
+    return { parameters.begin(), parameters.end() };
 }
 } // namespace rwgl7304

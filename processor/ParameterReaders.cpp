@@ -1,4 +1,5 @@
 #include "ParameterReaders.h"
+#include "ParameterCatalogue.h"
 
 #include <cmath>
 
@@ -23,5 +24,11 @@ bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const c
 int readIntParameter (const juce::AudioProcessorValueTreeState& state, const char* id, int fallback) noexcept
 {
     return juce::roundToInt (readFloatParameter (state, id, (float) fallback));
+}
+float readParameterOrCatalogueFallback (const juce::AudioProcessorValueTreeState& state, const char* id) noexcept
+{
+    const auto row = parameterRowOf (id);
+    jassert (row >= 0);
+    return readFloatParameter (state, id, row >= 0 ? parameterCatalogue[row].readFallback : 0.0f);
 }
 } // namespace rwgl7304

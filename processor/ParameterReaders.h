@@ -13,4 +13,6 @@ bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const c
 
 /** readFloatParameter rounded to the nearest integer, halves to even; for choice indices. */
 int readIntParameter (const juce::AudioProcessorValueTreeState& state, const char* id, int fallback) noexcept;
+/** readFloatParameter with the fallback the parameter's catalogue row gives. */
+float readParameterOrCatalogueFallback (const juce::AudioProcessorValueTreeState& state, const char* id) noexcept;
 } // namespace rwgl7304

@@ -120,9 +120,11 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     prepareDryPath (channels, latency, maxChunkSize);
 
     const auto rampRate = rateForRamps (currentSampleRate);
+    const auto valueOf = [this] (const char* id) { return readParameterOrCatalogueFallback (parameterState, id); };
+    const auto isOn = [&valueOf] (const char* id) { return valueOf (id) >= 0.5f; };
     orderFadeLength = juce::jmax (16, (int) std::nearbyint (0.005 * rampRate));
 
-    compressorBeforeEq = readBoolParameter (parameterState, ParameterIds::compPreEq, true);
+    compressorBeforeEq = isOn (ParameterIds::compPreEq);
     orderInitialised = false;
     snapSmoothersOnNextChunk = true;
     orderFadeState = 0;
@@ -134,10 +136,10 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     outputTrimSmoother.reset (rampRate, 0.02);
     bypassSmoother.reset (rampRate, 0.01);
 
-    polaritySmoother.setCurrentAndTargetValue (readBoolParameter (parameterState, ParameterIds::inputPolarityInvert, false) ? -1.0f : 1.0f);
-    inputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (readFloatParameter (parameterState, ParameterIds::inputTrimDb, 0.0f)));
-    outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (readFloatParameter (parameterState, ParameterIds::outputTrimDb, 0.0f)));
-    bypassSmoother.setCurrentAndTargetValue (readBoolParameter (parameterState, ParameterIds::globalBypass, false) ? 1.0f : 0.0f);
+    polaritySmoother.setCurrentAndTargetValue (isOn (ParameterIds::inputPolarityInvert) ? -1.0f : 1.0f);
+    inputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::inputTrimDb)));
+    outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::outputTrimDb)));
+    bypassSmoother.setCurrentAndTargetValue (isOn (ParameterIds::globalBypass) ? 1.0f : 0.0f);
 
     for (auto& peak : inputPeaks)
         peak.store (0.0f);

@@ -7,6 +7,7 @@
 #include "dsp/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
 #include "processor/FactoryPresets.h"
+#include "processor/ParameterCatalogue.h"
 #include "processor/ParameterChange.h"
 #include "processor/SnapshotSlot.h"
 
@@ -23,8 +24,8 @@ class RWGL7304AudioProcessor final : public juce::AudioProcessor,
                                      private juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    /** Parameters read at the start of every processing chunk. */
-    static constexpr int numChunkParameterReads = 49;
+    /** Parameters read at the start of every processing chunk: all of them. */
+    static constexpr int numChunkParameterReads = rwgl7304::parameterCount;
 
     RWGL7304AudioProcessor();
     ~RWGL7304AudioProcessor() override;
@@ -170,8 +171,10 @@ private:
     void resolveChunkParameterSources() noexcept;
     void processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     void processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int start, int length) noexcept;
+    /** Runs the EQ and the compressor in the order compressorFirst asks for, crossfading a change of order. */
     void processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
-                                 const rwgl7304::EqSettings& eq, const rwgl7304::CompressorSettings& comp) noexcept;
+                                 const rwgl7304::EqSettings& eq, const rwgl7304::CompressorSettings& comp,
+                                 bool compressorFirst) noexcept;
     void delayDryPath (const juce::AudioBuffer<float>& main, int start, int length, juce::AudioBuffer<float>& dry) noexcept;
     void publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept;
 
@@ -211,7 +214,7 @@ public:
     juce::AudioProcessorValueTreeState parameterState;
 
 private:
-    /** The parameters every chunk reads, in the order of the road's read table; null for a missing ID. */
+    /** The parameters every chunk reads, in catalogue order; null for a missing ID. */
     std::array<const std::atomic<float>*, numChunkParameterReads> chunkParameterSources {};
 
     rwgl7304::InputFilter inputFilter;

@@ -1,6 +1,5 @@
 #include "PluginProcessor.h"
-#include "ParameterIds.h"
-#include "ParameterReaders.h"
+#include "ParameterCatalogue.h"
 
 #include <cmath>
 
@@ -38,83 +37,6 @@ void raiseToAtLeast (std::atomic<float>& stored, float value) noexcept
     }
 }
 
-/** The per-chunk parameter reads: ID, fallback, destination. Everything is read as a float
-    in the parameter's own units; bools and choices are converted where the records are filled. */
-struct ChunkParameters
-{
-    float inputTrimDb, polarityInvert, filterSlope, lpfHz, hpfHz;
-    float gateMode, gateThresholdDb, gateRangeDb, gateAttackMs, gateHoldMs, gateReleaseMs, gateScHpfHz, gateScLpfHz, gateBypass;
-    float eqBypass, eqMode, bodyQ, focusQ;
-    float bandAmountDb[4], bandFrequencyHz[4];
-    float compBypass, compMode, compThresholdDb, compMakeupDb, compMix, compScHpfHz, compScGainDb;
-    float vcaAutoRelease, externalSc, keyListen;
-    float fetRatio, fetAttackMs, fetReleaseMs, tubeRatio, tubeAttackMs, tubeReleaseMs, vcaRatio, vcaAttackMs, vcaReleaseMs;
-    float tiltDb, driveDb, satCharacter, outputTrimDb;
-};
-
-struct ParameterRead
-{
-    const char* id;
-    float fallback;
-    float ChunkParameters::* destination;
-    int index; // element of an array member, else 0
-};
-
-using P = ChunkParameters;
-namespace id = ParameterIds;
-
-// Fallbacks only matter for a missing ID or a non-finite value; several differ from the defaults.
-const ParameterRead parameterReads[] = {
-    { id::inputTrimDb, 0.0f, &P::inputTrimDb, 0 },
-    { id::inputPolarityInvert, 0.0f, &P::polarityInvert, 0 },
-    { id::inputFilterSlope, 0.0f, &P::filterSlope, 0 },
-    { id::inputLpfHz, 0.0f, &P::lpfHz, 0 },
-    { id::inputHpfHz, 0.0f, &P::hpfHz, 0 },
-    { id::gateMode, 0.0f, &P::gateMode, 0 },
-    { id::gateThresholdDb, -40.0f, &P::gateThresholdDb, 0 },
-    { id::gateRangeDb, 24.0f, &P::gateRangeDb, 0 },
-    { id::gateAttackMs, 1.0f, &P::gateAttackMs, 0 },
-    { id::gateHoldMs, 50.0f, &P::gateHoldMs, 0 },
-    { id::gateReleaseMs, 150.0f, &P::gateReleaseMs, 0 },
-    { id::gateScHpfHz, 0.0f, &P::gateScHpfHz, 0 },
-    { id::gateScLpfHz, 0.0f, &P::gateScLpfHz, 0 },
-    { id::gateBypass, 1.0f, &P::gateBypass, 0 },
-    { id::eqBypass, 0.0f, &P::eqBypass, 0 },
-    { id::eqMode, 0.0f, &P::eqMode, 0 },
-    { id::eqBodyQ, 0.71f, &P::bodyQ, 0 },
-    { id::eqFocusQ, 0.71f, &P::focusQ, 0 },
-    { id::compBypass, 1.0f, &P::compBypass, 0 },
-    { id::compMode, 2.0f, &P::compMode, 0 },
-    { id::compThresholdDb, -18.0f, &P::compThresholdDb, 0 },
-    { id::compMakeupDb, 0.0f, &P::compMakeupDb, 0 },
-    { id::compMix, 100.0f, &P::compMix, 0 },
-    { id::compScHpfHz, 0.0f, &P::compScHpfHz, 0 },
-    { id::compScGainDb, 0.0f, &P::compScGainDb, 0 },
-    { id::compVcaAutoRelease, 0.0f, &P::vcaAutoRelease, 0 },
-    { id::compExternalSc, 0.0f, &P::externalSc, 0 },
-    { id::compKeyListen, 0.0f, &P::keyListen, 0 },
-    { id::compFetRatio, 4.0f, &P::fetRatio, 0 },
-    { id::compFetAttackMs, 0.2f, &P::fetAttackMs, 0 },
-    { id::compFetReleaseMs, 250.0f, &P::fetReleaseMs, 0 },
-    { id::compTubeRatio, 3.0f, &P::tubeRatio, 0 },
-    { id::compTubeAttackMs, 10.0f, &P::tubeAttackMs, 0 },
-    { id::compTubeReleaseMs, 350.0f, &P::tubeReleaseMs, 0 },
-    { id::compVcaRatio, 2.0f, &P::vcaRatio, 0 },
-    { id::compVcaAttackMs, 18.0f, &P::vcaAttackMs, 0 },
-    { id::compVcaReleaseMs, 180.0f, &P::vcaReleaseMs, 0 },
-    { id::toneTiltDb, 0.0f, &P::tiltDb, 0 },
-    { id::satDriveDb, 0.0f, &P::driveDb, 0 },
-    { id::satCharacter, 35.0f, &P::satCharacter, 0 },
-    { id::outputTrimDb, 0.0f, &P::outputTrimDb, 0 },
-};
-
-const char* const bandAmountIds[4] { id::eqFoundationAmountDb, id::eqBodyAmountDb, id::eqFocusAmountDb, id::eqAirAmountDb };
-const char* const bandFrequencyIds[4] { id::eqFoundationFrequency, id::eqBodyFrequency, id::eqFocusFrequency, id::eqAirFrequency };
-
-constexpr int numTableReads = (int) std::size (parameterReads);
-static_assert (numTableReads + 8 == RWGL7304AudioProcessor::numChunkParameterReads,
-               "one resolved source per table row and per band amount and frequency");
-
 /** The same rule as readFloatParameter, through a source resolved once. */
 float readResolved (const std::atomic<float>* source, float fallback) noexcept
 {
@@ -126,20 +48,14 @@ float readResolved (const std::atomic<float>* source, float fallback) noexcept
 }
 
 using ChunkParameterSources = std::array<const std::atomic<float>*, RWGL7304AudioProcessor::numChunkParameterReads>;
+static_assert (RWGL7304AudioProcessor::numChunkParameterReads == parameterCount, "one resolved source per catalogue row");
 
 ChunkParameters readChunkParameters (const ChunkParameterSources& sources) noexcept
 {
     ChunkParameters p {};
 
-    for (int row = 0; row < numTableReads; ++row)
-        p.*parameterReads[row].destination = readResolved (sources[(size_t) row], parameterReads[row].fallback);
-
-    for (int band = 0; band < 4; ++band)
-    {
-        const auto slot = (size_t) (numTableReads + 2 * band);
-        p.bandAmountDb[band] = readResolved (sources[slot], 0.0f);
-        p.bandFrequencyHz[band] = readResolved (sources[slot + 1], EqEngine::getBandDefaultFrequency (band));
-    }
+    for (int row = 0; row < parameterCount; ++row)
+        p.*parameterCatalogue[row].chunkField = readResolved (sources[(size_t) row], parameterCatalogue[row].readFallback);
 
     return p;
 }
@@ -167,15 +83,18 @@ EqSettings makeEqSettings (const ChunkParameters& p) noexcept
     s.bypass = isOn (p.eqBypass);
     s.mode = juce::jlimit (0, 2, juce::roundToInt (p.eqMode));
 
+    const float amountsDb[4] { p.eqFoundationAmountDb, p.eqBodyAmountDb, p.eqFocusAmountDb, p.eqAirAmountDb };
+    const float frequenciesHz[4] { p.eqFoundationFrequency, p.eqBodyFrequency, p.eqFocusFrequency, p.eqAirFrequency };
+
     for (int band = 0; band < 4; ++band)
     {
-        s.bands[band].amountDb = p.bandAmountDb[band];
-        s.bands[band].frequencyHz = p.bandFrequencyHz[band];
+        s.bands[band].amountDb = amountsDb[band];
+        s.bands[band].frequencyHz = frequenciesHz[band];
     }
 
     // Only the two bells have a Q parameter; 0.71 is the engine's unity Q.
-    s.bands[1].q = p.bodyQ / 0.71f;
-    s.bands[2].q = p.focusQ / 0.71f;
+    s.bands[1].q = p.eqBodyQ / 0.71f;
+    s.bands[2].q = p.eqFocusQ / 0.71f;
     return s;
 }
 
@@ -189,33 +108,26 @@ CompressorSettings makeCompressorSettings (const ChunkParameters& p) noexcept
     s.mix = p.compMix * 0.01f;
     s.scHpfHz = p.compScHpfHz;
     s.scGainDb = p.compScGainDb;
-    s.vcaAutoRelease = isOn (p.vcaAutoRelease);
-    s.externalSc = isOn (p.externalSc);
-    s.keyListen = isOn (p.keyListen);
-    s.fet = { p.fetRatio, p.fetAttackMs, p.fetReleaseMs };
-    s.tube = { p.tubeRatio, p.tubeAttackMs, p.tubeReleaseMs };
-    s.vca = { p.vcaRatio, p.vcaAttackMs, p.vcaReleaseMs };
+    s.vcaAutoRelease = isOn (p.compVcaAutoRelease);
+    s.externalSc = isOn (p.compExternalSc);
+    s.keyListen = isOn (p.compKeyListen);
+    s.fet = { p.compFetRatio, p.compFetAttackMs, p.compFetReleaseMs };
+    s.tube = { p.compTubeRatio, p.compTubeAttackMs, p.compTubeReleaseMs };
+    s.vca = { p.compVcaRatio, p.compVcaAttackMs, p.compVcaReleaseMs };
     return s;
 }
 
 ToneSettings makeToneSettings (const ChunkParameters& p) noexcept
 {
-    return { p.tiltDb, p.driveDb, p.satCharacter * 0.01f };
+    return { p.toneTiltDb, p.satDriveDb, p.satCharacter * 0.01f };
 }
 } // namespace
 
 // Looking a parameter up by its ID text every chunk costs more than the read itself.
 void RWGL7304AudioProcessor::resolveChunkParameterSources() noexcept
 {
-    for (int row = 0; row < numTableReads; ++row)
-        chunkParameterSources[(size_t) row] = parameterState.getRawParameterValue (parameterReads[row].id);
-
-    for (int band = 0; band < 4; ++band)
-    {
-        const auto slot = (size_t) (numTableReads + 2 * band);
-        chunkParameterSources[slot] = parameterState.getRawParameterValue (bandAmountIds[band]);
-        chunkParameterSources[slot + 1] = parameterState.getRawParameterValue (bandFrequencyIds[band]);
-    }
+    for (int row = 0; row < parameterCount; ++row)
+        chunkParameterSources[(size_t) row] = parameterState.getRawParameterValue (parameterCatalogue[row].id);
 }
 
 //==============================================================================
@@ -269,7 +181,9 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
         }
     }
 
-    const bool bypassOn = bypassed || readBoolParameter (parameterState, ParameterIds::globalBypass, false);
+    constexpr auto bypassRow = parameterRowOf (ParameterIds::globalBypass);
+    const bool bypassOn = bypassed
+                       || isOn (readResolved (chunkParameterSources[(size_t) bypassRow], parameterCatalogue[bypassRow].readFallback));
     bypassSmoother.setTargetValue (bypassOn ? 1.0f : 0.0f);
 
     if (snapSmoothersOnNextChunk)
@@ -299,7 +213,7 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
 
     // Input trim and polarity; a polarity change glides through zero.
     inputTrimSmoother.setTargetValue (trimDbToGain (p.inputTrimDb));
-    polaritySmoother.setTargetValue (isOn (p.polarityInvert) ? -1.0f : 1.0f);
+    polaritySmoother.setTargetValue (isOn (p.inputPolarityInvert) ? -1.0f : 1.0f);
 
     if (snapSmoothersOnNextChunk)
     {
@@ -317,7 +231,7 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
             channels[ch][i] *= gain;
     }
 
-    inputFilter.setParameters (p.hpfHz, p.lpfHz, juce::roundToInt (p.filterSlope) == 1);
+    inputFilter.setParameters (p.inputHpfHz, p.inputLpfHz, juce::roundToInt (p.inputFilterSlope) == 1);
     inputFilter.process (channels, n, length);
 
     float inputChunkPeaks[2] {};
@@ -329,7 +243,8 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
     gateEngine.setParameters (makeGateSettings (p));
     gateEngine.process (chunk);
 
-    processEqAndCompressor (chunk, hasSidechain ? &sidechainChunk : nullptr, makeEqSettings (p), makeCompressorSettings (p));
+    processEqAndCompressor (chunk, hasSidechain ? &sidechainChunk : nullptr, makeEqSettings (p), makeCompressorSettings (p),
+                            isOn (p.compPreEq));
 
     toneSaturationEngine.setParameters (makeToneSettings (p));
     toneSaturationEngine.process (chunk);
@@ -372,10 +287,11 @@ void RWGL7304AudioProcessor::publishPeaks (const float* inputChunkPeaks, const f
 }
 
 void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
-                                                     const EqSettings& eq, const CompressorSettings& comp) noexcept
+                                                     const EqSettings& eq, const CompressorSettings& comp,
+                                                     bool compressorFirst) noexcept
 {
     eqEngine.setParameters (eq);
-    const bool target = readBoolParameter (parameterState, ParameterIds::compPreEq, true);
+    const bool target = compressorFirst;
 
     if (! orderInitialised)
     {
