@@ -9,6 +9,8 @@ target_sources(RWGlide04 PRIVATE
     processor/NumberText.cpp
     processor/AnalyserFrame.h
     processor/EditorHandoff.cpp
+    processor/ChunkParameters.h
+    processor/ParameterCatalogue.h
     processor/ParameterChange.h
     processor/ParameterIds.h
     processor/ParameterLayout.h
