@@ -1,6 +1,8 @@
 // The 2x half-band equiripple oversampler the chain runs twice (compressor colour stage and
 // tone/saturation), up and down with nothing between: the floor those two stages cannot go below.
+// The library's own processing and the kernel the engines run, which gives the same samples.
 
+#include "dsp/HalfBandOversampler.h"
 #include <juce_dsp/juce_dsp.h>
 
 #include <benchmark/benchmark.h>
@@ -8,13 +10,8 @@
 
 namespace
 {
-void oversamplerUpAndDown (benchmark::State& state)
+juce::AudioBuffer<float> noiseBlock (int blockSize)
 {
-    const int blockSize = (int) state.range (0);
-    using Oversampling = juce::dsp::Oversampling<float>;
-    Oversampling oversampler (2, 1, Oversampling::filterHalfBandFIREquiripple, true, true);
-    oversampler.initProcessing ((size_t) blockSize);
-
     juce::AudioBuffer<float> buffer (2, blockSize);
     std::mt19937 random (1234);
     std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
@@ -22,6 +19,18 @@ void oversamplerUpAndDown (benchmark::State& state)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < blockSize; ++i)
             buffer.setSample (ch, i, noise (random));
+
+    return buffer;
+}
+
+void oversamplerUpAndDown (benchmark::State& state)
+{
+    const int blockSize = (int) state.range (0);
+    using Oversampling = juce::dsp::Oversampling<float>;
+    Oversampling oversampler (2, 1, Oversampling::filterHalfBandFIREquiripple, true, true);
+    oversampler.initProcessing ((size_t) blockSize);
+
+    auto buffer = noiseBlock (blockSize);
 
     juce::dsp::AudioBlock<float> block (buffer);
 
@@ -37,4 +46,25 @@ void oversamplerUpAndDown (benchmark::State& state)
 }
 
 BENCHMARK (oversamplerUpAndDown)->Arg (64)->Arg (512);
+
+void halfBandKernelUpAndDown (benchmark::State& state)
+{
+    const int blockSize = (int) state.range (0);
+    rwgl7304::HalfBandOversampler oversampler;
+    oversampler.prepare (2, blockSize);
+
+    auto buffer = noiseBlock (blockSize);
+
+    for (auto _ : state)
+    {
+        oversampler.processSamplesUp (buffer.getArrayOfReadPointers(), 2, blockSize);
+        oversampler.processSamplesDown (buffer.getArrayOfWritePointers(), 2, blockSize);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto samples = (double) state.iterations() * blockSize;
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (halfBandKernelUpAndDown)->Arg (64)->Arg (512);
 } // namespace

@@ -8,10 +8,7 @@ void ColourStageOversampler::prepare (int newNumChannels, int newMaxBlockSize)
     numChannels = std::clamp (newNumChannels, 1, 2);
     maxBlockSize = std::max (1, newMaxBlockSize);
 
-    using Oversampling = juce::dsp::Oversampling<float>;
-    oversampler = std::make_unique<Oversampling> ((size_t) numChannels, 1, Oversampling::filterHalfBandFIREquiripple, true, true);
-    oversampler->setUsingIntegerLatency (true);
-    oversampler->initProcessing ((size_t) maxBlockSize);
+    oversampler.prepare (numChannels, maxBlockSize);
 
     stageInput.setSize (numChannels, maxBlockSize, false, false, true);
     controlBuffer.assign ((size_t) (2 * maxBlockSize), 0.0f);
@@ -20,8 +17,7 @@ void ColourStageOversampler::prepare (int newNumChannels, int newMaxBlockSize)
 
 void ColourStageOversampler::reset() noexcept
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
+    oversampler.reset();
 
     stageInput.clear();
     controlDelayLine.fill (0.0f);
@@ -31,7 +27,7 @@ void ColourStageOversampler::reset() noexcept
 
 float ColourStageOversampler::getLatencyInSamples() const noexcept
 {
-    return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f;
+    return oversampler.getLatencyInSamples();
 }
 
 void ColourStageOversampler::loadStageInput (const juce::AudioBuffer<float>& input, int channels, int numSamples) noexcept

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CompressorSampleGuards.h"
-#include <juce_dsp/juce_dsp.h>
+#include "HalfBandOversampler.h"
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace rwgl7304
@@ -42,30 +42,27 @@ public:
         if (outputSamples > 0)
             output.clear (0, outputSamples);
 
-        if (oversampler == nullptr || gainReductionDb == nullptr || numSamples <= 0
+        if (! oversampler.isPrepared() || gainReductionDb == nullptr || numSamples <= 0
             || numSamples > maxBlockSize || numSamples > output.getNumSamples())
             return;
 
         const auto channels = requestedChannels > 0 ? std::min (numChannels, requestedChannels) : 1;
         loadStageInput (input, channels, numSamples);
 
-        const juce::dsp::AudioBlock<const float> inputBlock (stageInput.getArrayOfReadPointers(),
-                                                             (size_t) numChannels, (size_t) numSamples);
-        auto upsampled = oversampler->processSamplesUp (inputBlock);
-        const auto oversampledSamples = (int) upsampled.getNumSamples();
+        if (! oversampler.processSamplesUp (stageInput.getArrayOfReadPointers(), numChannels, numSamples))
+            return;
 
-        if (oversampledSamples > (int) controlBuffer.size() || oversampledSamples != 2 * numSamples)
+        const auto oversampledSamples = 2 * numSamples;
+
+        if (oversampledSamples > (int) controlBuffer.size())
             return;
 
         fillControl (gainReductionDb, numSamples, oversampledSamples);
 
-        float* oversampled[2] { upsampled.getChannelPointer (0),
-                                upsampled.getNumChannels() > 1 ? upsampled.getChannelPointer (1) : nullptr };
-        model (oversampled, (int) std::min<size_t> (upsampled.getNumChannels(), 2), controlBuffer.data(), oversampledSamples);
-
-        const auto outputChannels = (size_t) std::min (output.getNumChannels(), numChannels);
-        juce::dsp::AudioBlock<float> outputBlock (output.getArrayOfWritePointers(), outputChannels, (size_t) numSamples);
-        oversampler->processSamplesDown (outputBlock);
+        float* oversampled[2] { oversampler.getOversampledChannel (0),
+                                numChannels > 1 ? oversampler.getOversampledChannel (1) : nullptr };
+        model (oversampled, numChannels, controlBuffer.data(), oversampledSamples);
+        oversampler.processSamplesDown (output.getArrayOfWritePointers(), std::min (output.getNumChannels(), numChannels), numSamples);
 
         for (int ch = 0; ch < std::min (channels, output.getNumChannels()); ++ch)
         {
@@ -80,7 +77,7 @@ private:
     void loadStageInput (const juce::AudioBuffer<float>& input, int channels, int numSamples) noexcept;
     void fillControl (const float* gainReductionDb, int numSamples, int oversampledSamples) noexcept;
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    HalfBandOversampler oversampler;
     juce::AudioBuffer<float> stageInput;
     std::array<float, controlDelaySamples> controlDelayLine {};
     std::vector<float> controlBuffer;

@@ -1,4 +1,5 @@
 #include "ToneSaturationEngine.h"
+#include "HalfBandOversampler.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -220,7 +221,7 @@ struct ToneSaturationEngine::Impl
     juce::NormalisableRange<float> driveRange { 0.0f, 24.0f, 0.0f, 0.7066951f };
     float saturationOnsetDb = driveRange.convertFrom0to1 (0.6f);
     ToneSettings settings;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    HalfBandOversampler oversampler;
     std::array<std::vector<float>, 2> dryDelayLines;
     int32_t dryWriteIndex = 0;
     juce::AudioBuffer<float> alignedDry;
@@ -255,12 +256,9 @@ struct ToneSaturationEngine::Impl
         maxBlockSize = std::max (1, newMaxBlockSize);
 
         // Always two channels, so a mono/stereo change never re-creates it.
-        oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-            2, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true);
-        oversampler->setUsingIntegerLatency (true);
-        oversampler->initProcessing ((size_t) maxBlockSize);
+        oversampler.prepare (2, maxBlockSize);
 
-        const auto latency = oversampler->getLatencyInSamples();
+        const auto latency = oversampler.getLatencyInSamples();
         latencySamples = std::isfinite (latency) ? std::max (0, (int) std::nearbyint (latency)) : 0;
 
         for (auto& line : dryDelayLines)
@@ -296,8 +294,7 @@ struct ToneSaturationEngine::Impl
     {
         primed = false;
 
-        if (oversampler != nullptr)
-            oversampler->reset();
+        oversampler.reset();
 
         for (auto& line : dryDelayLines)
             std::fill (line.begin(), line.end(), 0.0f);
@@ -350,7 +347,7 @@ struct ToneSaturationEngine::Impl
         const int n = buffer.getNumSamples();
         const int c = std::min (buffer.getNumChannels(), 2);
 
-        if (oversampler == nullptr || c <= 0 || n <= 0 || n > maxBlockSize)
+        if (! oversampler.isPrepared() || c <= 0 || n <= 0 || n > maxBlockSize)
             return;
 
         updateTargets (! primed);
@@ -372,17 +369,16 @@ struct ToneSaturationEngine::Impl
         if (idle)
         {
             idle = false;
-            oversampler->reset();
+            oversampler.reset();
             clearProcessingState();
         }
 
         writeDryCopy (channels, c, n);
         applyTilt (channels, c, n);
 
-        juce::dsp::AudioBlock<float> block (channels, (size_t) c, (size_t) n);
-        auto upsampled = oversampler->processSamplesUp (block);
-        saturate (upsampled, c);
-        oversampler->processSamplesDown (block);
+        oversampler.processSamplesUp (channels, c, n);
+        saturate (oversampler.getOversampledChannel (0), c > 1 ? oversampler.getOversampledChannel (1) : nullptr, 2 * n);
+        oversampler.processSamplesDown (channels, c, n);
 
         crossfadeWithDry (channels, c, n);
     }
@@ -499,11 +495,8 @@ struct ToneSaturationEngine::Impl
         return p;
     }
 
-    void saturate (juce::dsp::AudioBlock<float>& block, int c) noexcept
+    void saturate (float* const left, float* const right, int M) noexcept
     {
-        const int M = (int) block.getNumSamples();
-        float* const left = block.getChannelPointer (0);
-        float* const right = c > 1 ? block.getChannelPointer (1) : nullptr;
         auto& first = saturatorStates[0];
         auto& second = saturatorStates[1];
 

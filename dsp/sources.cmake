@@ -29,6 +29,10 @@ target_sources(RWGlide04 PRIVATE
     dsp/FetTables.h
     dsp/LatencyDelayLine.h
     dsp/LatencyDelayLine.cpp
+    dsp/SimdLanes.h
+    dsp/HalfBandKernel.h
+    dsp/HalfBandOversampler.h
+    dsp/HalfBandOversampler.cpp
     dsp/ColourStageOversampler.h
     dsp/ColourStageOversampler.cpp
     dsp/FetChannelModel.h

@@ -12,3 +12,4 @@ rwgl_add_test(CompressorEngineTest
 rwgl_add_test(EqSectionBuildersTest dsp/EqSectionBuildersTest.cpp)
 rwgl_add_test(EqResponseTest dsp/EqResponseTest.cpp)
 rwgl_add_test(EqEngineTest dsp/EqEngineTest.cpp)
+rwgl_add_test(HalfBandOversamplerTest dsp/HalfBandOversamplerTest.cpp)

@@ -154,11 +154,13 @@ TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
     int failures = 0;
     float worstShare = 0.0f; // the largest deviation as a share of its tolerance
     size_t worst = 0;
+    int differing = 0;       // values not equal bit for bit: 0 for a change that keeps the arithmetic
 
     for (size_t i = 0; i < c.values.size() && failures < 20; ++i)
     {
         const float got = c.values[i];
         const float want = referenceValues[i];
+        differing += got == want ? 0 : 1;
         const float allowed = c.kinds[i] == Kind::level ? levelRelative * std::max (std::abs (want), std::abs (got)) + levelFloor
                                                         : sampleAbsolute;
         if (std::abs (got - want) / allowed > worstShare)
@@ -175,6 +177,7 @@ TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
     }
 
     RecordProperty ("worstShareOfTolerance", std::to_string (worstShare) + " at " + c.labels[worst]);
+    RecordProperty ("valuesNotEqualToTheReference", differing);
 
     // A reference taken from a silent or broken chain would pin nothing: each scenario's stored
     // output must be audible while its input plays.
