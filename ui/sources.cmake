@@ -1,12 +1,43 @@
 target_sources(RWGlide04 PRIVATE
+    ui/ClipLamp.h
+    ui/ClipLamp.cpp
+    ui/ComboBoxGeometry.h
     ui/EditorFactory.cpp
     ui/EditorScaling.h
+    ui/FilmstripFrames.h
+    ui/FilmstripKnob.h
+    ui/FilmstripKnob.cpp
+    ui/FilmstripMeter.h
+    ui/FilmstripMeter.cpp
+    ui/GateKeyMeter.h
+    ui/GateKeyMeter.cpp
+    ui/GrStepLamps.h
+    ui/GrStepLamps.cpp
+    ui/KeyCapGeometry.h
+    ui/KnobBubble.h
+    ui/KnobBubble.cpp
     ui/KnobValueText.h
     ui/KnobValueText.cpp
+    ui/LevelBars.h
+    ui/LevelBars.cpp
+    ui/MeterStepping.h
+    ui/PanelDrawing.h
+    ui/PanelDrawing.cpp
     ui/PanelLayout.h
+    ui/PresetStepButton.h
+    ui/PresetStepButton.cpp
     ui/RendererChoice.h
+    ui/SegmentHit.h
+    ui/SegmentSwitch.h
+    ui/SegmentSwitch.cpp
+    ui/StencilToggle.h
+    ui/StencilToggle.cpp
+    ui/TransportSafeComboBox.h
+    ui/TransportSafeComboBox.cpp
     ui/UiFonts.h
     ui/UiFonts.cpp
     ui/UiImageResources.h
     ui/UiImageResources.cpp
-    ui/UiPalette.h)
+    ui/UiPalette.h
+    ui/VintageLookAndFeel.h
+    ui/VintageLookAndFeel.cpp)

@@ -26,3 +26,14 @@ rwgl_add_test(rwgl_editor_tests
     ui/EditorShellTest.cpp)
 target_include_directories(rwgl_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_editor_tests PRIVATE X11)
+
+# The widgets, their look-and-feel and their pure geometry; the window test needs a display.
+rwgl_add_test(rwgl_widget_tests
+    support/GuiTestEnvironment.cpp
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    support/SyntheticMouse.h
+    ui/WidgetGeometryTest.cpp
+    ui/WidgetStateTest.cpp)
+target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_widget_tests PRIVATE X11)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "UiFonts.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace rwgl7304::ui
+{
+/** The dark, warm look of the editor's combo boxes and their popup menus; everything else is
+    LookAndFeel_V4's. Message thread. */
+class VintageLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    /** `fonts` is not owned and may be null (the embedded bold face is then made on every call);
+        it must outlive the look-and-feel. */
+    explicit VintageLookAndFeel (const UiFonts* fonts);
+    ~VintageLookAndFeel() override;
+
+    void drawPopupMenuBackgroundWithOptions (juce::Graphics&, int width, int height, const juce::PopupMenu::Options&) override;
+    void drawPopupMenuItemWithOptions (juce::Graphics&, const juce::Rectangle<int>& area, bool isHighlighted,
+                                       const juce::PopupMenu::Item& item, const juce::PopupMenu::Options&) override;
+    void drawPopupMenuSectionHeaderWithOptions (juce::Graphics&, const juce::Rectangle<int>& area,
+                                                const juce::String& sectionName, const juce::PopupMenu::Options&) override;
+    /** Bold, 13.5 design pixels. */
+    juce::Font getPopupMenuFont() override;
+
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
+    /** Bold, 14 design pixels. */
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+
+    const UiFonts* getFonts() const noexcept { return fonts; }
+
+private:
+    juce::Font boldFont (float height) const;
+
+    const UiFonts* fonts = nullptr;
+};
+} // namespace rwgl7304::ui
