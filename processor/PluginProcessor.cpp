@@ -35,7 +35,7 @@ RWGL7304AudioProcessor::RWGL7304AudioProcessor()
 {
     // Built before the first change notification, which may come from the audio thread and reads it.
     getFactoryPresets();
-    resolveChunkParameterSources();
+    chunkParameterSources = resolveChunkParameterSources (parameterState);
     registerParameterListeners();
 
     snapshotA.state = parameterState.copyState();
@@ -121,25 +121,20 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     const auto rampRate = rateForRamps (currentSampleRate);
     const auto valueOf = [this] (const char* id) { return readParameterOrCatalogueFallback (parameterState, id); };
-    const auto isOn = [&valueOf] (const char* id) { return valueOf (id) >= 0.5f; };
-    orderFadeLength = juce::jmax (16, (int) std::nearbyint (0.005 * rampRate));
+    const auto isSet = [&valueOf] (const char* id) { return valueOf (id) >= 0.5f; };
 
-    compressorBeforeEq = isOn (ParameterIds::compPreEq);
-    orderInitialised = false;
+    stageOrder.prepare (juce::jmax (16, (int) std::nearbyint (0.005 * rampRate)), isSet (ParameterIds::compPreEq));
     snapSmoothersOnNextChunk = true;
-    orderFadeState = 0;
-    orderFadeGain = 1.0f;
-    orderFadeRemaining = 0;
 
     inputTrimSmoother.reset (rampRate, 0.02);
     polaritySmoother.reset (rampRate, 0.01);
     outputTrimSmoother.reset (rampRate, 0.02);
     bypassSmoother.reset (rampRate, 0.01);
 
-    polaritySmoother.setCurrentAndTargetValue (isOn (ParameterIds::inputPolarityInvert) ? -1.0f : 1.0f);
+    polaritySmoother.setCurrentAndTargetValue (isSet (ParameterIds::inputPolarityInvert) ? -1.0f : 1.0f);
     inputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::inputTrimDb)));
     outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::outputTrimDb)));
-    bypassSmoother.setCurrentAndTargetValue (isOn (ParameterIds::globalBypass) ? 1.0f : 0.0f);
+    bypassSmoother.setCurrentAndTargetValue (isSet (ParameterIds::globalBypass) ? 1.0f : 0.0f);
 
     for (auto& peak : inputPeaks)
         peak.store (0.0f);

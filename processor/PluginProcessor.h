@@ -7,9 +7,10 @@
 #include "dsp/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
 #include "processor/FactoryPresets.h"
-#include "processor/ParameterCatalogue.h"
+#include "processor/ChunkParameterReads.h"
 #include "processor/ParameterChange.h"
 #include "processor/SnapshotSlot.h"
+#include "processor/StageOrderCrossfade.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -124,7 +125,7 @@ public:
     /** Samples the internal chunk holds; 0 while not prepared. */
     int getMaxChunkSize() const noexcept { return maxChunkSize; }
     /** Length of each half of the EQ/compressor order crossfade, samples. */
-    int getOrderFadeLength() const noexcept { return orderFadeLength; }
+    int getOrderFadeLength() const noexcept { return stageOrder.getFadeLength(); }
     /** The sample rate the engines were last prepared with. */
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
@@ -168,7 +169,6 @@ private:
     void flushParameterValuesForUndo();
     void registerParameterListeners();
     void prepareDryPath (int channels, int latency, int chunkSize);
-    void resolveChunkParameterSources() noexcept;
     void processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
     void processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int start, int length) noexcept;
     /** Runs the EQ and the compressor in the order compressorFirst asks for, crossfading a change of order. */
@@ -215,7 +215,7 @@ public:
 
 private:
     /** The parameters every chunk reads, in catalogue order; null for a missing ID. */
-    std::array<const std::atomic<float>*, numChunkParameterReads> chunkParameterSources {};
+    rwgl7304::ChunkParameterSources chunkParameterSources {};
 
     rwgl7304::InputFilter inputFilter;
     rwgl7304::GateEngine gateEngine;
@@ -233,13 +233,8 @@ private:
     juce::SmoothedValue<float> outputTrimSmoother { 0.0f };
     juce::SmoothedValue<float> bypassSmoother { 0.0f };
 
-    bool compressorBeforeEq = true;
-    bool orderInitialised = false;
+    rwgl7304::StageOrderCrossfade stageOrder;
     bool snapSmoothersOnNextChunk = true;
-    int32_t orderFadeState = 0; // 0 idle, 1 fading out, 2 fading in
-    float orderFadeGain = 1.0f;
-    int32_t orderFadeRemaining = 0;
-    int32_t orderFadeLength = 240;
 
     std::array<std::vector<float>, 2> dryDelayLines;
     int32_t dryDelayWritePosition = 0;

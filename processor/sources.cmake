@@ -10,6 +10,8 @@ target_sources(RWGlide04 PRIVATE
     processor/AnalyserFrame.h
     processor/EditorHandoff.cpp
     processor/ChunkParameters.h
+    processor/ChunkParameterReads.h
+    processor/ChunkParameterReads.cpp
     processor/ParameterCatalogue.h
     processor/ParameterChange.h
     processor/ParameterIds.h
@@ -19,10 +21,12 @@ target_sources(RWGlide04 PRIVATE
     processor/ParameterReaders.cpp
     processor/PluginProcessor.h
     processor/PluginProcessor.cpp
-    processor/ProcessingRoad.cpp
+    processor/SignalChain.cpp
+    processor/StageOrderCrossfade.h
+    processor/StageOrderCrossfade.cpp
     processor/SafeXml.h
     processor/SafeXml.cpp
-    processor/ProcessorState.cpp
+    processor/HostStateSaveAndRestore.cpp
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
     processor/UndoOperations.cpp

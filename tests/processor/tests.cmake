@@ -3,7 +3,7 @@ rwgl_add_test(rwgl_parameter_tests
 
 rwgl_add_test(rwgl_processor_tests
     processor/ProcessorLifecycleTest.cpp
-    processor/ProcessingRoadTest.cpp
+    processor/SignalChainTest.cpp
     processor/EditorHandoffTest.cpp
     processor/UndoOperationsTest.cpp)
 

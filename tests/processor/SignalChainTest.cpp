@@ -40,7 +40,7 @@ void makeChainTransparent (RWGL7304AudioProcessor& processor)
 
 float inputAt (int channel, int index) { return index < 0 ? 0.0f : testutil::signalAt (channel, index); }
 
-TEST (ProcessingRoad, EmptyBlocksAreLeftAlone)
+TEST (SignalChain, EmptyBlocksAreLeftAlone)
 {
     auto processor = testutil::makePreparedProcessor();
     juce::AudioBuffer<float> empty (2, 0);
@@ -53,7 +53,7 @@ TEST (ProcessingRoad, EmptyBlocksAreLeftAlone)
     EXPECT_EQ (processor->processedBlockCount.load(), 1);
 }
 
-TEST (ProcessingRoad, FirstChunkStartsAtCurrentTrimPolarityAndBypass)
+TEST (SignalChain, FirstChunkStartsAtCurrentTrimPolarityAndBypass)
 {
     auto processor = testutil::makePreparedProcessor();
     makeChainTransparent (*processor);
@@ -78,7 +78,7 @@ TEST (ProcessingRoad, FirstChunkStartsAtCurrentTrimPolarityAndBypass)
         ASSERT_NEAR (out[(size_t) i], gain * inputAt (0, i - latency), 2.0e-6f) << i;
 }
 
-TEST (ProcessingRoad, BypassCrossfadesToTheDelayedDryInputWithoutTrims)
+TEST (SignalChain, BypassCrossfadesToTheDelayedDryInputWithoutTrims)
 {
     for (const bool hostBypass : { true, false })
     {
@@ -115,7 +115,7 @@ TEST (ProcessingRoad, BypassCrossfadesToTheDelayedDryInputWithoutTrims)
     }
 }
 
-TEST (ProcessingRoad, NonFiniteInputBecomesSilenceInBothPaths)
+TEST (SignalChain, NonFiniteInputBecomesSilenceInBothPaths)
 {
     for (const bool bypassed : { false, true })
     {
@@ -142,7 +142,7 @@ TEST (ProcessingRoad, NonFiniteInputBecomesSilenceInBothPaths)
     }
 }
 
-TEST (ProcessingRoad, OrderChangeFadesOutAndInAt240SamplesEach)
+TEST (SignalChain, OrderChangeFadesOutAndInAt240SamplesEach)
 {
     auto reference = testutil::makePreparedProcessor();
     auto switching = testutil::makePreparedProcessor();
@@ -183,7 +183,7 @@ TEST (ProcessingRoad, OrderChangeFadesOutAndInAt240SamplesEach)
     }
 }
 
-TEST (ProcessingRoad, MonoMainWithStereoSidechain)
+TEST (SignalChain, MonoMainWithStereoSidechain)
 {
     RWGL7304AudioProcessor processor;
     ASSERT_TRUE (processor.setBusesLayout (testutil::makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
@@ -203,7 +203,7 @@ TEST (ProcessingRoad, MonoMainWithStereoSidechain)
         ASSERT_NEAR (buffer.getSample (0, i), inputAt (0, i - latency), 1.0e-6f);
 }
 
-TEST (ProcessingRoad, LongBlocksAreProcessedInChunks)
+TEST (SignalChain, LongBlocksAreProcessedInChunks)
 {
     auto processor = testutil::makePreparedProcessor (48000.0, 512);
     makeChainTransparent (*processor);

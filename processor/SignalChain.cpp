@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "ParameterCatalogue.h"
+#include "ChunkParameterReads.h"
 
 #include <cmath>
 
@@ -37,98 +37,7 @@ void raiseToAtLeast (std::atomic<float>& stored, float value) noexcept
     }
 }
 
-/** The same rule as readFloatParameter, through a source resolved once. */
-float readResolved (const std::atomic<float>* source, float fallback) noexcept
-{
-    if (source == nullptr)
-        return fallback;
-
-    const auto value = source->load (std::memory_order_relaxed);
-    return std::isfinite (value) ? value : fallback;
-}
-
-using ChunkParameterSources = std::array<const std::atomic<float>*, RWGL7304AudioProcessor::numChunkParameterReads>;
-static_assert (RWGL7304AudioProcessor::numChunkParameterReads == parameterCount, "one resolved source per catalogue row");
-
-ChunkParameters readChunkParameters (const ChunkParameterSources& sources) noexcept
-{
-    ChunkParameters p {};
-
-    for (int row = 0; row < parameterCount; ++row)
-        p.*parameterCatalogue[row].chunkField = readResolved (sources[(size_t) row], parameterCatalogue[row].readFallback);
-
-    return p;
-}
-
-bool isOn (float v) noexcept { return v >= 0.5f; }
-
-GateSettings makeGateSettings (const ChunkParameters& p) noexcept
-{
-    GateSettings s;
-    s.expanderMode = juce::roundToInt (p.gateMode) == 0 ? 1 : 0;
-    s.thresholdDb = p.gateThresholdDb;
-    s.rangeDb = p.gateRangeDb;
-    s.attackMs = p.gateAttackMs;
-    s.holdMs = p.gateHoldMs;
-    s.releaseMs = p.gateReleaseMs;
-    s.scHpfHz = p.gateScHpfHz;
-    s.scLpfHz = p.gateScLpfHz;
-    s.bypass = isOn (p.gateBypass);
-    return s;
-}
-
-EqSettings makeEqSettings (const ChunkParameters& p) noexcept
-{
-    EqSettings s;
-    s.bypass = isOn (p.eqBypass);
-    s.mode = juce::jlimit (0, 2, juce::roundToInt (p.eqMode));
-
-    const float amountsDb[4] { p.eqFoundationAmountDb, p.eqBodyAmountDb, p.eqFocusAmountDb, p.eqAirAmountDb };
-    const float frequenciesHz[4] { p.eqFoundationFrequency, p.eqBodyFrequency, p.eqFocusFrequency, p.eqAirFrequency };
-
-    for (int band = 0; band < 4; ++band)
-    {
-        s.bands[band].amountDb = amountsDb[band];
-        s.bands[band].frequencyHz = frequenciesHz[band];
-    }
-
-    // Only the two bells have a Q parameter; 0.71 is the engine's unity Q.
-    s.bands[1].q = p.eqBodyQ / 0.71f;
-    s.bands[2].q = p.eqFocusQ / 0.71f;
-    return s;
-}
-
-CompressorSettings makeCompressorSettings (const ChunkParameters& p) noexcept
-{
-    CompressorSettings s;
-    s.enabled = ! isOn (p.compBypass);
-    s.mode = juce::jlimit (0, 2, juce::roundToInt (p.compMode));
-    s.thresholdDb = p.compThresholdDb;
-    s.makeupDb = p.compMakeupDb;
-    s.mix = p.compMix * 0.01f;
-    s.scHpfHz = p.compScHpfHz;
-    s.scGainDb = p.compScGainDb;
-    s.vcaAutoRelease = isOn (p.compVcaAutoRelease);
-    s.externalSc = isOn (p.compExternalSc);
-    s.keyListen = isOn (p.compKeyListen);
-    s.fet = { p.compFetRatio, p.compFetAttackMs, p.compFetReleaseMs };
-    s.tube = { p.compTubeRatio, p.compTubeAttackMs, p.compTubeReleaseMs };
-    s.vca = { p.compVcaRatio, p.compVcaAttackMs, p.compVcaReleaseMs };
-    return s;
-}
-
-ToneSettings makeToneSettings (const ChunkParameters& p) noexcept
-{
-    return { p.toneTiltDb, p.satDriveDb, p.satCharacter * 0.01f };
-}
 } // namespace
-
-// Looking a parameter up by its ID text every chunk costs more than the read itself.
-void RWGL7304AudioProcessor::resolveChunkParameterSources() noexcept
-{
-    for (int row = 0; row < parameterCount; ++row)
-        chunkParameterSources[(size_t) row] = parameterState.getRawParameterValue (parameterCatalogue[row].id);
-}
 
 //==============================================================================
 void RWGL7304AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -182,8 +91,7 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
     }
 
     constexpr auto bypassRow = parameterRowOf (ParameterIds::globalBypass);
-    const bool bypassOn = bypassed
-                       || isOn (readResolved (chunkParameterSources[(size_t) bypassRow], parameterCatalogue[bypassRow].readFallback));
+    const bool bypassOn = bypassed || isOn (readChunkParameter (chunkParameterSources, bypassRow));
     bypassSmoother.setTargetValue (bypassOn ? 1.0f : 0.0f);
 
     if (snapSmoothersOnNextChunk)
@@ -291,39 +199,20 @@ void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& c
                                                      bool compressorFirst) noexcept
 {
     eqEngine.setParameters (eq);
-    const bool target = compressorFirst;
-
-    if (! orderInitialised)
-    {
-        compressorBeforeEq = target;
-        orderFadeState = 0;
-        orderFadeGain = 1.0f;
-        orderFadeRemaining = 0;
-        orderInitialised = true;
-    }
 
     const int total = chunk.getNumSamples();
     const int n = chunk.getNumChannels();
 
     for (int pos = 0; pos < total;)
     {
-        int len = total - pos;
-
-        if (orderFadeState == 0 && target != compressorBeforeEq)
-        {
-            orderFadeState = 1;
-            orderFadeRemaining = orderFadeLength;
-        }
-
-        if (orderFadeState != 0)
-            len = juce::jmin (len, (int) orderFadeRemaining);
+        const int len = stageOrder.nextPieceLength (total - pos, compressorFirst);
 
         auto piece = viewOf (chunk, n, pos, len);
         juce::AudioBuffer<float> sidechainPiece;
         const bool hasSidechain = makeSidechainView (sidechain, pos, len, sidechainPiece);
         const auto* key = hasSidechain ? &sidechainPiece : nullptr;
 
-        if (compressorBeforeEq)
+        if (stageOrder.isCompressorFirst())
         {
             compressorEngine.process (piece, key, comp);
             eqEngine.process (piece);
@@ -334,44 +223,7 @@ void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& c
             compressorEngine.process (piece, key, comp);
         }
 
-        if (orderFadeState != 0)
-        {
-            // The gain steps by 1 / length per sample; counting the steps instead of summing
-            // them lands exactly on 0 at the switch and on 1 at the end.
-            const int length = juce::jmax ((int) orderFadeLength, 1);
-            const int stepsDone = length - (int) orderFadeRemaining;
-            auto* const* channels = piece.getArrayOfWritePointers();
-
-            for (int i = 0; i < len; ++i)
-            {
-                const int steps = juce::jmin (stepsDone + i + 1, length);
-                orderFadeGain = orderFadeState == 1 ? (float) (length - steps) / (float) length
-                                                    : (float) steps / (float) length;
-
-                for (int ch = 0; ch < n; ++ch)
-                    channels[ch][i] *= orderFadeGain;
-            }
-
-            orderFadeRemaining -= len;
-
-            if (orderFadeRemaining <= 0)
-            {
-                if (orderFadeState == 1)
-                {
-                    compressorBeforeEq = target;
-                    orderFadeState = 2;
-                    orderFadeRemaining = orderFadeLength;
-                    orderFadeGain = 0.0f;
-                }
-                else
-                {
-                    orderFadeState = 0;
-                    orderFadeGain = 1.0f;
-                    orderFadeRemaining = 0;
-                }
-            }
-        }
-
+        stageOrder.fadePiece (piece.getArrayOfWritePointers(), n, len);
         pos += len;
     }
 }
