@@ -1,18 +1,30 @@
 target_sources(RWGlide04 PRIVATE
+    ui/AnalyserGeometry.h
+    ui/AnalyserGeometry.cpp
+    ui/AnalyserResponse.h
+    ui/AnalyserResponse.cpp
     ui/ClipLamp.h
     ui/ClipLamp.cpp
     ui/ComboBoxGeometry.h
     ui/EditorFactory.cpp
     ui/EditorScaling.h
+    ui/EqAnalyzer.h
+    ui/EqAnalyzer.cpp
+    ui/EqAnalyzerEditing.cpp
+    ui/EqBandParameterIds.h
     ui/FilmstripFrames.h
     ui/FilmstripKnob.h
     ui/FilmstripKnob.cpp
     ui/FilmstripMeter.h
     ui/FilmstripMeter.cpp
+    ui/FrequencyText.h
+    ui/FrequencyText.cpp
     ui/GateKeyMeter.h
     ui/GateKeyMeter.cpp
     ui/GrStepLamps.h
     ui/GrStepLamps.cpp
+    ui/InputFilterControls.h
+    ui/InputFilterControls.cpp
     ui/KeyCapGeometry.h
     ui/KnobBubble.h
     ui/KnobBubble.cpp
@@ -30,6 +42,8 @@ target_sources(RWGlide04 PRIVATE
     ui/SegmentHit.h
     ui/SegmentSwitch.h
     ui/SegmentSwitch.cpp
+    ui/SpectrumState.h
+    ui/SpectrumState.cpp
     ui/StencilToggle.h
     ui/StencilToggle.cpp
     ui/TransportSafeComboBox.h

@@ -37,3 +37,12 @@ rwgl_add_test(rwgl_widget_tests
     ui/WidgetStateTest.cpp)
 target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_widget_tests PRIVATE X11)
+
+# The analyser view and the input filter strip, on a display.
+rwgl_add_test(rwgl_analyser_view_tests
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ui/EqAnalyzerTestAccess.h
+    ui/EqAnalyzerViewTest.cpp)
+target_include_directories(rwgl_analyser_view_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_analyser_view_tests PRIVATE X11)
