@@ -66,8 +66,9 @@ struct CompressorEngine::Impl
     void setCharacterRampsToDefaults() noexcept;
     void updateParameters (const CompressorSettings& s, bool jump) noexcept;
     void computeKeysAndGainReduction (int offset, int length, int n, const juce::AudioBuffer<float>* sidechain,
-                                      bool autoRelease) noexcept;
-    void runVcaElement (int length, int n) noexcept;
+                                      bool autoRelease, int vcaFrom) noexcept;
+    void runVcaElement (int length, int n, int vcaFrom) noexcept;
+    int firstWeightedVcaSample (int length) const noexcept;
     void runColourStages (int length, int n) noexcept;
     void writeOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n, float& peak,
                       float& lastReduction) noexcept;
@@ -314,7 +315,7 @@ void CompressorEngine::Impl::updateParameters (const CompressorSettings& s, bool
 
 void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length, int n,
                                                           const juce::AudioBuffer<float>* sidechain,
-                                                          bool autoRelease) noexcept
+                                                          bool autoRelease, int vcaFrom) noexcept
 {
     const auto sidechainChannels = externalKeyPresent ? sidechain->getNumChannels() : 0;
     const auto sidechainSamples = externalKeyPresent ? sidechain->getNumSamples() : 0;
@@ -390,7 +391,8 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
                                                                     character[3], character[4], character[5]);
         vcaGainReductionDb[(size_t) i] = computeVcaGainReduction (vcaDetector, sampleRate, vcaCoefficients,
                                                                   keys.data(), n, thresholdDb,
-                                                                  character[6], character[7], character[8], autoRelease);
+                                                                  character[6], character[7], character[8], autoRelease,
+                                                                  i >= vcaFrom);
 
         makeupGain[(size_t) i] = decibelsToGain (makeupDb);
         mixAmount[(size_t) i] = mix;
@@ -399,9 +401,22 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
     }
 }
 
-void CompressorEngine::Impl::runVcaElement (int length, int n) noexcept
+int CompressorEngine::Impl::firstWeightedVcaSample (int length) const noexcept
 {
-    for (int i = 0; i < length; ++i)
+    // The VCA's curve and element feed only its weight in the output mix and the meter. While
+    // that weight is exactly 0 for the whole chunk (VCA neither selected nor fading), only the
+    // chunk's last latencySamples run: they are what its delay line must hold should a fade
+    // towards VCA start with the next call. Its detector runs on every sample regardless.
+    const auto unweighted = currentMode != Vca && modeWeights[(size_t) Vca] == 0.0f
+                            && (! modeFading || fadeStartWeights[(size_t) Vca] == 0.0f);
+    return unweighted ? std::max (0, length - (int) latencySamples) : 0;
+}
+
+void CompressorEngine::Impl::runVcaElement (int length, int n, int vcaFrom) noexcept
+{
+    vcaDelay.skip (vcaFrom);
+
+    for (int i = vcaFrom; i < length; ++i)
     {
         const auto gain = decibelsToGain (-vcaGainReductionDb[(size_t) i]);
 
@@ -529,8 +544,9 @@ void CompressorEngine::Impl::process (juce::AudioBuffer<float>& buffer, const ju
                 copy[i] = holdSample (source[i]);
         }
 
-        computeKeysAndGainReduction (offset, length, n, sidechain, s.vcaAutoRelease);
-        runVcaElement (length, n);
+        const auto vcaFrom = firstWeightedVcaSample (length);
+        computeKeysAndGainReduction (offset, length, n, sidechain, s.vcaAutoRelease, vcaFrom);
+        runVcaElement (length, n, vcaFrom);
         runColourStages (length, n);
         writeOutput (buffer, offset, length, n, peak, lastReduction);
     }

@@ -246,7 +246,7 @@ float computeTubeGainReduction (CompressorDetectorState& state, double sampleRat
 float computeVcaGainReduction (CompressorDetectorState& state, double sampleRate,
                                const VcaDetectorCoefficients& coefficients, const float* keys,
                                int numChannels, float thresholdDb, float ratio, float attackMs,
-                               float releaseMs, bool autoRelease) noexcept
+                               float releaseMs, bool autoRelease, bool curveWanted) noexcept
 {
     float detected = 0.0f;
 
@@ -284,10 +284,14 @@ float computeVcaGainReduction (CompressorDetectorState& state, double sampleRate
     state.programLevel = onePole (detected, state.programLevel,
                                   detected > state.programLevel ? coefficients.slowRise : coefficients.slowFall);
 
-    const auto level = autoRelease ? std::max (0.94f * state.programLevel, state.envelope) : state.envelope;
-    state.gainReductionDb = computeStaticGainReduction (gainToDecibels (level), thresholdDb, ratio, 8.0f,
-                                                        maxCompressorGainReductionDb);
+    if (curveWanted)
+    {
+        const auto level = autoRelease ? std::max (0.94f * state.programLevel, state.envelope) : state.envelope;
+        state.gainReductionDb = computeStaticGainReduction (gainToDecibels (level), thresholdDb, ratio, 8.0f,
+                                                            maxCompressorGainReductionDb);
+    }
+
     state.sanitise();
-    return state.gainReductionDb;
+    return curveWanted ? state.gainReductionDb : 0.0f;
 }
 } // namespace rwgl7304

@@ -93,9 +93,11 @@ float computeTubeGainReduction (CompressorDetectorState& state, double sampleRat
 
 /** VCA: crest-aware RMS detector on the 8 dB knee static curve, with optional auto release held
     up by a slow envelope. keys holds one key sample per channel (up to 2). Advances the state by
-    one sample; returns dB (0..30). Audio thread. */
+    one sample; returns dB (0..30). Without curveWanted the detector still advances but the level
+    is not taken through the static curve: the result is 0 and gainReductionDb keeps its value
+    (nothing later depends on it). Audio thread. */
 float computeVcaGainReduction (CompressorDetectorState& state, double sampleRate,
                                const VcaDetectorCoefficients& coefficients, const float* keys,
                                int numChannels, float thresholdDb, float ratio, float attackMs,
-                               float releaseMs, bool autoRelease) noexcept;
+                               float releaseMs, bool autoRelease, bool curveWanted = true) noexcept;
 } // namespace rwgl7304

@@ -41,6 +41,14 @@ public:
             writeIndex = 0;
     }
 
+    /** Audio thread: moves on by count samples without writing them; what they leave in the line
+        is whatever was there before (finite), for a caller that will weight it by 0. */
+    void skip (int count) noexcept
+    {
+        if (count > 0)
+            writeIndex = (int32_t) ((writeIndex + (int64_t) count) % length);
+    }
+
 private:
     juce::AudioBuffer<float> buffer;
     int32_t numChannels = 1;
