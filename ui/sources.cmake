@@ -32,10 +32,18 @@ target_sources(RWGlide04 PRIVATE
     ui/KnobValueText.cpp
     ui/LevelBars.h
     ui/LevelBars.cpp
+    ui/MeterBallistics.h
+    ui/MeterBallistics.cpp
     ui/MeterStepping.h
     ui/PanelDrawing.h
     ui/PanelDrawing.cpp
     ui/PanelLayout.h
+    ui/PresetFileMemory.h
+    ui/PresetFileMemory.cpp
+    ui/PresetMenuModel.h
+    ui/PresetMenuModel.cpp
+    ui/PresetRowModel.h
+    ui/PresetRowModel.cpp
     ui/PresetStepButton.h
     ui/PresetStepButton.cpp
     ui/RendererChoice.h
@@ -53,5 +61,9 @@ target_sources(RWGlide04 PRIVATE
     ui/UiImageResources.h
     ui/UiImageResources.cpp
     ui/UiPalette.h
+    ui/ValueBubble.h
+    ui/ValueBubble.cpp
     ui/VintageLookAndFeel.h
-    ui/VintageLookAndFeel.cpp)
+    ui/VintageLookAndFeel.cpp
+    ui/WheelStep.h
+    ui/WheelStep.cpp)

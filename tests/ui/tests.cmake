@@ -8,6 +8,14 @@ rwgl_add_test(rwgl_ui_layout_tests
     ui/EditorScalingTest.cpp
     ui/KnobValueTextTest.cpp)
 
+rwgl_add_test(rwgl_ui_panel_model_tests
+    processor/ParameterStateHolder.h
+    ui/MeterBallisticsTest.cpp
+    ui/ValueBubbleTest.cpp
+    ui/WheelStepTest.cpp
+    ui/PresetMenuModelTest.cpp
+    ui/PresetFileMemoryTest.cpp)
+
 # Runs the artwork generator again and compares its output with what the build embedded.
 rwgl_add_test(rwgl_artwork_tests
     ui/ArtworkGeneratorTest.cpp)

@@ -1,0 +1,78 @@
+#pragma once
+
+// The preset selector's menu as data: the combo box copies the entries, and a chosen item ID maps
+// back to what it asks for. Message thread (may allocate).
+
+#include "processor/FactoryPresets.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace rwgl7304::ui
+{
+/** The menu's item IDs. Factory presets are 1 + their list index. */
+struct PresetMenuIds
+{
+    /** User preset file i is item firstUserItem + i. */
+    static constexpr int firstUserItem = 1000;
+    /** Files beyond this many get no item, so no user item reaches an action's ID. */
+    static constexpr int maxUserItems = 1000;
+    static constexpr int saveAs = 2001;
+    static constexpr int overwrite = 2002;
+    static constexpr int deletePreset = 2003;
+    static constexpr int openFolder = 2004;
+};
+
+/** One line of the menu. */
+struct PresetMenuEntry
+{
+    enum class Kind
+    {
+        heading,
+        item,
+        separator
+    };
+
+    Kind kind = Kind::item;
+    juce::String text;
+    int id = 0;          ///< items only
+    bool enabled = true; ///< items only
+};
+
+/** The user files that get a menu item: the first 1000. */
+int listedUserPresetCount (int fileCount) noexcept;
+
+/** The whole menu: "Default", the artist presets under their category, the heading "FACTORY" and the
+    base presets under theirs (in displayOrder); "USER" and one item per listed file (its name without
+    extension) when there are files; a separator; "Save As...", "Overwrite", "Delete" (followed by the
+    current user preset's name and enabled only when there is one) and "Open Presets Folder". */
+std::vector<PresetMenuEntry> buildPresetMenuEntries (const std::vector<FactoryPreset>& presets,
+                                                     const std::vector<int>& displayOrder,
+                                                     const juce::Array<juce::File>& userFiles,
+                                                     const juce::String& currentUserPreset);
+
+/** What a chosen item ID asks for. */
+struct PresetMenuChoice
+{
+    enum class Action
+    {
+        none,
+        loadFactoryPreset, ///< index: list index
+        loadUserPreset,    ///< index: into the listed user files
+        saveAs,
+        overwrite,
+        deletePreset,
+        openFolder
+    };
+
+    Action action = Action::none;
+    int index = -1;
+    /** False only for "nothing chosen" (ID 0 or below); every other choice ends with a row refresh,
+        so an action's text never stays in the selector. */
+    bool refreshRow = false;
+};
+
+/** Maps an item ID to its choice; a user ID beyond the listed files (a stale menu) asks for nothing. */
+PresetMenuChoice classifyPresetMenuChoice (int id, int factoryPresetCount, int userFileCount) noexcept;
+} // namespace rwgl7304::ui
