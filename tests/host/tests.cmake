@@ -32,3 +32,51 @@ target_link_libraries(rwgl_host_tests PRIVATE
     juce::juce_recommended_config_flags)
 add_dependencies(rwgl_host_tests RWGlide04_VST3)
 gtest_discover_tests(rwgl_host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)
+
+# Hosts the built binary on the bare VST3 interfaces (no JUCE) and counts what each process call
+# allocates and locks. It replaces operator new and delete, the malloc family and the locking
+# calls, and exports them, so the loaded plug-in's calls bind to its definitions first.
+set(rwgl_vst3_sdk "${RWGL_JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+add_executable(rwgl_vst3_process_tests
+    host/Vst3ProcessCallTest.cpp
+    host/CallCounter.h
+    host/CallCounter.cpp
+    host/RawVst3Host.h
+    host/RawVst3Host.cpp
+    ${rwgl_vst3_sdk}/pluginterfaces/base/funknown.cpp
+    ${rwgl_vst3_sdk}/pluginterfaces/base/coreiids.cpp
+    ${rwgl_vst3_sdk}/pluginterfaces/base/ustring.cpp
+    ${rwgl_vst3_sdk}/public.sdk/source/vst/vstinitiids.cpp)
+target_include_directories(rwgl_vst3_process_tests SYSTEM PRIVATE ${rwgl_vst3_sdk})
+target_include_directories(rwgl_vst3_process_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(rwgl_vst3_process_tests PRIVATE
+    RWGL_BUNDLE_BINARY="$<TARGET_FILE:RWGlide04_VST3>"
+    RWGL_UNPATCHED_BINARY="$<TARGET_FILE:rwgl_unpatched_vst3>")
+find_package(Threads REQUIRED)
+target_link_libraries(rwgl_vst3_process_tests PRIVATE GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
+target_link_options(rwgl_vst3_process_tests PRIVATE
+    "-Wl,--dynamic-list=${CMAKE_CURRENT_SOURCE_DIR}/host/exported-symbols.list")
+set_property(TARGET rwgl_vst3_process_tests APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/exported-symbols.list")
+add_dependencies(rwgl_vst3_process_tests RWGlide04_VST3 rwgl_unpatched_vst3)
+gtest_discover_tests(rwgl_vst3_process_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)
+
+# The plug-in binary once more, its VST3 wrapper compiled against Debian's JUCE modules as
+# shipped (the product library is the same), so the counter test shows that it sees what the
+# JUCE patches remove.
+add_library(rwgl_unpatched_vst3 MODULE
+    "${RWGL_JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
+target_include_directories(rwgl_unpatched_vst3 BEFORE PRIVATE
+    "${RWGL_JUCE_MODULES_DIR}"
+    "${rwgl_vst3_sdk}")
+target_include_directories(rwgl_unpatched_vst3 PRIVATE
+    "$<FILTER:$<TARGET_PROPERTY:RWGlide04,INCLUDE_DIRECTORIES>,EXCLUDE,juce-patched>")
+target_compile_definitions(rwgl_unpatched_vst3 PRIVATE
+    $<TARGET_PROPERTY:juce_audio_plugin_client_VST3,INTERFACE_COMPILE_DEFINITIONS>)
+target_link_libraries(rwgl_unpatched_vst3 PRIVATE RWGlide04)
+target_link_options(rwgl_unpatched_vst3 PRIVATE "-Wl,--no-undefined")
+set_target_properties(rwgl_unpatched_vst3 PROPERTIES
+    PREFIX ""
+    POSITION_INDEPENDENT_CODE TRUE
+    VISIBILITY_INLINES_HIDDEN TRUE
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
