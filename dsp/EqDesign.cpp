@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace rwgl7304
@@ -57,12 +58,76 @@ double phaseRateWeight (double sampleRate) noexcept
     return (3.0 - 2.0 * t) * t * t;
 }
 
+template <typename T>
+bool sameBits (const T& a, const T& b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (T)) == 0;
+}
+
+bool sameSection (const EqSection& a, const EqSection& b) noexcept
+{
+    return sameBits (a.b0, b.b0) && sameBits (a.b1, b.b1) && sameBits (a.b2, b.b2) && sameBits (a.a1, b.a1)
+           && sameBits (a.a2, b.a2);
+}
+
+// The builders the design uses, in the memo's one signature.
+EqSection peakBuilder (double rate, float f, float q, float g, bool) noexcept { return makePeakSection (rate, f, q, g); }
+EqSection phaseBuilder (double rate, float f, float q, float amount, bool) noexcept { return makePhaseSection (rate, f, q, amount); }
+EqSection matchedBellBuilder (double rate, float f, float q, float g, bool) noexcept { return makeMatchedBell (rate, f, q, g); }
+EqSection matchedShelfBuilder (double rate, float f, float q, float g, bool high) noexcept { return makeMatchedShelf (rate, f, q, g, high); }
+EqSection shelfBuilder (double rate, float f, float slope, float g, bool high) noexcept { return makeShelfSection (rate, f, slope, g, high); }
+EqSection matchedShelfFromSlopeBuilder (double rate, float f, float slope, float g, bool high) noexcept
+{
+    return makeMatchedShelfFromSlope (rate, f, slope, g, high);
+}
+
+/** build (rate, f, shape, g, flag), or what it gave last time at this place for the same inputs. */
+EqSection section (EqSectionMemo* memo, EqSectionBuilder build, double rate, float f, float shape, float g,
+                   bool flag = false) noexcept
+{
+    if (memo == nullptr)
+        return build (rate, f, shape, g, flag);
+
+    if (! (memo->valid && memo->builder == build && sameBits (memo->sampleRate, rate) && sameBits (memo->frequencyHz, f)
+           && sameBits (memo->shape, shape) && sameBits (memo->gainDb, g) && memo->flag == flag))
+    {
+        memo->result = build (rate, f, shape, g, flag);
+        memo->builder = build;
+        memo->sampleRate = rate;
+        memo->frequencyHz = f;
+        memo->shape = shape;
+        memo->gainDb = g;
+        memo->flag = flag;
+        memo->valid = true;
+    }
+
+    return memo->result;
+}
+
+float magnitudeDb (EqMagnitudeMemo* memo, const EqSection& s, double rate, float f) noexcept
+{
+    if (memo == nullptr)
+        return sectionMagnitudeDb (s, rate, f);
+
+    if (! (memo->valid && sameSection (memo->section, s) && sameBits (memo->sampleRate, rate) && sameBits (memo->frequencyHz, f)))
+    {
+        memo->result = sectionMagnitudeDb (s, rate, f);
+        memo->section = s;
+        memo->sampleRate = rate;
+        memo->frequencyHz = f;
+        memo->valid = true;
+    }
+
+    return memo->result;
+}
+
 int sanitiseCharacter (int64_t character) noexcept
 {
     return (character >= 0 && character <= 2) ? static_cast<int> (character) : 0;
 }
 
-void designPlainBand (EqDesign& design, double rate, int character, int band, float g, float f, float q) noexcept
+void designPlainBand (EqDesign& design, double rate, int character, int band, float g, float f, float q,
+                      EqBandMemo* memo) noexcept
 {
     const auto type = eqBandTable[band].type;
     const auto bellQ = std::clamp (q * 0.71f, 0.3f, 5.0f);
@@ -70,14 +135,17 @@ void designPlainBand (EqDesign& design, double rate, int character, int band, fl
     const auto console = character == 1;
     auto& main = design.sections[4 * eqRowMain + band];
 
+    auto* slot = memo != nullptr ? &memo->plainMain : nullptr;
+
     if (type == EqBandType::bell)
-        main = makeMatchedBell (rate, f, console ? std::clamp ((1.0f + 0.55f * a) * bellQ, 0.3f, 5.0f) : bellQ, g);
+        main = section (slot, matchedBellBuilder, rate, f, console ? std::clamp ((1.0f + 0.55f * a) * bellQ, 0.3f, 5.0f) : bellQ, g);
     else
-        main = makeMatchedShelfFromSlope (rate, f, console ? 1.0f + 0.4f * a : 1.0f, g, type == EqBandType::highShelf);
+        main = section (slot, matchedShelfFromSlopeBuilder, rate, f, console ? 1.0f + 0.4f * a : 1.0f, g,
+                        type == EqBandType::highShelf);
 }
 
 void designNobleBand (EqDesign& design, double rate, int band, const float gains[4], const float frequencies[4],
-                      float q, const EqInteractionGains& interaction, double phaseWeight) noexcept
+                      float q, const EqInteractionGains& interaction, double phaseWeight, EqBandMemo* memo) noexcept
 {
     const auto& spec = eqBandTable[band];
     const auto g = gains[band];
@@ -98,50 +166,74 @@ void designNobleBand (EqDesign& design, double rate, int band, const float gains
     auto& interactionA = design.sections[4 * eqRowInteractionA + band];
     auto& interactionB = design.sections[4 * eqRowInteractionB + band];
 
+    const auto at = [memo] (EqSectionMemo EqBandMemo::* place) { return memo != nullptr ? &(memo->*place) : nullptr; };
+
     if (isBell)
-        main = makeMatchedBell (rate, f, (g >= 0.0f ? 0.7f : 1.1f) * qn, applied);
+        main = section (at (&EqBandMemo::main), matchedBellBuilder, rate, f, (g >= 0.0f ? 0.7f : 1.1f) * qn, applied);
     else
-        main = makeMatchedShelf (rate, f, (g >= 0.0f ? 0.85f : 1.05f) * qn, applied, high);
+        main = section (at (&EqBandMemo::main), matchedShelfBuilder, rate, f, (g >= 0.0f ? 0.85f : 1.05f) * qn, applied, high);
 
     if (g >= 0.0f)
     {
-        shape = makePeakSection (rate, f, std::clamp (0.45f * qn, 0.3f, 5.0f), 0.3f * magnitude);
+        shape = section (at (&EqBandMemo::shape), peakBuilder, rate, f, std::clamp (0.45f * qn, 0.3f, 5.0f), 0.3f * magnitude);
     }
     else
     {
         const auto shapeHz = high ? std::max (0.1f * f, 200.0f) : std::min (4.0f * f, 8000.0f);
-        shape = makePeakSection (rate, shapeHz, 0.6f, 0.1f * magnitude);
+        shape = section (at (&EqBandMemo::shape), peakBuilder, rate, shapeHz, 0.6f, 0.1f * magnitude);
     }
 
-    interactionA = makePeakSection (rate, anchors.interactionHzA, interactionQA, interaction.bands[band].gainA);
-    interactionB = makePeakSection (rate, anchors.interactionHzB, interactionQB, interaction.bands[band].gainB);
+    interactionA = section (at (&EqBandMemo::interactionA), peakBuilder, rate, anchors.interactionHzA, interactionQA,
+                            interaction.bands[band].gainA);
+    interactionB = section (at (&EqBandMemo::interactionB), peakBuilder, rate, anchors.interactionHzB, interactionQB,
+                            interaction.bands[band].gainB);
 
     // The correction makes the band alone land on its requested gain at its reference point,
     // measured against what its own sections and its own share of the phase sections give there.
-    float ownGains[4] {};
-    ownGains[band] = g;
-    const auto own = computeInteractionGains (ownGains, frequencies);
-    const auto t1 = makePeakSection (rate, anchors.interactionHzA, interactionQA, own.bands[band].gainA);
-    const auto t2 = makePeakSection (rate, anchors.interactionHzB, interactionQB, own.bands[band].gainB);
+    // The band's own interaction gains depend on its own gain and frequency only (the others are 0).
+    EqInteractionPair own;
+
+    if (memo != nullptr && memo->ownValid && sameBits (memo->ownGainDb, g) && sameBits (memo->ownFrequencyHz, f))
+    {
+        own = memo->own;
+    }
+    else
+    {
+        float ownGains[4] {};
+        ownGains[band] = g;
+        own = computeInteractionGains (ownGains, frequencies).bands[band];
+
+        if (memo != nullptr)
+        {
+            memo->own = own;
+            memo->ownGainDb = g;
+            memo->ownFrequencyHz = f;
+            memo->ownValid = true;
+        }
+    }
+
+    const auto t1 = section (at (&EqBandMemo::ownInteractionA), peakBuilder, rate, anchors.interactionHzA, interactionQA, own.gainA);
+    const auto t2 = section (at (&EqBandMemo::ownInteractionB), peakBuilder, rate, anchors.interactionHzB, interactionQB, own.gainB);
 
     const auto ownPhaseAmount = design.phaseEnabled
                                   ? static_cast<float> (std::clamp (spec.nobleCouplingWeight * s, 0.0f, 1.0f) * phaseWeight)
                                   : 0.0f;
-    const auto t3 = makePhaseSection (rate, frequencies[0], phaseQ, ownPhaseAmount);
-    const auto t4 = makePhaseSection (rate, frequencies[1], phaseQ, ownPhaseAmount);
+    const auto t3 = section (at (&EqBandMemo::ownPhase1), phaseBuilder, rate, frequencies[0], phaseQ, ownPhaseAmount);
+    const auto t4 = section (at (&EqBandMemo::ownPhase2), phaseBuilder, rate, frequencies[1], phaseQ, ownPhaseAmount);
 
     const auto fe = isBell ? f : (high ? static_cast<float> (0.5 * rate) : 0.0f);
+    const EqSection* terms[6] { &shape, &main, &t1, &t2, &t3, &t4 };
     auto sum = 0.0f;
 
-    for (const auto& section : { shape, main, t1, t2, t3, t4 })
-        sum += sectionMagnitudeDb (section, rate, fe);
+    for (int k = 0; k < 6; ++k)
+        sum += magnitudeDb (memo != nullptr ? &memo->magnitudes[k] : nullptr, *terms[k], rate, fe);
 
     const auto residual = std::clamp (g - sum, -12.0f, 12.0f);
 
     if (isBell)
-        correction = makePeakSection (rate, f, std::clamp (1.35f * q, 0.3f, 5.0f), residual);
+        correction = section (at (&EqBandMemo::correction), peakBuilder, rate, f, std::clamp (1.35f * q, 0.3f, 5.0f), residual);
     else
-        correction = makeShelfSection (rate, f, 1.0f, residual, high);
+        correction = section (at (&EqBandMemo::correction), shelfBuilder, rate, f, 1.0f, residual, high);
 }
 } // namespace
 
@@ -248,8 +340,10 @@ EqInteractionGains computeInteractionGains (const float gains[4], const float fr
     return result;
 }
 
-EqDesign designEqSections (double sampleRate, int64_t character, const float gains[4],
-                           const float frequencies[4], const float qs[4]) noexcept
+namespace
+{
+EqDesign makeDesign (double sampleRate, int64_t character, const float gains[4], const float frequencies[4],
+                     const float qs[4], EqDesignMemo* memo) noexcept
 {
     float g[4], f[4], q[4];
 
@@ -266,7 +360,7 @@ EqDesign designEqSections (double sampleRate, int64_t character, const float gai
     if (mode != 0)
     {
         for (int b = 0; b < 4; ++b)
-            designPlainBand (design, sampleRate, mode, b, g[b], f[b], q[b]);
+            designPlainBand (design, sampleRate, mode, b, g[b], f[b], q[b], memo != nullptr ? &memo->bands[b] : nullptr);
 
         return design;
     }
@@ -294,15 +388,31 @@ EqDesign designEqSections (double sampleRate, int64_t character, const float gai
         }
 
         const auto amount = static_cast<float> (n * phaseWeight);
-        design.sections[EqDesign::phaseSection1] = makePhaseSection (sampleRate, f[0], phaseQ, amount);
-        design.sections[EqDesign::phaseSection2] = makePhaseSection (sampleRate, f[1], phaseQ, amount);
+        design.sections[EqDesign::phaseSection1] = section (memo != nullptr ? &memo->phase1 : nullptr, phaseBuilder,
+                                                            sampleRate, f[0], phaseQ, amount);
+        design.sections[EqDesign::phaseSection2] = section (memo != nullptr ? &memo->phase2 : nullptr, phaseBuilder,
+                                                            sampleRate, f[1], phaseQ, amount);
     }
 
     const auto interaction = computeInteractionGains (g, f);
 
     for (int b = 0; b < 4; ++b)
-        designNobleBand (design, sampleRate, b, g, f, q[b], interaction, phaseWeight);
+        designNobleBand (design, sampleRate, b, g, f, q[b], interaction, phaseWeight,
+                         memo != nullptr ? &memo->bands[b] : nullptr);
 
     return design;
+}
+} // namespace
+
+EqDesign designEqSections (double sampleRate, int64_t character, const float gains[4],
+                           const float frequencies[4], const float qs[4]) noexcept
+{
+    return makeDesign (sampleRate, character, gains, frequencies, qs, nullptr);
+}
+
+EqDesign designEqSections (double sampleRate, int64_t character, const float gains[4],
+                           const float frequencies[4], const float qs[4], EqDesignMemo& memo) noexcept
+{
+    return makeDesign (sampleRate, character, gains, frequencies, qs, &memo);
 }
 } // namespace rwgl7304

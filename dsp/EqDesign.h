@@ -78,6 +78,53 @@ struct EqDesign
     bool phaseEnabled = false;
 };
 
+/** Section builders with one signature, so that a call can be remembered with its inputs. */
+using EqSectionBuilder = EqSection (*) (double sampleRate, float frequencyHz, float shape, float gainDb, bool flag) noexcept;
+
+/** The inputs and result of the last call of a section builder at one place in the design. */
+struct EqSectionMemo
+{
+    EqSectionBuilder builder = nullptr;
+    double sampleRate = 0.0;
+    float frequencyHz = 0.0f;
+    float shape = 0.0f;
+    float gainDb = 0.0f;
+    bool flag = false;
+    bool valid = false;
+    EqSection result;
+};
+
+/** The inputs and result of the last magnitude evaluation at one place in the design. */
+struct EqMagnitudeMemo
+{
+    EqSection section;
+    double sampleRate = 0.0;
+    float frequencyHz = 0.0f;
+    bool valid = false;
+    float result = 0.0f;
+};
+
+/** What one band's design computed last, per place. */
+struct EqBandMemo
+{
+    EqSectionMemo main, plainMain, shape, interactionA, interactionB, correction;
+    EqSectionMemo ownInteractionA, ownInteractionB, ownPhase1, ownPhase2;
+    EqMagnitudeMemo magnitudes[6];
+    float ownGainDb = 0.0f;
+    float ownFrequencyHz = 0.0f;
+    bool ownValid = false;
+    EqInteractionPair own;
+};
+
+/** A design's sub-results kept between designs: each is used again while its inputs are the
+    same bit for bit, so a design made with a memo equals one made without. One memo per
+    sequence of designs (it may follow any characters and rates); plain data, no allocation. */
+struct EqDesignMemo
+{
+    EqBandMemo bands[4];
+    EqSectionMemo phase1, phase2;
+};
+
 /** Band gain in dB: non-finite becomes 0, then clamped to -12..12. Any thread. */
 float sanitiseEqGain (float gainDb) noexcept;
 
@@ -103,4 +150,8 @@ EqInteractionGains computeInteractionGains (const float gains[4], const float fr
     frequencies (Hz) and engine Qs. Pure and allocation-free; audio or message thread. */
 EqDesign designEqSections (double sampleRate, int64_t character, const float gains[4],
                            const float frequencies[4], const float qs[4]) noexcept;
+
+/** The same design, using and updating memo: the result is the same bit for bit. */
+EqDesign designEqSections (double sampleRate, int64_t character, const float gains[4],
+                           const float frequencies[4], const float qs[4], EqDesignMemo& memo) noexcept;
 } // namespace rwgl7304

@@ -250,6 +250,7 @@ struct EqEngine::Impl
     float designFrequencies[4] { 70.0f, 470.0f, 2700.0f, 10000.0f };
     float designQs[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     EqChannelCascade cascades[2][2];
+    EqDesignMemo designMemos[2]; // per slot: what its last design computed, reused while unchanged
 
     // Per-sample values of the run of samples waiting to be filtered.
     static constexpr int segmentCapacity = 256;
@@ -554,7 +555,8 @@ struct EqEngine::Impl
 
     void updateCoefficients (int slot, int64_t character) noexcept
     {
-        const auto design = designEqSections (sampleRate, character, designGains, designFrequencies, designQs);
+        const auto design = designEqSections (sampleRate, character, designGains, designFrequencies, designQs,
+                                              designMemos[slot]);
 
         for (int c = 0; c < numChannels; ++c)
             cascades[slot][c].setDesign (design);

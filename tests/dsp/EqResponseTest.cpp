@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -375,5 +376,66 @@ TEST (EqDesign, EverySectionIsStableAtEveryRate)
             }
         }
     }
+}
+
+// A design made with a memo of earlier designs must equal one made afresh, bit for bit, along
+// the paths the engine takes: one band sweeping while the others hold, several moving at once,
+// character and rate changes, exact zero gains and out-of-range or non-finite values.
+TEST (EqDesign, DesignWithAMemoEqualsAFreshDesignBitForBit)
+{
+    std::mt19937 random (4242);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const double rates[] { 48000.0, 44100.0, 96000.0, 38050.0, 22050.0 };
+    EqDesignMemo memo;
+    float gains[4] {}, frequencies[4], qs[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    int64_t character = noble;
+    double rate = 48000.0;
+
+    for (int b = 0; b < 4; ++b)
+        frequencies[b] = eqBandTable[b].defaultHz;
+
+    const auto sameBits = [] (const auto& a, const auto& b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+    int compared = 0;
+
+    for (int step = 0; step < 60000; ++step)
+    {
+        const auto what = std::uniform_int_distribution<int> (0, 99) (random);
+        const auto band = std::uniform_int_distribution<int> (0, 3) (random);
+        const auto& spec = eqBandTable[band];
+
+        if (what < 55)
+            frequencies[band] *= std::pow (1.01f, unit (random) * 2.0f - 1.0f);
+        else if (what < 75)
+            gains[band] = std::clamp (gains[band] + unit (random) - 0.5f, -12.0f, 12.0f);
+        else if (what < 83)
+            qs[band] = 0.1f * std::pow (100.0f, unit (random));
+        else if (what < 88)
+            gains[band] = what % 2 == 0 ? 0.0f : -12.0f + 24.0f * unit (random);
+        else if (what < 92)
+            character = std::uniform_int_distribution<int> (0, 3) (random);
+        else if (what < 94)
+            rate = rates[std::uniform_int_distribution<int> (0, 4) (random)];
+        else if (what < 95)
+            frequencies[band] = what % 2 == 0 ? std::nanf ("") : 1.0e6f;
+        else
+            frequencies[band] = spec.minimumHz * std::pow (spec.maximumHz / spec.minimumHz, unit (random));
+
+        const auto fresh = designEqSections (rate, character, gains, frequencies, qs);
+        const auto reused = designEqSections (rate, character, gains, frequencies, qs, memo);
+
+        for (int i = 0; i < EqDesign::numSections; ++i)
+            ASSERT_TRUE (sameBits (fresh.sections[i], reused.sections[i])) << "section " << i << " at step " << step;
+
+        for (int r = 0; r < 4; ++r)
+            ASSERT_EQ (fresh.rowEnabled[r], reused.rowEnabled[r]);
+
+        ASSERT_EQ (fresh.phaseEnabled, reused.phaseEnabled);
+        ++compared;
+
+        if (! std::isfinite (frequencies[band]) || frequencies[band] > spec.maximumHz || frequencies[band] < spec.minimumHz)
+            frequencies[band] = spec.defaultHz;
+    }
+
+    EXPECT_EQ (compared, 60000);
 }
 } // namespace rwgl7304
