@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace rwgl7304
+{
 /** One window of output samples for the editor's spectrum, with what is needed to use it. */
 struct AnalyserFrame
 {
@@ -13,3 +15,7 @@ struct AnalyserFrame
     int32_t enableWord = 0;           ///< analyserEnableWord under which the window filled
     int32_t numChannels = 2;          ///< 1 or 2; with 1, channel 1 is stale
 };
+} // namespace rwgl7304
+
+/** The editor names the frame without the namespace. */
+using AnalyserFrame = rwgl7304::AnalyserFrame;

@@ -151,23 +151,19 @@ inline constexpr ParameterRow parameterCatalogue[] = {
 inline constexpr int parameterCount = (int) std::size (parameterCatalogue);
 static_assert (parameterCount == ParameterIds::count);
 
-} // namespace rwgl7304
-
 namespace ParameterIds
 {
 /** Every ID in host order. */
 inline constexpr auto all = [] {
-    std::array<const char*, rwgl7304::parameterCount> ids {};
+    std::array<const char*, parameterCount> ids {};
 
     for (std::size_t row = 0; row < ids.size(); ++row)
-        ids[row] = rwgl7304::parameterCatalogue[row].id;
+        ids[row] = parameterCatalogue[row].id;
 
     return ids;
 }();
 } // namespace ParameterIds
 
-namespace rwgl7304
-{
 /** The row of an ID; -1 for an unknown one. Meant for constant expressions. */
 constexpr int parameterRowOf (const char* id)
 {

@@ -3,7 +3,7 @@
 /** The persistent string IDs of the 51 parameters, in host order; the rest of what is known
     about each is its row in ParameterCatalogue.h. These are the keys of saved host states and
     preset files: never change one. */
-namespace ParameterIds
+namespace rwgl7304::ParameterIds
 {
 inline constexpr const char* globalBypass = "global.bypass";
 inline constexpr const char* inputPolarityInvert = "input.polarityInvert";
@@ -58,7 +58,10 @@ inline constexpr const char* compPreEq = "comp.preEq";
 inline constexpr const char* eqMode = "eq.mode";
 
 inline constexpr int count = 51;
-} // namespace ParameterIds
+} // namespace rwgl7304::ParameterIds
+
+/** Hosts' keys are named without the product namespace everywhere. */
+namespace ParameterIds = rwgl7304::ParameterIds;
 
 // ParameterIds::all, every ID in host order, is derived from the catalogue.
 #include "processor/ParameterCatalogue.h"

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace rwgl7304
+{
 /** One A/B settings slot; assigned as a whole, changed only under the processor's stateLock. */
 struct SnapshotSlot
 {
@@ -10,3 +12,6 @@ struct SnapshotSlot
     juce::String userPresetName; ///< empty = none
     bool modified = false;       ///< the slot's preset was edited
 };
+} // namespace rwgl7304
+
+using SnapshotSlot = rwgl7304::SnapshotSlot;

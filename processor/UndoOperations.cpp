@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ApproximatelyEqual.h"
 #include "HostState.h"
 
 bool RWGL7304AudioProcessor::canUndo() const
