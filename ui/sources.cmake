@@ -38,6 +38,8 @@ target_sources(RWGlide04 PRIVATE
     ui/PanelDrawing.h
     ui/PanelDrawing.cpp
     ui/PanelLayout.h
+    ui/PresetBrowser.h
+    ui/PresetBrowser.cpp
     ui/PresetFileMemory.h
     ui/PresetFileMemory.cpp
     ui/PresetMenuModel.h

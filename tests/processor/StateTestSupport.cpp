@@ -1,7 +1,9 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/PendingMessages.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace statetest
 {
@@ -15,8 +17,9 @@ class StateTestEnvironment final : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The process ID keeps test programs that run side by side out of each other's HOME.
         home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("rwgl-state-home", {}, false);
+                   .getNonexistentChildFile ("rwgl-state-home-" + juce::String ((int) ::getpid()), {}, false);
         ASSERT_TRUE (home.createDirectory().wasOk());
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
@@ -39,14 +42,7 @@ juce::File temporaryHome() { return home; }
 
 void runPendingMessages()
 {
-    // Messages arrive in order, so once this one has run, everything posted before it has too.
-    bool reached = false;
-    juce::MessageManager::callAsync ([&reached] { reached = true; });
-
-    for (int turn = 0; turn < 100000 && ! reached; ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-    ASSERT_TRUE (reached);
+    testmessages::runPendingMessages();
 }
 
 float valueOf (RWGL7304AudioProcessor& processor, const char* id)

@@ -15,6 +15,7 @@ rwgl_add_test(rwgl_state_tests
     processor/StateTestSupport.cpp
     processor/HostStateTest.cpp
     support/CommaLocale.h
+    support/PendingMessages.h
     processor/ProgramsAndSnapshotsTest.cpp
     processor/UserPresetFilesTest.cpp
     processor/SafeXmlTest.cpp)

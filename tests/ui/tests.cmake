@@ -54,3 +54,13 @@ rwgl_add_test(rwgl_analyser_view_tests
     ui/EqAnalyzerViewTest.cpp)
 target_include_directories(rwgl_analyser_view_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_analyser_view_tests PRIVATE X11)
+
+# The preset browser with its dialogs, on a display, with HOME in a temporary folder.
+rwgl_add_test(rwgl_preset_browser_tests
+    support/GuiTestEnvironment.cpp
+    support/PendingMessages.h
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ui/PresetBrowserTest.cpp)
+target_include_directories(rwgl_preset_browser_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_preset_browser_tests PRIVATE X11)
