@@ -141,28 +141,57 @@ const float referenceValues[] {
 
 // Tolerances of float rounding alone: reordered or fused float arithmetic moves a sample by a few
 // ulps per operation, and the recursive filters and detectors carry such a difference on without
-// growing it. The level floor (about -180 dBFS) keeps a silent window's relative test meaningful.
+// growing it. A difference of a few ulps of the loud signal stays in the recursive memories as
+// the signal decays, so in a fading tail it is a large share of a quiet window's level while its
+// size, against the run's peak, stays at float rounding: the level floor is therefore a fixed
+// share of the run's peak. A real fault moves loud windows far past the relative tolerance.
 constexpr float levelRelative = 1.0e-5f;
-constexpr float levelFloor = 1.0e-9f;
+constexpr float levelFloorOfRunPeak = 1.0e-6f;
 constexpr float sampleAbsolute = 1.0e-6f;
+
+/** The loudest reference level of the run each value belongs to. */
+std::vector<float> runPeaks (const Capture& c)
+{
+    std::vector<float> peaks (c.values.size(), 0.0f);
+
+    for (const auto& run : pinRuns)
+    {
+        const auto name = runName (run);
+        float loudest = 0.0f;
+
+        for (size_t i = 0; i < c.values.size(); ++i)
+            if (c.kinds[i] == Kind::level && c.labels[i].rfind (name, 0) == 0)
+                loudest = std::max (loudest, referenceValues[i]);
+
+        for (size_t i = 0; i < c.values.size(); ++i)
+            if (c.labels[i].rfind (name, 0) == 0)
+                peaks[i] = loudest;
+    }
+
+    return peaks;
+}
 
 TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
 {
     const auto c = captureAll();
     ASSERT_EQ (c.values.size(), std::size (referenceValues)) << "the reference was taken with another layout";
+    const auto peaks = runPeaks (c);
 
     int failures = 0;
     float worstShare = 0.0f; // the largest deviation as a share of its tolerance
     size_t worst = 0;
     int differing = 0;       // values not equal bit for bit: 0 for a change that keeps the arithmetic
+    float largestDeviation = 0.0f;
 
     for (size_t i = 0; i < c.values.size() && failures < 20; ++i)
     {
         const float got = c.values[i];
         const float want = referenceValues[i];
         differing += got == want ? 0 : 1;
-        const float allowed = c.kinds[i] == Kind::level ? levelRelative * std::max (std::abs (want), std::abs (got)) + levelFloor
-                                                        : sampleAbsolute;
+        largestDeviation = std::max (largestDeviation, std::abs (got - want));
+        const float allowed = c.kinds[i] == Kind::level
+                                  ? levelRelative * std::max (std::abs (want), std::abs (got)) + levelFloorOfRunPeak * peaks[i]
+                                  : sampleAbsolute;
         if (std::abs (got - want) / allowed > worstShare)
         {
             worstShare = std::abs (got - want) / allowed;
@@ -178,6 +207,9 @@ TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
 
     RecordProperty ("worstShareOfTolerance", std::to_string (worstShare) + " at " + c.labels[worst]);
     RecordProperty ("valuesNotEqualToTheReference", differing);
+    char deviation[32];
+    std::snprintf (deviation, sizeof (deviation), "%.3g", (double) largestDeviation);
+    RecordProperty ("largestAbsoluteDeviation", deviation);
 
     // A reference taken from a silent or broken chain would pin nothing: each scenario's stored
     // output must be audible while its input plays.
