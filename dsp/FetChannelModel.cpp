@@ -1,6 +1,7 @@
 #include "FetChannelModel.h"
 #include "CompressorGainComputers.h"
 #include "CompressorSampleGuards.h"
+#include "VectorMaths.h"
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
@@ -132,12 +133,12 @@ inline Lanes holdLanes (Lanes x) noexcept
     return _mm_and_ps (finite, clampLanes (x, -compressorSampleLimit, compressorSampleLimit));
 }
 
-/** c^3.15f of each lane by the maths library's power function, as the scalar form has it. */
+/** c^3.15f of the two low lanes (c in 0..1), both in one double-precision evaluation whose
+    error is far below a float's rounding; the upper lanes give 0. */
 inline Lanes conductionPower (Lanes c) noexcept
 {
-    alignas (16) float values[4];
-    _mm_store_ps (values, c);
-    return _mm_setr_ps (std::pow (values[0], 3.15f), std::pow (values[1], 3.15f), 0.0f, 0.0f);
+    const auto wide = simd::Double2::widenLow (simd::Float4 { c });
+    return simd::powerOfUnitInterval (wide, (double) 3.15f).narrow().v;
 }
 
 /** The memories of one or two channels, in lanes. */
@@ -166,18 +167,21 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
         auto sum = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.01f), node), memoryTerm), modulation);
         sum = _mm_add_ps (_mm_add_ps (_mm_add_ps (sum, splat (t.gateBias)), envelopeBias), splat (pinchOffOffset));
         sum = _mm_sub_ps (sum, _mm_mul_ps (splat (0.02f), magnitude));
-        const auto conduction = clampLanes (_mm_div_ps (sum, splat (pinchOffOffset)), 0.0f, 1.0f);
+        const auto conduction = clampLanes (_mm_mul_ps (sum, splat (1.0f / pinchOffOffset)), 0.0f, 1.0f);
 
-        const auto resistance = clampLanes (_mm_div_ps (splat (1.6e6f), _mm_add_ps (_mm_mul_ps (splat (1420.0f), conductionPower (conduction)),
-                                                                                   splat (0.72f))),
-                                            620.0f, 2.2e6f);
+        // The channel's conductance, 1 / clamp (1.6e6 / (1420 c^3.15 + 0.72), 620, 2.2e6), with no division.
+        const auto inverseResistance = clampLanes (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (1420.0f), conductionPower (conduction)),
+                                                                           splat (0.72f)),
+                                                               splat (1.0f / 1.6e6f)),
+                                                   1.0f / 2.2e6f, 1.0f / 620.0f);
         const auto drive = _mm_add_ps (_mm_add_ps (_mm_mul_ps (drainSlope, node), _mm_mul_ps (splat (0.014f), magnitude)), memoryTerm);
-        const auto conductance = _mm_div_ps (_mm_add_ps (_mm_mul_ps (drive, modulation), splat (1.0f)), resistance);
+        const auto conductance = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (drive, modulation), splat (1.0f)), inverseResistance);
         const auto sign = select (_mm_cmpge_ps (node, _mm_setzero_ps()), splat (1.0f), splat (-1.0f));
         auto slope = _mm_mul_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.014f), sign), drainSlope), modulation), conductance);
         slope = _mm_add_ps (_mm_add_ps (_mm_mul_ps (slope, node), conductance), splat (dividerConductance));
         const auto jacobian = _mm_max_ps (splat (1.0e-7f), slope);
-        const auto current = _mm_add_ps (_mm_add_ps (_mm_div_ps (_mm_sub_ps (node, dry), splat (seriesOhms)), _mm_div_ps (node, splat (shuntOhms))),
+        const auto current = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_sub_ps (node, dry), splat (1.0f / seriesOhms)),
+                                                     _mm_mul_ps (node, splat (1.0f / shuntOhms))),
                                          _mm_mul_ps (conductance, node));
         node = _mm_sub_ps (node, _mm_div_ps (current, jacobian));
     }
@@ -196,7 +200,7 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
 
     state.controlMemory = onePole (node, state.controlMemory, controlMemoryCoefficient);
 
-    const auto output = _mm_div_ps (_mm_mul_ps (splat (t.correction), node), splat (restingDividerRatio));
+    const auto output = _mm_mul_ps (splat (t.correction * (1.0f / restingDividerRatio)), node);
 
     auto blocked = _mm_add_ps (_mm_mul_ps (splat (dcBlockerCoefficient), state.dcBlockerState), _mm_sub_ps (output, state.lastOutput));
     state.lastOutput = output;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Compares two raw float traces written by rwgl_engine_trace: values that differ in their bits,
-the largest absolute deviation and the largest magnitude in the first trace."""
+the largest absolute deviation, the largest magnitude in the first trace (the peak) and the
+deviation in units in the last place of a float of that peak's size."""
 import array
 import math
 import sys
@@ -31,7 +32,9 @@ def main():
         if old_bits[4 * i:4 * i + 4] != new_bits[4 * i:4 * i + 4]:
             differing += 1
             worst = max(worst, abs(a - b)) if math.isfinite(a - b) else math.inf
-    print(f"{len(old)} values, {differing} differ, largest deviation {worst:.3g}, peak {peak:.3g}")
+    peak_ulp = 2.0 ** (math.frexp(peak)[1] - 24) if peak > 0.0 else math.inf
+    print(f"{len(old)} values, {differing} differ, largest deviation {worst:.3g}, peak {peak:.3g}, "
+          f"deviation {worst / peak_ulp:.3g} ulp of the peak")
     return 0 if differing == 0 else 1
 
 
