@@ -35,6 +35,8 @@ target_sources(RWGlide04 PRIVATE
     ui/MeterBallistics.h
     ui/MeterBallistics.cpp
     ui/MeterStepping.h
+    ui/ModeChanges.h
+    ui/ModeChanges.cpp
     ui/PanelDrawing.h
     ui/PanelDrawing.cpp
     ui/PanelLayout.h

@@ -64,3 +64,13 @@ rwgl_add_test(rwgl_preset_browser_tests
     ui/PresetBrowserTest.cpp)
 target_include_directories(rwgl_preset_browser_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_preset_browser_tests PRIVATE X11)
+
+# The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
+rwgl_add_test(rwgl_panel_tests
+    support/GuiTestEnvironment.cpp
+    support/PendingMessages.h
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ui/ModeChangesTest.cpp)
+target_include_directories(rwgl_panel_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_panel_tests PRIVATE X11)
