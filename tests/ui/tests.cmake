@@ -41,6 +41,7 @@ rwgl_add_test(rwgl_widget_tests
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     support/SyntheticMouse.h
+    ui/FilmstripKnobTest.cpp
     ui/WidgetGeometryTest.cpp
     ui/WidgetStateTest.cpp)
 target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
