@@ -43,6 +43,7 @@ rwgl_add_test(rwgl_widget_tests
     support/SyntheticMouse.h
     ui/FilmstripKnobTest.cpp
     ui/WidgetGeometryTest.cpp
+    ui/WidgetPixelTest.cpp
     ui/WidgetStateTest.cpp)
 target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_widget_tests PRIVATE X11)
