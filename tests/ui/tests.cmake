@@ -44,7 +44,8 @@ rwgl_add_test(rwgl_widget_tests
     ui/FilmstripKnobTest.cpp
     ui/WidgetGeometryTest.cpp
     ui/WidgetPixelTest.cpp
-    ui/WidgetStateTest.cpp)
+    ui/WidgetStateTest.cpp
+    ui/WidgetWindowTest.cpp)
 target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_widget_tests PRIVATE X11)
 

@@ -1,0 +1,142 @@
+#include "ui/ClipLamp.h"
+#include "ui/FilmstripFrames.h"
+#include "ui/FilmstripKnob.h"
+#include "ui/PresetStepButton.h"
+#include "ui/SegmentSwitch.h"
+#include "ui/StencilToggle.h"
+#include "ui/TransportSafeComboBox.h"
+#include "ui/VintageLookAndFeel.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace
+{
+using namespace rwgl7304::ui;
+
+/** Searches every window on the desktop for a component that speaks `title` to assistive technology. */
+bool desktopShowsItem (const juce::String& title)
+{
+    std::function<bool (juce::Component&)> search = [&] (juce::Component& c)
+    {
+        if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && handler->getTitle() == title)
+            return true;
+
+        for (auto* child : c.getChildren())
+            if (search (*child))
+                return true;
+
+        return false;
+    };
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (search (*desktop.getComponent (i)))
+            return true;
+
+    return false;
+}
+
+struct WidgetWindow : juce::Component
+{
+    WidgetWindow()
+    {
+        for (auto* c : std::initializer_list<juce::Component*> { &keyToggle, &imageToggle, &segments, &lamp, &knob, &combo, &step })
+            addAndMakeVisible (c);
+
+        juce::Image face (juce::Image::ARGB, 8, 8, false);
+        face.clear (face.getBounds(), juce::Colours::grey);
+        imageToggle.setImages (face, face.createCopy(), {});
+        knob.setRange (0.0, 1.0);
+        knob.setValue (0.3);
+        combo.setLookAndFeel (&lookAndFeel);
+        combo.addItem ("First", 1);
+        combo.setSelectedId (1, juce::dontSendNotification);
+
+        keyToggle.setBounds (10, 10, 90, 30);
+        imageToggle.setBounds (110, 10, 45, 44);
+        segments.setBounds (170, 10, 150, 30);
+        lamp.setBounds (330, 10, 44, 44);
+        knob.setBounds (10, 60, 50, 50);
+        combo.setBounds (70, 60, 200, 44);
+        step.setBounds (280, 60, 44, 44);
+        setSize (400, 130);
+    }
+
+    ~WidgetWindow() override { combo.setLookAndFeel (nullptr); }
+
+    VintageLookAndFeel lookAndFeel { nullptr };
+    StencilToggle keyToggle { "Bypass", true, nullptr };
+    StencilToggle imageToggle { "In", true, nullptr };
+    SegmentSwitch segments { { "FET", "Tube", "VCA" }, nullptr };
+    ClipLamp lamp;
+    FilmstripKnob knob { juce::Image (juce::Image::ARGB, 4, 73 * 4, true), 73, knobFrameMap() };
+    panel::TransportSafeComboBox combo;
+    panel::PresetStepButton step { "Next preset" };
+};
+
+TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+
+    WidgetWindow window;
+    window.addToDesktop (0);
+    window.setVisible (true);
+    // A host's window is the focused one; without it the popup closes itself as a background app's.
+    window.toFront (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    auto lampClicks = 0, stepClicks = 0, popups = 0;
+    window.lamp.onClick = [&lampClicks] { ++lampClicks; };
+    window.step.onClick = [&stepClicks] { ++stepClicks; };
+    window.combo.onBeforePopup = [&window, &popups]
+    {
+        ++popups;
+        window.combo.addItem ("Added before popup", 2);
+    };
+
+    const auto click = [peer] (juce::Component& target, juce::Point<float> where)
+    {
+        const auto position = target.localPointToGlobal (where) - peer->getBounds().getPosition().toFloat();
+        const auto time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier,
+                                juce::MouseInputSource::defaultPressure, 0.0f, time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {}, juce::MouseInputSource::defaultPressure,
+                                0.0f, time + 20);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    };
+
+    click (window.keyToggle, { 45.0f, 15.0f });
+    click (window.imageToggle, { 22.0f, 22.0f });
+    click (window.segments, { 120.0f, 15.0f });
+    click (window.lamp, { 22.0f, 22.0f });
+    click (window.knob, { 25.0f, 25.0f });
+    click (window.step, { 22.0f, 22.0f });
+
+    EXPECT_TRUE (window.keyToggle.getToggleState());
+    EXPECT_TRUE (window.imageToggle.getToggleState());
+    EXPECT_EQ (window.segments.getSelectedIndex(), 2);
+    EXPECT_EQ (lampClicks, 1);
+    EXPECT_EQ (stepClicks, 1);
+    EXPECT_DOUBLE_EQ (window.knob.getValue(), 0.3) << "a click does not move the knob";
+    EXPECT_FALSE (window.knob.hasPendingMouseDown());
+
+    click (window.combo, { 100.0f, 22.0f });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (popups, 1);
+    EXPECT_TRUE (window.combo.isPopupActive());
+    EXPECT_TRUE (desktopShowsItem ("Added before popup"));
+    EXPECT_TRUE (desktopShowsItem ("First"));
+
+    for (auto* c : window.getChildren())
+        EXPECT_FALSE (c->hasKeyboardFocus (true)) << c->getName();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    window.removeFromDesktop();
+}
+} // namespace
