@@ -128,7 +128,7 @@ void StencilToggle::paintKey (juce::Graphics& g, bool isHighlighted, bool isDown
         g.setColour (isHighlighted ? UiPalette::inkBrown : UiPalette::inkBrown.withAlpha (0.88f));
 
     g.setFont (font);
-    g.drawText (label, juce::Rectangle<float> (x0, cap.getY() + dy, cap.getRight() - x0, cap.getHeight()),
+    g.drawText (label, juce::Rectangle<float> (x0, cap.getY() + dy, juce::jmax (geometry.textRight - x0, 0.0f), cap.getHeight()),
                 juce::Justification::centredLeft, true);
 
     if (disabled)

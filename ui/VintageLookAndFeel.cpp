@@ -121,4 +121,12 @@ void VintageLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label&
     label.setColour (juce::Label::textColourId, UiPalette::cream);
     label.setJustificationType (juce::Justification::centredLeft);
 }
+
+void VintageLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
+{
+    g.setColour (box.findColour (juce::ComboBox::textColourId).withMultipliedAlpha (0.5f));
+    g.setFont (label.getFont());
+    g.drawText (box.getTextWhenNothingSelected(), getLabelBorderSize (label).subtractedFrom (label.getBounds()),
+                label.getJustificationType(), true);
+}
 } // namespace rwgl7304::ui

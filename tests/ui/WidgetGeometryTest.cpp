@@ -60,6 +60,14 @@ TEST (KeyCapGeometry, BypassKeyIn90By30)
     // Text too long for the cap: the cap stops at width - 3, centred.
     const auto tooLong = keyCapGeometry (bounds, 200.0f, true);
     EXPECT_EQ (tooLong.cap, juce::Rectangle<float> (1.5f, 2.0f, 87.0f, 26.0f));
+    EXPECT_EQ (tooLong.contentLeft, 7.5f) << "the lamp starts inside the cap, not left of the key";
+    EXPECT_EQ (tooLong.textRight, 82.5f) << "and the shortened label ends inside it";
+    EXPECT_EQ (fits.textRight, fits.cap.getRight());
+
+    // Only slightly too long: the centred start is still inside the margin and stays.
+    const auto slightly = keyCapGeometry (bounds, 47.0f, true);
+    EXPECT_EQ (slightly.cap.getWidth(), 87.0f);
+    EXPECT_NEAR (slightly.contentLeft, 45.0f - 0.5f * (8.84f + 9.5f + 47.0f), 1.0e-4f);
 
     const auto noLamp = keyCapGeometry (bounds, 40.0f, false);
     EXPECT_EQ (noLamp.lampSize, 0.0f);

@@ -253,3 +253,49 @@ TEST (VintageLookAndFeelFonts, BoldFontsWithAndWithoutUiFonts)
     EXPECT_TRUE (withFonts.findColour (juce::PopupMenu::backgroundColourId).isTransparent());
 }
 } // namespace
+
+namespace
+{
+/** The box painted with its look-and-feel; a text is shown as the selected item's or as the
+    nothing-selected text. */
+juce::Image renderCombo (VintageLookAndFeel& lookAndFeel, const juce::String& itemText, const juce::String& placeholder)
+{
+    juce::ComboBox box;
+    box.setLookAndFeel (&lookAndFeel);
+    box.setColour (juce::ComboBox::textColourId, UiPalette::cream);
+    box.setSize (336, 44);
+    box.setTextWhenNothingSelected (placeholder);
+    if (itemText.isNotEmpty())
+    {
+        box.addItem (itemText, 1);
+        box.setSelectedId (1, juce::dontSendNotification);
+    }
+    auto image = render (box);
+    box.setLookAndFeel (nullptr);
+    return image;
+}
+
+/** Leftmost and topmost pixel where two renders differ. */
+juce::Point<int> firstDifference (const juce::Image& a, const juce::Image& b)
+{
+    juce::Point<int> first (a.getWidth(), a.getHeight());
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                first = { juce::jmin (first.x, x), juce::jmin (first.y, y) };
+    return first;
+}
+} // namespace
+
+TEST (VintageLookAndFeelPixels, TheNothingSelectedTextSitsWhereTheItemTextDoes)
+{
+    UiFonts fonts = makeUiFonts();
+    VintageLookAndFeel lookAndFeel (&fonts);
+    const auto empty = renderCombo (lookAndFeel, {}, {});
+    const auto item = firstDifference (empty, renderCombo (lookAndFeel, "Presets", {}));
+    const auto placeholder = firstDifference (empty, renderCombo (lookAndFeel, {}, "Presets"));
+
+    ASSERT_LT (item.x, 336);
+    EXPECT_NEAR (placeholder.x, item.x, 1);
+    EXPECT_NEAR (placeholder.y, item.y, 1);
+}

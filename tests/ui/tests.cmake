@@ -49,6 +49,16 @@ rwgl_add_test(rwgl_widget_tests
 target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_widget_tests PRIVATE X11)
 
+# PNG sheets of every widget state in the build tree, for looking at.
+rwgl_add_test(rwgl_widget_gallery
+    support/GuiTestEnvironment.cpp
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ui/WidgetGalleryTest.cpp)
+target_include_directories(rwgl_widget_gallery PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_widget_gallery PRIVATE X11)
+target_compile_definitions(rwgl_widget_gallery PRIVATE RWGL_GALLERY_DIR="${CMAKE_BINARY_DIR}/gallery")
+
 # The analyser view and the input filter strip, on a display.
 rwgl_add_test(rwgl_analyser_view_tests
     support/ScopedWindowManagerAtoms.h
