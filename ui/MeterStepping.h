@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterChange.h"
+#include "processor/ApproximatelyEqual.h"
 
 #include <algorithm>
 #include <array>
