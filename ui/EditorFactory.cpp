@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
+#include "ui/PluginEditor.h"
 
-// The skinned editor replaces this; until then hosts get the generic parameter editor.
 juce::AudioProcessorEditor* RWGL7304AudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new RWGL7304AudioProcessorEditor (*this);
 }

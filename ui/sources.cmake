@@ -3,6 +3,8 @@ target_sources(RWGlide04 PRIVATE
     ui/AnalyserGeometry.cpp
     ui/AnalyserResponse.h
     ui/AnalyserResponse.cpp
+    ui/Canvas.h
+    ui/Canvas.cpp
     ui/ClipLamp.h
     ui/ClipLamp.cpp
     ui/ComboBoxGeometry.h
@@ -12,6 +14,8 @@ target_sources(RWGlide04 PRIVATE
     ui/EqAnalyzer.cpp
     ui/EqAnalyzerEditing.cpp
     ui/EqBandParameterIds.h
+    ui/EqWorkspace.h
+    ui/EqWorkspace.cpp
     ui/FilmstripFrames.h
     ui/FilmstripKnob.h
     ui/FilmstripKnob.cpp
@@ -40,6 +44,10 @@ target_sources(RWGlide04 PRIVATE
     ui/PanelDrawing.h
     ui/PanelDrawing.cpp
     ui/PanelLayout.h
+    ui/ParameterBindings.h
+    ui/ParameterBindings.cpp
+    ui/PluginEditor.h
+    ui/PluginEditor.cpp
     ui/PresetBrowser.h
     ui/PresetBrowser.cpp
     ui/PresetFileMemory.h

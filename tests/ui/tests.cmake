@@ -31,8 +31,15 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
 rwgl_add_test(rwgl_editor_tests
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
-    ui/EditorShellTest.cpp)
+    ui/EditorTestRig.h
+    ui/EditorTestRig.cpp
+    ui/EditorShellTest.cpp
+    ui/MainPanelTest.cpp
+    ui/EqWorkspaceTest.cpp
+    ui/EditorScreenshotTest.cpp)
 target_include_directories(rwgl_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
+# The renders the screenshot test writes, for looking at.
+target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
 target_link_libraries(rwgl_editor_tests PRIVATE X11)
 
 # The widgets, their look-and-feel and their pure geometry; the window test needs a display.

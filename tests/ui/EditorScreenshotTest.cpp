@@ -1,0 +1,47 @@
+#include "EditorTestRig.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace
+{
+using editortest::EditorRig;
+using editortest::pump;
+
+void writePng (const juce::Image& image, const juce::String& name)
+{
+    const juce::File folder (RWGL_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+/** Renders the editor at several scales and the EQ workspace into the build tree, for looking at. */
+TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+
+    for (const int percent : { 75, 100, 200 })
+    {
+        EditorRig rig;
+        rig.processor.setUiScalePercent (percent);
+        rig.open();
+        const auto shot = rig.editor().createComponentSnapshot (rig.editor().getLocalBounds());
+        EXPECT_EQ (shot.getWidth(), rig.editor().getWidth());
+        writePng (shot, "editor_" + juce::String (percent) + ".png");
+
+        if (percent == 100)
+        {
+            auto& workspace = rig.canvas().getWorkspace();
+            workspace.setVisible (true);
+            workspace.toFront (false);
+            pump (20);
+            writePng (rig.editor().createComponentSnapshot (rig.editor().getLocalBounds()), "workspace_100.png");
+        }
+    }
+}
+} // namespace
