@@ -5,35 +5,113 @@
 
 namespace
 {
-TEST (HostedEditor, OpensShowsAndClosesWhileAudioRuns)
-{
-    // The window manager's atoms were created by main(), before JUCE opened the display.
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
+    if (std::getenv ("DISPLAY") == nullptr)                                                                                      \
+    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** Opens the hosted editor on the desktop, lets it settle, and returns it. */
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& plugin)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+
+    if (editor != nullptr)
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pump (300);
+    }
+
+    return editor;
+}
+
+void closeEditor (juce::AudioPluginInstance& plugin, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    editor->setVisible (false);
+    plugin.editorBeingDeleted (editor.get());
+    editor.reset();
+    pump (100);
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+TEST (HostedEditor, OpensAtTheDesignSizeAndLeavesTheStateUntouchedWhileAudioRuns)
+{
+    SKIP_WITHOUT_DISPLAY();
     auto plugin = host::loadBundle();
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());
     plugin->prepareToPlay (48000.0, 512);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    buffer.clear();
-    plugin->processBlock (buffer, midi);
+    const auto processSome = [&]
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+        }
+    };
 
-    EXPECT_GT (editor->getWidth(), 0);
-    EXPECT_GT (editor->getHeight(), 0);
+    processSome();
+    const auto before = stateOf (*plugin);
 
-    editor->setVisible (false);
-    plugin->editorBeingDeleted (editor.get());
-    editor.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1584);
+    EXPECT_EQ (editor->getHeight(), 840);
+    processSome();
+    pump (100);
+    processSome();
+    closeEditor (*plugin, editor);
+    processSome();
+
+    EXPECT_TRUE (stateOf (*plugin) == before) << "opening and closing the editor changed the saved state";
     plugin->releaseResources();
+}
+
+TEST (HostedEditor, OpensAtTheScaleTheStateCarries)
+{
+    SKIP_WITHOUT_DISPLAY();
+    auto plugin = host::loadBundle();
+    ASSERT_NE (plugin, nullptr);
+
+    // The host's blob wraps the plug-in's own state (base64, under "IComponent").
+    const auto saved = stateOf (*plugin);
+    auto wrapper = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (wrapper, nullptr);
+    auto* component = wrapper->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock own;
+    ASSERT_TRUE (own.fromBase64Encoding (component->getAllSubText()));
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (own.getData(), static_cast<int> (own.getSize()));
+    ASSERT_NE (xml, nullptr);
+    ASSERT_TRUE (xml->hasAttribute ("uiScalePercent"));
+    xml->setAttribute ("uiScalePercent", 150);
+    juce::MemoryBlock scaled;
+    juce::AudioProcessor::copyXmlToBinary (*xml, scaled);
+    component->deleteAllTextElements();
+    component->addTextElement (scaled.toBase64Encoding());
+
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (*wrapper, hostState);
+    plugin->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 2376);
+    EXPECT_EQ (editor->getHeight(), 1260);
+    closeEditor (*plugin, editor);
 }
 } // namespace
