@@ -66,10 +66,20 @@ target_include_directories(rwgl_widget_gallery PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_widget_gallery PRIVATE X11)
 target_compile_definitions(rwgl_widget_gallery PRIVATE RWGL_GALLERY_DIR="${CMAKE_BINARY_DIR}/gallery")
 
+# The analyser's arithmetic: spectrum, plot geometry, response curves, frequency texts.
+rwgl_add_test(rwgl_analyser_tests
+    support/CommaLocale.h
+    ui/AnalyserGeometryTest.cpp
+    ui/AnalyserResponseTest.cpp
+    ui/FrequencyTextTest.cpp
+    ui/SpectrumStateTest.cpp)
+
 # The analyser view and the input filter strip, on a display.
 rwgl_add_test(rwgl_analyser_view_tests
+    support/GuiTestEnvironment.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
+    ui/AnalyserViewFixture.h
     ui/EqAnalyzerTestAccess.h
     ui/EqAnalyzerViewTest.cpp)
 target_include_directories(rwgl_analyser_view_tests PRIVATE ${CMAKE_SOURCE_DIR})
