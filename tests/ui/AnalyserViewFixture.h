@@ -131,6 +131,8 @@ struct ViewFixture
     void send (juce::Point<float> p, juce::ModifierKeys mods, int64_t advanceMs = 16)
     {
         eventTime += advanceMs;
+        // JUCE takes the keyboard modifiers of mouse events from its global state.
+        juce::ModifierKeys::currentModifiers = mods.withoutMouseButtons();
         peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods, juce::MouseInputSource::defaultPressure,
                                  juce::MouseInputSource::defaultOrientation, eventTime);
     }

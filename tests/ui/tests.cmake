@@ -81,7 +81,9 @@ rwgl_add_test(rwgl_analyser_view_tests
     support/ScopedWindowManagerAtoms.cpp
     ui/AnalyserViewFixture.h
     ui/EqAnalyzerTestAccess.h
-    ui/EqAnalyzerViewTest.cpp)
+    ui/EqAnalyzerEditingTest.cpp
+    ui/EqAnalyzerViewTest.cpp
+    ui/InputFilterControlsTest.cpp)
 target_include_directories(rwgl_analyser_view_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_analyser_view_tests PRIVATE X11)
 

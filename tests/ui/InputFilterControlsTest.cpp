@@ -1,0 +1,208 @@
+#include "AnalyserViewFixture.h"
+#include "processor/ParameterIds.h"
+#include "ui/InputFilterControls.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace analysertest;
+using rwgl7304::ui::InputFilterControls;
+namespace id = ParameterIds;
+
+#define REQUIRE_DISPLAY()                                                  \
+    if (! hasDisplay())                                                    \
+    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
+
+/** The strip alone in a window, clicked through the peer. */
+struct StripFixture
+{
+    StripFixture()
+    {
+        processor.prepareToPlay (48000.0, 512);
+        fonts = rwgl7304::ui::makeUiFonts();
+        strip = std::make_unique<InputFilterControls> (processor, &fonts);
+        strip->onChange = [this] { ++changes; };
+        strip->setBounds (0, 0, 939, 44);
+        window.setSize (939, 44);
+        window.addAndMakeVisible (*strip);
+        window.addToDesktop (0);
+        window.setTopLeftPosition (300, 200);
+        window.setVisible (true);
+        pump (30);
+    }
+
+    ~StripFixture() { strip.reset(); }
+
+    void clickOn (juce::Component& c)
+    {
+        const auto centre = c.getBounds().getCentre().toFloat();
+        auto& peer = *window.getPeer();
+        eventTime += 1000;
+        juce::ModifierKeys::currentModifiers = {};
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, juce::ModifierKeys::leftButtonModifier,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, eventTime);
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, {}, juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, eventTime + 30);
+        pump (20);
+    }
+
+    /** Types into a frequency entry and presses Return. */
+    void type (int filter, const juce::String& text, bool pressReturn = true)
+    {
+        auto& label = strip->getFrequencyLabel (filter);
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (text, true);
+
+        if (pressReturn)
+        {
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            pump (30);
+        }
+    }
+
+    juce::String undoneName()
+    {
+        processor.undo();
+        return processor.getRedoDescription();
+    }
+
+    RWGL7304AudioProcessor processor;
+    rwgl7304::ui::UiFonts fonts;
+    juce::Component window;
+    std::unique_ptr<InputFilterControls> strip;
+    int changes = 0;
+    int64_t eventTime = juce::Time::currentTimeMillis();
+};
+
+TEST (InputFilterControls, MirrorTheParameters)
+{
+    REQUIRE_DISPLAY();
+    StripFixture f;
+    EXPECT_EQ (f.strip->getOnOffButton (0).getButtonText(), "HPF OFF");
+    EXPECT_EQ (f.strip->getFrequencyLabel (1).getText(), "OFF");
+    EXPECT_TRUE (f.strip->getSlopeButton (0).getToggleState());
+    EXPECT_FALSE (f.strip->getSlopeButton (1).getToggleState());
+
+    setParameter (f.processor, id::inputHpfHz, 150.0f);
+    setParameter (f.processor, id::inputLpfHz, 12500.0f);
+    setParameter (f.processor, id::inputFilterSlope, 1.0f);
+    f.strip->refresh();
+    EXPECT_EQ (f.strip->getOnOffButton (0).getButtonText(), "HPF ON");
+    EXPECT_TRUE (f.strip->getOnOffButton (0).getToggleState());
+    EXPECT_EQ (f.strip->getFrequencyLabel (0).getText(), "150 Hz");
+    EXPECT_EQ (f.strip->getFrequencyLabel (1).getText(), "12.5 kHz");
+    EXPECT_TRUE (f.strip->getSlopeButton (1).getToggleState());
+    EXPECT_FALSE (f.strip->getSlopeButton (0).getToggleState());
+
+    // Only refresh sets the buttons: a click alone never toggles one.
+    EXPECT_FALSE (f.strip->getOnOffButton (0).getClickingTogglesState());
+}
+
+TEST (InputFilterControls, TypedEntriesSwitchClampOrAreRefused)
+{
+    REQUIRE_DISPLAY();
+    StripFixture f;
+
+    f.type (1, "2k");
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputLpfHz), 3000.0f);
+    EXPECT_EQ (f.strip->getFrequencyLabel (1).getText(), "3.00 kHz");
+    EXPECT_EQ (f.undoneName(), "Input LPF");
+    f.processor.redo();
+
+    f.type (0, "120 Hz");
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 120.0f);
+    f.type (0, "oFf");
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 0.0f);
+    f.type (1, "0");
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputLpfHz), 0.0f);
+
+    setParameter (f.processor, id::inputHpfHz, 90.0f);
+    f.strip->refresh();
+    const auto changes = f.changes;
+    f.type (0, "1,5k");
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 90.0f);
+    EXPECT_EQ (f.strip->getFrequencyLabel (0).getText(), "90 Hz");
+    f.type (0, "abc");
+    EXPECT_EQ (f.strip->getFrequencyLabel (0).getText(), "90 Hz");
+    EXPECT_EQ (f.changes, changes); // nothing was applied, so nothing to tell
+}
+
+TEST (InputFilterControls, OnRecallsTheLastFrequencyAndASelectedSlopeWritesNothing)
+{
+    REQUIRE_DISPLAY();
+    StripFixture f;
+
+    // First time on: 80 Hz.
+    f.clickOn (f.strip->getOnOffButton (0));
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 80.0f);
+
+    setParameter (f.processor, id::inputHpfHz, 150.0f);
+    f.strip->refresh();
+    f.clickOn (f.strip->getOnOffButton (0));
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 0.0f);
+    EXPECT_EQ (f.strip->getOnOffButton (0).getButtonText(), "HPF OFF");
+    f.clickOn (f.strip->getOnOffButton (0));
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 150.0f);
+    EXPECT_EQ (f.undoneName(), "Input HPF");
+    f.processor.redo();
+
+    f.clickOn (f.strip->getSlopeButton (1));
+    EXPECT_EQ (valueOf (f.processor, id::inputFilterSlope), 1.0f);
+    EXPECT_EQ (f.undoneName(), "Input filter slope");
+    f.processor.redo();
+
+    // Already selected: no transaction, but still a refresh and a call.
+    const auto changes = f.changes;
+    const auto undoBefore = f.processor.getUndoDescription();
+    f.clickOn (f.strip->getSlopeButton (1));
+    EXPECT_EQ (f.changes, changes + 1);
+    EXPECT_EQ (f.processor.getUndoDescription(), undoBefore);
+    EXPECT_TRUE (f.strip->getSlopeButton (1).getToggleState());
+    f.processor.undo();
+    EXPECT_EQ (valueOf (f.processor, id::inputFilterSlope), 0.0f);
+}
+
+TEST (InputFilterControls, AnEntryBeingTypedIsLeftAloneByARefresh)
+{
+    REQUIRE_DISPLAY();
+    StripFixture f;
+    f.type (0, "12", false);
+    setParameter (f.processor, id::inputHpfHz, 200.0f);
+    f.strip->refresh();
+
+    auto& label = f.strip->getFrequencyLabel (0);
+    ASSERT_TRUE (label.isBeingEdited());
+    EXPECT_EQ (label.getCurrentTextEditor()->getText(), "12");
+    EXPECT_EQ (label.getText(), "OFF");
+
+    f.strip->hideEditors();
+    EXPECT_FALSE (label.isBeingEdited());
+    EXPECT_FLOAT_EQ (valueOf (f.processor, id::inputHpfHz), 200.0f);
+    f.strip->refresh();
+    EXPECT_EQ (label.getText(), "200 Hz");
+}
+
+TEST (InputFilterControls, GlobalBypassDisablesTheStripAndDropsTypedText)
+{
+    REQUIRE_DISPLAY();
+    StripFixture f;
+    f.type (0, "150", false);
+    setParameter (f.processor, id::globalBypass, 1.0f);
+    f.strip->refresh();
+
+    EXPECT_FALSE (f.strip->isEnabled());
+    EXPECT_FALSE (f.strip->getFrequencyLabel (0).isBeingEdited());
+    EXPECT_EQ (valueOf (f.processor, id::inputHpfHz), 0.0f);
+
+    const auto changes = f.changes;
+    f.strip->getOnOffButton (1).onClick();
+    f.strip->getSlopeButton (1).onClick();
+    EXPECT_EQ (valueOf (f.processor, id::inputLpfHz), 0.0f);
+    EXPECT_EQ (valueOf (f.processor, id::inputFilterSlope), 0.0f);
+    EXPECT_EQ (f.changes, changes + 2);
+    EXPECT_FALSE (f.processor.canUndo());
+}
+} // namespace
