@@ -83,9 +83,11 @@ rwgl_add_test(rwgl_analyser_view_tests
     ui/EqAnalyzerTestAccess.h
     ui/EqAnalyzerEditingTest.cpp
     ui/EqAnalyzerViewTest.cpp
+    ui/EqAnalyzerScreensTest.cpp
     ui/InputFilterControlsTest.cpp)
 target_include_directories(rwgl_analyser_view_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_analyser_view_tests PRIVATE X11)
+target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 
 # The preset browser with its dialogs, on a display, with HOME in a temporary folder.
 rwgl_add_test(rwgl_preset_browser_tests

@@ -1,0 +1,111 @@
+// Renders the analyser as a user sees it into PNG files in the build folder, to be looked at.
+// Asserts only that the files were written.
+
+#include "AnalyserViewFixture.h"
+#include "processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace analysertest;
+namespace id = ParameterIds;
+
+/** Programme-like output: noise falling 3 dB per octave plus two tones. */
+void feedMusic (ViewFixture& f, int blocks)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    float pink[2] {};
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const auto n = (double) (b * 512 + i);
+
+            for (int c = 0; c < 2; ++c)
+            {
+                pink[c] = 0.985f * pink[c] + 0.06f * (random.nextFloat() * 2.0f - 1.0f);
+                const auto tones = 0.12f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * n / 48000.0)
+                                 + 0.03f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 3300.0 * n / 48000.0);
+                buffer.setSample (c, i, 0.5f * pink[c] + tones);
+            }
+        }
+
+        f.processor.processBlock (buffer, midi);
+
+        if (b % 8 == 7)
+            f.tick (33);
+    }
+}
+
+void save (juce::Component& c, float scale, const juce::String& name)
+{
+    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, scale);
+    const auto file = juce::File (RWGL_SCREEN_DIR).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    out.flush();
+    EXPECT_GT (file.getSize(), 1000) << file.getFullPathName();
+}
+
+void setBands (RWGL7304AudioProcessor& p)
+{
+    setParameter (p, id::eqFoundationAmountDb, 4.0f);
+    setParameter (p, id::eqFoundationFrequency, 90.0f);
+    setParameter (p, id::eqBodyAmountDb, -5.5f);
+    setParameter (p, id::eqBodyFrequency, 380.0f);
+    setParameter (p, id::eqBodyQ, 1.4f);
+    setParameter (p, id::eqFocusAmountDb, 3.5f);
+    setParameter (p, id::eqFocusFrequency, 3200.0f);
+    setParameter (p, id::eqAirAmountDb, 6.0f);
+    setParameter (p, id::eqAirFrequency, 12000.0f);
+    setParameter (p, id::inputHpfHz, 60.0f);
+    setParameter (p, id::inputLpfHz, 16000.0f);
+}
+
+TEST (EqAnalyzerScreens, CompactAndExpanded)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+
+    {
+        ViewFixture f (false);
+        feedMusic (f, 200);
+        save (*f.view, 1.0f, "analyser-compact-flat");
+        setBands (f.processor);
+        f.tick (33);
+        save (*f.view, 1.0f, "analyser-compact-bands");
+        save (*f.view, 2.0f, "analyser-compact-bands-x2");
+    }
+
+    ViewFixture f (true);
+    feedMusic (f, 200);
+    save (*f.view, 1.0f, "analyser-expanded-flat");
+    setBands (f.processor);
+    f.tick (33);
+    save (*f.view, 1.0f, "analyser-expanded-bands");
+    save (*f.view, 2.0f, "analyser-expanded-bands-x2");
+
+    f.move (f.access().handles()[2]);
+    save (*f.view, 1.0f, "analyser-expanded-hover-handle");
+    f.move (f.access().tab (0));
+    save (*f.view, 1.0f, "analyser-expanded-hover-tab");
+    f.move ({ 600.0f, 120.0f });
+    save (*f.view, 1.0f, "analyser-expanded-crosshair");
+
+    f.move ({ 600.0f, 5.0f });
+    f.view->setCompareCurves (true);
+    save (*f.view, 1.0f, "analyser-expanded-compare");
+    save (*f.view, 2.0f, "analyser-expanded-compare-x2");
+
+    setParameter (f.processor, id::globalBypass, 1.0f);
+    f.tick (33);
+    save (*f.view, 1.0f, "analyser-expanded-bypassed");
+}
+} // namespace
