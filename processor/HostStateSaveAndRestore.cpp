@@ -44,6 +44,12 @@ int storedUiScale (const juce::var& stored)
 } // namespace
 
 //==============================================================================
+void RWGL7304AudioProcessor::setUiScalePercent (int percent) noexcept
+{
+    uiScalePercent.store (juce::jlimit (75, 200, percent), std::memory_order_relaxed);
+}
+
+//==============================================================================
 void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);

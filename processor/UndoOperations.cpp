@@ -74,8 +74,3 @@ void RWGL7304AudioProcessor::redo()
     undoManager.redo();
     rwgl7304::settleUndoneParameterValues (parameterState);
 }
-
-void RWGL7304AudioProcessor::setUiScalePercent (int percent) noexcept
-{
-    uiScalePercent.store (juce::jlimit (75, 200, percent), std::memory_order_relaxed);
-}

@@ -1,6 +1,7 @@
 #include "dsp/EqEngine.h"
 #include "dsp/EqResponse.h"
 #include "dsp/LinearRamp.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,7 @@ constexpr int64_t allCharacters[] { noble, console, pure };
 
 using Signal = std::vector<float>;
 
-Signal makeNoise (size_t length, float amplitude, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> noise (-amplitude, amplitude);
-    Signal out (length);
-
-    for (auto& x : out)
-        x = noise (random);
-
-    return out;
-}
+using rwgl7304::testing::uniformNoise;
 
 EqSettings makeSettings (int64_t character, std::initializer_list<EqBandSettings> bands)
 {
@@ -180,7 +171,7 @@ TEST (EqEngine, AfterARampTheResponseIsThatOfTheNewSettings)
 //==============================================================================
 TEST (EqEngine, FlatSettingsAreBitExactOnceTheFlatFadeHasFinished)
 {
-    const auto input = makeNoise (8000, 0.5f, 1);
+    const auto input = uniformNoise (8000, 0.5f, 1);
 
     for (const auto character : allCharacters)
     {
@@ -197,7 +188,7 @@ TEST (EqEngine, FlatSettingsAreBitExactOnceTheFlatFadeHasFinished)
 
         // Turned flat while running: the 40 ms fade (1920 samples) ends on sample 1919.
         PreparedEngine running (boosted);
-        process (running.engine, makeNoise (4800, 0.5f, 2));
+        process (running.engine, uniformNoise (4800, 0.5f, 2));
         running.engine.setParameters (flat);
         const auto out = process (running.engine, input);
 
@@ -242,7 +233,7 @@ TEST (EqEngine, CharacterChangeCrossfadesOverTwentyMillisecondsAndQueuesTheNext)
     const auto asPure = makeSettings (pure, bands);
     const auto asConsole = makeSettings (console, bands);
     const auto asNoble = makeSettings (noble, bands);
-    const auto input = makeNoise (4000, 0.5f, 3);
+    const auto input = uniformNoise (4000, 0.5f, 3);
 
     PreparedEngine pureRef (asPure), consoleRef (asConsole);
     const auto yPure = process (pureRef.engine, input);
@@ -283,7 +274,7 @@ TEST (EqEngine, CharacterChangeCrossfadesOverTwentyMillisecondsAndQueuesTheNext)
 TEST (EqEngine, CharacterChangeBeforeTheFirstChunkAppliesDirectly)
 {
     const auto asConsole = makeSettings (console, { { 6.0f, 120.0f, 1.0f }, { -5.0f, 600.0f, 2.0f } });
-    const auto input = makeNoise (3000, 0.5f, 4);
+    const auto input = uniformNoise (3000, 0.5f, 4);
 
     EqEngine reference;
     reference.setParameters (asConsole);
@@ -300,7 +291,7 @@ TEST (EqEngine, CharacterChangeBeforeTheFirstChunkAppliesDirectly)
 TEST (EqEngine, NonFiniteInputBecomesSilenceWithoutHarmingTheFilters)
 {
     const auto s = makeSettings (noble, { { 6.0f, 70.0f, 1.0f }, { -4.0f, 470.0f, 1.0f }, { 3.0f, 2700.0f, 2.0f }, { 5.0f, 10000.0f, 1.0f } });
-    auto input = makeNoise (4000, 0.5f, 5);
+    auto input = uniformNoise (4000, 0.5f, 5);
     auto cleaned = input;
 
     for (const auto k : { 10, 500, 501, 2222 })
@@ -342,7 +333,7 @@ TEST (EqEngine, NonFiniteSettingsCountAsTheirDefaults)
     auto broken = makeSettings (console, { { std::nanf (""), 70.0f, 1.0f }, { 6.0f, INFINITY, std::nanf ("") } });
     broken.mode = 17;
     const auto sane = makeSettings (noble, { { 0.0f, 70.0f, 1.0f }, { 6.0f, 470.0f, 1.0f } });
-    const auto input = makeNoise (3000, 0.5f, 6);
+    const auto input = uniformNoise (3000, 0.5f, 6);
 
     PreparedEngine a (broken), b (sane);
     const auto out = process (a.engine, input);
@@ -373,7 +364,7 @@ TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
     changes.push_back (s);
     changes.push_back (s);
 
-    const auto input = makeNoise (changes.size() * 1024, 0.5f, 7);
+    const auto input = uniformNoise (changes.size() * 1024, 0.5f, 7);
 
     const auto run = [&] (const std::vector<int>& blockSizes)
     {
@@ -408,7 +399,7 @@ TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
 TEST (EqEngine, ChannelsBeyondThePreparedCountAndNullPointersAreLeftAlone)
 {
     const auto s = makeSettings (pure, { { 6.0f, 70.0f, 1.0f }, { -4.0f, 470.0f, 1.0f } });
-    const auto input = makeNoise (2000, 0.5f, 8);
+    const auto input = uniformNoise (2000, 0.5f, 8);
 
     PreparedEngine mono (s);
     const auto expected = process (mono.engine, input);
@@ -439,7 +430,7 @@ TEST (EqEngine, ChannelsBeyondThePreparedCountAndNullPointersAreLeftAlone)
 TEST (EqEngine, EmptyCallsChangeNothing)
 {
     const auto s = makeSettings (pure, { { 6.0f, 70.0f, 1.0f } });
-    const auto input = makeNoise (1000, 0.5f, 9);
+    const auto input = uniformNoise (1000, 0.5f, 9);
 
     PreparedEngine reference (s), e (s);
     const auto expected = process (reference.engine, input);
@@ -455,9 +446,9 @@ TEST (EqEngine, EmptyCallsChangeNothing)
 TEST (EqEngine, ResetSilencesTheFiltersButKeepsRampingFromTheCurrentDesign)
 {
     PreparedEngine e (EqSettings {});
-    process (e.engine, makeNoise (2000, 0.5f, 10));
+    process (e.engine, uniformNoise (2000, 0.5f, 10));
     e.engine.setParameters (makeSettings (pure, { { 12.0f, 70.0f, 1.0f } }));
-    auto ringing = process (e.engine, makeNoise (4800, 0.5f, 11));
+    auto ringing = process (e.engine, uniformNoise (4800, 0.5f, 11));
     ringing = process (e.engine, Signal (16, 0.0f));
     EXPECT_NE (ringing.back(), 0.0f);
 

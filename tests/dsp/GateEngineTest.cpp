@@ -83,7 +83,7 @@ std::vector<float> levelProgram (double sampleRate = 48000.0)
 
     for (auto db : levelsDb)
     {
-        auto part = makeNoise (static_cast<size_t> (0.1 * sampleRate), static_cast<float> (dbToGain (db)), seed++);
+        auto part = uniformNoise (static_cast<size_t> (0.1 * sampleRate), static_cast<float> (dbToGain (db)), seed++);
 
         for (size_t i = 0; i < part.size(); ++i)
             part[i] += 0.5f * static_cast<float> (dbToGain (db) * std::sin (2.0 * pi * 50.0 * static_cast<double> (i) / sampleRate));
@@ -91,122 +91,12 @@ std::vector<float> levelProgram (double sampleRate = 48000.0)
         out.insert (out.end(), part.begin(), part.end());
     }
 
-    const auto gap = makeNoise (static_cast<size_t> (1.0 * sampleRate), static_cast<float> (dbToGain (-90)), seed++);
-    const auto tail = makeNoise (static_cast<size_t> (0.3 * sampleRate), static_cast<float> (dbToGain (-12)), seed++);
+    const auto gap = uniformNoise (static_cast<size_t> (1.0 * sampleRate), static_cast<float> (dbToGain (-90)), seed++);
+    const auto tail = uniformNoise (static_cast<size_t> (0.3 * sampleRate), static_cast<float> (dbToGain (-12)), seed++);
     return concat ({ out, gap, tail, gap });
 }
 
 //==============================================================================
-
-TEST (LinearRamp, NewRampIsZeroWithLengthOne)
-{
-    LinearRamp r;
-    EXPECT_EQ (r.current, 0.0f);
-    EXPECT_EQ (r.target, 0.0f);
-    EXPECT_EQ (r.step, 0.0f);
-    EXPECT_EQ (r.countdown, 0);
-    EXPECT_EQ (r.length, 1);
-}
-
-struct LengthCase
-{
-    double sampleRate;
-    double seconds;
-    int32_t expected;
-};
-
-class LinearRampLength : public ::testing::TestWithParam<LengthCase>
-{
-};
-
-TEST_P (LinearRampLength, RoundsHalvesAwayAndGuardsItsInputs)
-{
-    const auto& c = GetParam();
-    LinearRamp r;
-    r.snapTo (3.0f);
-    r.setLength (c.sampleRate, c.seconds);
-    EXPECT_EQ (r.length, c.expected);
-    EXPECT_EQ (r.current, 3.0f);
-}
-
-INSTANTIATE_TEST_SUITE_P (Table,
-                          LinearRampLength,
-                          ::testing::Values (LengthCase { 48000.0, 0.02, 960 },
-                                             LengthCase { 48000.0, 0.01, 480 },
-                                             LengthCase { 44100.0, 0.01, 441 },
-                                             LengthCase { 48000.0, 0.5 / 48000.0 * 3.0, 2 }, // 1.5 samples
-                                             LengthCase { 48000.0, 0.49 / 48000.0, 1 },
-                                             LengthCase { 48000.0, 0.0, 1 },
-                                             LengthCase { 48000.0, -1.0, 1 },
-                                             LengthCase { 48000.0, std::numeric_limits<double>::quiet_NaN(), 1 },
-                                             LengthCase { 48000.0, std::numeric_limits<double>::infinity(), 1 },
-                                             LengthCase { 0.0, 0.02, 882 },
-                                             LengthCase { -96000.0, 0.02, 882 },
-                                             LengthCase { std::numeric_limits<double>::quiet_NaN(), 0.01, 441 },
-                                             LengthCase { 1.0e9, 1.0e9, std::numeric_limits<int32_t>::max() }));
-
-TEST (LinearRamp, RampsOverItsLengthAndLandsExactlyOnTheTarget)
-{
-    LinearRamp r;
-    r.setLength (48000.0, 0.01);
-    r.snapTo (-40.0f);
-    r.setTarget (-7.3f);
-
-    float previous = -40.0f;
-
-    for (int i = 0; i < 479; ++i)
-    {
-        const auto v = r.next();
-        ASSERT_GT (v, previous);
-        ASSERT_NEAR (v, -40.0f + (32.7f * static_cast<float> (i + 1)) / 480.0f, 1.0e-3f);
-        previous = v;
-    }
-
-    EXPECT_EQ (r.next(), -7.3f);
-    EXPECT_EQ (r.next(), -7.3f);
-    EXPECT_EQ (r.countdown, 0);
-}
-
-TEST (LinearRamp, NearlyEqualTargetDoesNotRestartAndNonFiniteKeepsTheRampWhereItIs)
-{
-    LinearRamp r;
-    r.setLength (48000.0, 0.01);
-    r.snapTo (0.0f);
-    r.setTarget (1.0f);
-
-    for (int i = 0; i < 100; ++i)
-        r.next();
-
-    const auto countdown = r.countdown;
-    r.setTarget (1.0f + 5.0e-8f);
-    EXPECT_EQ (r.countdown, countdown);
-    EXPECT_EQ (r.target, 1.0f);
-
-    const auto here = r.current;
-    r.setTarget (nanF);
-
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ (r.next(), here);
-
-    r.setTarget (infF);
-    EXPECT_EQ (r.next(), here);
-
-    r.snapTo (5.0f);
-    EXPECT_EQ (r.next(), 5.0f);
-    EXPECT_EQ (r.countdown, 0);
-}
-
-TEST (IsNearlyEqual, UsesAbsoluteAndRelativeTolerance)
-{
-    EXPECT_TRUE (isNearlyEqual (0.0f, 1.0e-7f));
-    EXPECT_FALSE (isNearlyEqual (0.0f, 2.0e-7f));
-    EXPECT_TRUE (isNearlyEqual (1000.0f, 1000.00006f));
-    EXPECT_FALSE (isNearlyEqual (1000.0f, 1000.001f));
-    EXPECT_FALSE (isNearlyEqual (-1.0f, 1.0f));
-    EXPECT_FALSE (isNearlyEqual (nanF, nanF));
-    EXPECT_TRUE (isNearlyEqual (infF, infF));
-    EXPECT_FALSE (isNearlyEqual (infF, 1.0e30f));
-}
 
 TEST (OnePoleCoefficient, MatchesTheFormulaAndGuardsItsInputs)
 {
@@ -953,7 +843,7 @@ TEST (GateEngine, SwitchingADetectorFilterOnStartsItFromACleanState)
 {
     // One engine runs its high-pass through loud audio, switches it off and on again; the
     // other has the filter on only from the same point. Their detectors must then agree.
-    const auto loudPart = makeNoise (24000, 0.9f, 40);
+    const auto loudPart = uniformNoise (24000, 0.9f, 40);
     const auto quietPart = constantSignal (48000, 0.0f);
     const auto after = levelProgram();
 

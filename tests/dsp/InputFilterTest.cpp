@@ -160,7 +160,7 @@ class InputFilterClamp : public ::testing::TestWithParam<ClampCase>
 TEST_P (InputFilterClamp, OutOfRangeFrequencyActsAsTheLimit)
 {
     const auto& c = GetParam();
-    const auto noise = makeNoise (8192, 0.5f, 3);
+    const auto noise = uniformNoise (8192, 0.5f, 3);
 
     InputFilter a, b;
     a.prepare (48000.0, 1);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P (Table,
 
 TEST (InputFilter, InvalidSampleRatesFallBackTo48k)
 {
-    const auto noise = makeNoise (4096, 0.5f, 4);
+    const auto noise = uniformNoise (4096, 0.5f, 4);
     InputFilter reference;
     reference.prepare (48000.0, 1);
     auto expected = noise;
@@ -220,7 +220,7 @@ TEST (InputFilter, CoefficientsStayFiniteForUnpreparedCallers)
 
 TEST (InputFilter, BothFiltersOffLeavesAudioBitExact)
 {
-    auto noise = makeNoise (48000, 1.0f, 5);
+    auto noise = uniformNoise (48000, 1.0f, 5);
     noise[100] = FLT_MIN / 4.0f; // a denormal must pass untouched too
     noise[101] = -0.0f;
 
@@ -249,7 +249,7 @@ TEST (InputFilter, SwitchingOnLaterFadesInOverTenMillisecondsInSubBlockSteps)
     for (auto rate : { 44100.0, 48000.0, 96000.0 })
     {
         const auto fadeSamples = static_cast<int> (std::floor (0.01 * rate));
-        const auto noise = makeNoise (8192, 0.5f, 6);
+        const auto noise = uniformNoise (8192, 0.5f, 6);
 
         // The fully filtered signal, started from clear memories at the switch.
         InputFilter wet;
@@ -260,9 +260,9 @@ TEST (InputFilter, SwitchingOnLaterFadesInOverTenMillisecondsInSubBlockSteps)
         // On at 300 Hz for one chunk, then off until faded out and idle.
         InputFilter filter;
         filter.prepare (rate, 1);
-        auto lead = makeNoise (512, 0.5f, 7);
+        auto lead = uniformNoise (512, 0.5f, 7);
         runMono (filter, lead, { 300.0f, 0.0f, false });
-        auto off = makeNoise (2048, 0.5f, 7);
+        auto off = uniformNoise (2048, 0.5f, 7);
         runMono (filter, off, { 0.0f, 0.0f, false });
 
         auto out = noise;
@@ -280,7 +280,7 @@ TEST (InputFilter, SwitchingOnLaterFadesInOverTenMillisecondsInSubBlockSteps)
 
 TEST (InputFilter, SlopeChangeGlidesWithoutAJumpAndSettlesOnTheSteepStructure)
 {
-    const auto noise = makeNoise (48000, 0.5f, 8);
+    const auto noise = uniformNoise (48000, 0.5f, 8);
     constexpr size_t switchAt = 9600;
     const FilterSettings shallow { 200.0f, 6000.0f, false }, steep { 200.0f, 6000.0f, true };
 
@@ -330,7 +330,7 @@ TEST (InputFilter, SlopeChangeGlidesWithoutAJumpAndSettlesOnTheSteepStructure)
 
 TEST (InputFilter, NonFiniteInputIsFilteredAsZeroAndTheFilterRecovers)
 {
-    const auto clean = makeNoise (16384, 0.5f, 9);
+    const auto clean = uniformNoise (16384, 0.5f, 9);
     auto dirty = clean, zeroed = clean;
     const float bursts[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity() };
@@ -352,7 +352,7 @@ TEST (InputFilter, NonFiniteInputIsFilteredAsZeroAndTheFilterRecovers)
 
 TEST (InputFilter, OverflowingInputClearsTheMemoriesAndCleanAudioFollows)
 {
-    auto signal = makeNoise (48000, 0.5f, 10);
+    auto signal = uniformNoise (48000, 0.5f, 10);
     const auto tail = signal;
 
     for (size_t i = 1000; i < 1064; ++i)
@@ -378,7 +378,7 @@ TEST (InputFilter, IdleThenSwitchOnStartsFromClearedMemoriesAndAFreshDesign)
 {
     // Two filters run the same settings; one has seen loud audio before going idle, the other
     // silence. After the switch-on both must produce the very same samples.
-    const auto noise = makeNoise (24000, 0.9f, 11);
+    const auto noise = uniformNoise (24000, 0.9f, 11);
     std::vector<float> silence (noise.size(), 0.0f);
 
     InputFilter busy, quiet;
@@ -404,7 +404,7 @@ TEST (InputFilter, IdleThenSwitchOnStartsFromClearedMemoriesAndAFreshDesign)
 
 TEST (InputFilter, FirstChunkAfterResetUsesItsSettingsAtOnce)
 {
-    const auto noise = makeNoise (8192, 0.5f, 12);
+    const auto noise = uniformNoise (8192, 0.5f, 12);
 
     InputFilter reused, fresh;
     reused.prepare (48000.0, 1);
@@ -422,7 +422,7 @@ TEST (InputFilter, FirstChunkAfterResetUsesItsSettingsAtOnce)
 
 TEST (InputFilter, ProcessesOnlyThePreparedChannelsAndSkipsNullPointers)
 {
-    const auto noise = makeNoise (2048, 0.5f, 13);
+    const auto noise = uniformNoise (2048, 0.5f, 13);
 
     InputFilter mono;
     mono.prepare (48000.0, 1);

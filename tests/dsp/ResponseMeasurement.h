@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/TestSignals.h"
+
 namespace rwgl7304::testing
 {
 constexpr double pi = 3.14159265358979323846;
@@ -72,18 +74,4 @@ inline bool bitIdentical (const std::vector<float>& a, const std::vector<float>&
     return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
 }
 
-/** Reproducible white noise in -amplitude..amplitude. */
-inline std::vector<float> makeNoise (size_t length, float amplitude, uint32_t seed)
-{
-    std::vector<float> out (length);
-    auto state = seed * 2654435761u + 1u;
-
-    for (auto& x : out)
-    {
-        state = state * 1664525u + 1013904223u;
-        x = amplitude * (static_cast<float> (state >> 8) / 8388608.0f - 1.0f);
-    }
-
-    return out;
-}
 } // namespace rwgl7304::testing

@@ -1,5 +1,5 @@
 #include "dsp/ToneSaturationEngine.h"
-#include "processor/PluginProcessor.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -84,26 +84,12 @@ using Signal = std::vector<std::vector<float>>; // [channel][sample]
 
 Signal makeNoise (int channels, int length, float amplitude, unsigned seed)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> noise (-amplitude, amplitude);
-    Signal s ((size_t) channels, std::vector<float> ((size_t) length));
-
-    for (auto& channel : s)
-        for (auto& x : channel)
-            x = noise (random);
-
-    return s;
+    return rwgl7304::testing::uniformNoiseChannels (channels, (size_t) length, amplitude, seed);
 }
 
 Signal makeSine (int channels, int length, double frequency, float amplitude, double rate = sampleRate)
 {
-    Signal s ((size_t) channels, std::vector<float> ((size_t) length));
-
-    for (auto& channel : s)
-        for (size_t i = 0; i < channel.size(); ++i)
-            channel[i] = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / rate);
-
-    return s;
+    return Signal ((size_t) channels, rwgl7304::testing::sine ((size_t) length, frequency, rate, amplitude));
 }
 
 /** Runs a signal through the engine in blocks of the given size (the last one shorter). */
@@ -639,64 +625,4 @@ TEST (ToneSaturationRealtime, ProcessAndSetParametersDoNotAllocate)
 
     countAllocations = false;
     EXPECT_EQ (allocationCount.load(), 0);
-}
-
-//==============================================================================
-// The processor reports the tone engine's latency (with the compressor's) to the host,
-// and its bypassed output is the input delayed by exactly that.
-class ToneSaturationInProcessor : public testing::Test
-{
-protected:
-    juce::ScopedJuceInitialiser_GUI juce;
-};
-
-TEST_F (ToneSaturationInProcessor, ReportedLatencyIncludesTheToneEngineAndBypassLinesUp)
-{
-    RWGL7304AudioProcessor processor;
-
-    // Primed at construction, so a host asking before prepareToPlay hears the same.
-    ToneSaturationEngine primedTone;
-    primedTone.prepare (48000.0, 1, 2);
-    rwgl7304::CompressorEngine primedCompressor;
-    primedCompressor.prepare (48000.0, 1, 2);
-    EXPECT_EQ (processor.getLatencySamples(), primedTone.getLatencySamples() + primedCompressor.getLatencySamples());
-
-    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    ToneSaturationEngine tone;
-    tone.prepare (sampleRate, processor.getMaxChunkSize(), 2);
-    rwgl7304::CompressorEngine compressor;
-    compressor.prepare (sampleRate, processor.getMaxChunkSize(), 2);
-
-    EXPECT_EQ (tone.getLatencySamples(), expectedLatency);
-    EXPECT_EQ (processor.getLatencySamples(), tone.getLatencySamples() + compressor.getLatencySamples());
-
-    auto* bypass = processor.parameterState.getParameter ("global.bypass");
-    ASSERT_NE (bypass, nullptr);
-    bypass->setValueNotifyingHost (1.0f);
-    auto* tilt = processor.parameterState.getParameter ("tone.tiltDb");
-    ASSERT_NE (tilt, nullptr);
-    tilt->setValueNotifyingHost (1.0f);
-
-    const int latency = processor.getLatencySamples();
-    const auto input = makeNoise (2, 4 * blockSize, 0.5f, 41);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start < 4 * blockSize; start += blockSize)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            std::copy_n (input[(size_t) ch].data() + start, blockSize, buffer.getWritePointer (ch));
-
-        processor.processBlock (buffer, midi);
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const int source = start + i - latency;
-                const float expected = source < 0 ? 0.0f : input[(size_t) ch][(size_t) source];
-                ASSERT_NEAR (buffer.getSample (ch, i), expected, 1.0e-6f) << ch << " " << start + i;
-            }
-    }
 }

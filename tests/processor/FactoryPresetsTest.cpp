@@ -1,5 +1,5 @@
 #include "processor/FactoryPresets.h"
-#include "processor/ParameterStateHolder.h"
+#include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,6 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/HostState.h"
-#include "support/CommaLocale.h"
+#include "tests/support/CommaLocale.h"
 
 #include <optional>
 #include <thread>
@@ -623,5 +623,17 @@ TEST (StateRestoreGuard, NestsAndCoversOnlyItsOwnThread)
         EXPECT_EQ (processor.modificationWord.load(), (word + 2) | 1);
     }
     EXPECT_FALSE (StateRestoreGuard::covers (&processor, "comp.mix"));
+}
+
+TEST (HostStateUiScale, IsLimitedTo75To200Percent)
+{
+    RWGL7304AudioProcessor processor;
+    const std::pair<int, int> cases[] = { { 10, 75 }, { 250, 200 }, { 125, 125 }, { 75, 75 }, { 200, 200 } };
+
+    for (const auto& [requested, stored] : cases)
+    {
+        processor.setUiScalePercent (requested);
+        EXPECT_EQ (processor.uiScalePercent.load(), stored) << requested;
+    }
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterReaders.h"
-#include "processor/ParameterStateHolder.h"
+#include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "ProcessorTestUtilities.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/TestSignals.h"
 
 #include <limits>
 
@@ -172,5 +173,64 @@ TEST (ProcessorLifecycle, TrimGain)
     EXPECT_FLOAT_EQ (RWGL7304AudioProcessor::trimDbToGain (0.0f), 1.0f);
     EXPECT_EQ (RWGL7304AudioProcessor::trimDbToGain (-100.0f), 0.0f);
     EXPECT_EQ (RWGL7304AudioProcessor::trimDbToGain (-std::numeric_limits<float>::infinity()), 0.0f);
+}
+
+//==============================================================================
+// The processor reports the tone engine's latency (with the compressor's) to the host,
+// and its bypassed output is the input delayed by exactly that.
+TEST (ProcessorLatency, ReportedLatencyIncludesTheToneEngineAndBypassLinesUp)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int expectedLatency = 49; // JUCE 7.0.5's 2x equiripple FIR stage with integer latency
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    RWGL7304AudioProcessor processor;
+
+    // Primed at construction, so a host asking before prepareToPlay hears the same.
+    rwgl7304::ToneSaturationEngine primedTone;
+    primedTone.prepare (48000.0, 1, 2);
+    rwgl7304::CompressorEngine primedCompressor;
+    primedCompressor.prepare (48000.0, 1, 2);
+    EXPECT_EQ (processor.getLatencySamples(), primedTone.getLatencySamples() + primedCompressor.getLatencySamples());
+
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    rwgl7304::ToneSaturationEngine tone;
+    tone.prepare (sampleRate, processor.getMaxChunkSize(), 2);
+    rwgl7304::CompressorEngine compressor;
+    compressor.prepare (sampleRate, processor.getMaxChunkSize(), 2);
+
+    EXPECT_EQ (tone.getLatencySamples(), expectedLatency);
+    EXPECT_EQ (processor.getLatencySamples(), tone.getLatencySamples() + compressor.getLatencySamples());
+
+    auto* bypass = processor.parameterState.getParameter ("global.bypass");
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f);
+    auto* tilt = processor.parameterState.getParameter ("tone.tiltDb");
+    ASSERT_NE (tilt, nullptr);
+    tilt->setValueNotifyingHost (1.0f);
+
+    const int latency = processor.getLatencySamples();
+    const auto input = rwgl7304::testing::uniformNoiseChannels (2, 4 * blockSize, 0.5f, 41);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < 4 * blockSize; start += blockSize)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            std::copy_n (input[(size_t) ch].data() + start, blockSize, buffer.getWritePointer (ch));
+
+        processor.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const int source = start + i - latency;
+                const float expected = source < 0 ? 0.0f : input[(size_t) ch][(size_t) source];
+                ASSERT_NEAR (buffer.getSample (ch, i), expected, 1.0e-6f) << ch << " " << start + i;
+            }
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "processor/FactoryPresets.h"
 #include "processor/ParameterIds.h"
 
+#include <optional>
 #include <thread>
 
 namespace
@@ -115,12 +116,20 @@ TEST (HostPrograms, CurrentProgramIsZeroOutsideTheHostPrograms)
 
 TEST (HostPrograms, DestroyingWithAChangeWaitingLoadsNothing)
 {
-    {
-        RWGL7304AudioProcessor processor;
-        processor.setCurrentProgram (3);
-    }
+    // A fresh processor takes the destroyed one's place in the same storage, so a change still
+    // queued for the old one would be delivered to it and load program 3 there.
+    std::optional<RWGL7304AudioProcessor> slot;
+    slot.emplace();
+    slot->setCurrentProgram (3);
+    slot.reset();
 
-    runPendingMessages(); // would touch the destroyed processor if the change were still queued
+    slot.emplace();
+    const auto before = slot->parameterState.copyState().toXmlString();
+    runPendingMessages();
+
+    EXPECT_EQ (slot->factoryPresetIndex.load(), 0);
+    EXPECT_EQ (slot->getCurrentProgram(), 0);
+    EXPECT_EQ (slot->parameterState.copyState().toXmlString(), before);
 }
 
 TEST (HostPrograms, TheUsersChoiceWinsOverAWaitingHostChange)

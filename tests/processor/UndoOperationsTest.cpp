@@ -71,28 +71,4 @@ TEST (Undo, EditsBeforeATransactionStayInThePreviousOne)
     processor.redo();
     EXPECT_EQ (plainValue (processor, "input.hpfHz"), 120.0f);
 }
-
-TEST (Undo, UiScaleIsLimited)
-{
-    RWGL7304AudioProcessor processor;
-    const std::pair<int, int> cases[] = { { 10, 75 }, { 250, 200 }, { 125, 125 }, { 75, 75 }, { 200, 200 } };
-
-    for (const auto& [requested, stored] : cases)
-    {
-        processor.setUiScalePercent (requested);
-        EXPECT_EQ (processor.uiScalePercent.load(), stored) << requested;
-    }
-}
-
-TEST (Undo, ApproximateEqualityRule)
-{
-    using rwgl7304::approximatelyEqual;
-    EXPECT_TRUE (approximatelyEqual (0.0f, 1.0e-39f));
-    EXPECT_TRUE (approximatelyEqual (-0.5f, -0.5f - 2.0e-8f));
-    EXPECT_FALSE (approximatelyEqual (-0.5f, -0.5001f));
-    EXPECT_FALSE (approximatelyEqual (0.0f, 1.0e-6f));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FALSE (approximatelyEqual (nan, nan));
-    EXPECT_TRUE (approximatelyEqual (std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()));
-}
 } // namespace

@@ -5,7 +5,8 @@ rwgl_add_test(rwgl_processor_tests
     processor/ProcessorLifecycleTest.cpp
     processor/SignalChainTest.cpp
     processor/EditorHandoffTest.cpp
-    processor/UndoOperationsTest.cpp)
+    processor/UndoOperationsTest.cpp
+    processor/ApproximatelyEqualTest.cpp)
 
 rwgl_add_test(rwgl_factory_preset_tests
     processor/FactoryPresetsTest.cpp)

@@ -1,6 +1,6 @@
 #include "ui/KnobValueText.h"
 
-#include "processor/ParameterStateHolder.h"
+#include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/PanelLayout.h"
 
-#include "processor/ParameterStateHolder.h"
+#include "tests/support/ParameterStateHolder.h"
 #include "ui/UiImageResources.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/WheelStep.h"
 
-#include "processor/ParameterStateHolder.h"
+#include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>
 

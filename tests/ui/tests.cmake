@@ -3,13 +3,13 @@ rwgl_add_test(rwgl_ui_resource_tests
     ui/UiFontsTest.cpp)
 
 rwgl_add_test(rwgl_ui_layout_tests
-    processor/ParameterStateHolder.h
+    support/ParameterStateHolder.h
     ui/PanelLayoutTest.cpp
     ui/EditorScalingTest.cpp
     ui/KnobValueTextTest.cpp)
 
 rwgl_add_test(rwgl_ui_panel_model_tests
-    processor/ParameterStateHolder.h
+    support/ParameterStateHolder.h
     ui/MeterBallisticsTest.cpp
     ui/ValueBubbleTest.cpp
     ui/WheelStepTest.cpp
