@@ -34,6 +34,15 @@ TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
         EXPECT_EQ (shot.getWidth(), rig.editor().getWidth());
         writePng (shot, "editor_" + juce::String (percent) + ".png");
 
+        if (percent == 200)
+        {
+            // Where the EQ character switch overlaps the HF frequency knob's grip.
+            auto* knob = rig.canvas().findKnob ("eq.air.frequency");
+            ASSERT_NE (knob, nullptr);
+            const auto area = rig.editor().getLocalArea (knob, knob->getLocalBounds()).expanded (60);
+            writePng (rig.editor().createComponentSnapshot (area), "editor_200_hf_corner.png");
+        }
+
         if (percent == 100)
         {
             auto& workspace = rig.canvas().getWorkspace();
