@@ -1,7 +1,6 @@
 #include "FetChannelModel.h"
 #include "CompressorGainComputers.h"
 #include "CompressorSampleGuards.h"
-#include "VectorMaths.h"
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
@@ -133,12 +132,14 @@ inline Lanes holdLanes (Lanes x) noexcept
     return _mm_and_ps (finite, clampLanes (x, -compressorSampleLimit, compressorSampleLimit));
 }
 
-/** c^3.15f of the two low lanes (c in 0..1), both in one double-precision evaluation whose
-    error is far below a float's rounding; the upper lanes give 0. */
+/** c^3.15f of each lane by the maths library's power function. Two calls that do not depend on
+    each other overlap; measured here, they are quicker than one two-lane double evaluation of
+    the same accuracy, whose chain of dependent operations is longer. */
 inline Lanes conductionPower (Lanes c) noexcept
 {
-    const auto wide = simd::Double2::widenLow (simd::Float4 { c });
-    return simd::powerOfUnitInterval (wide, (double) 3.15f).narrow().v;
+    alignas (16) float values[4];
+    _mm_store_ps (values, c);
+    return _mm_setr_ps (std::pow (values[0], 3.15f), std::pow (values[1], 3.15f), 0.0f, 0.0f);
 }
 
 /** The memories of one or two channels, in lanes. */

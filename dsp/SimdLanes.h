@@ -89,36 +89,6 @@ struct ScalarDouble2
         return { { a.v[0] < b.v[0] ? x.v[0] : y.v[0], a.v[1] < b.v[1] ? x.v[1] : y.v[1] } };
     }
 
-    // Bit-level access for range reduction in the maths kernels.
-    static ScalarDouble2 fromBits (uint64_t bits) noexcept
-    {
-        double x;
-        std::memcpy (&x, &bits, sizeof (x));
-        return broadcast (x);
-    }
-
-    template <typename Op>
-    static ScalarDouble2 eachBits (ScalarDouble2 a, ScalarDouble2 b, Op op) noexcept
-    {
-        ScalarDouble2 r;
-
-        for (int i = 0; i < 2; ++i)
-        {
-            uint64_t x, y;
-            std::memcpy (&x, &a.v[i], sizeof (x));
-            std::memcpy (&y, &b.v[i], sizeof (y));
-            const uint64_t z = op (x, y);
-            std::memcpy (&r.v[i], &z, sizeof (z));
-        }
-
-        return r;
-    }
-
-    friend ScalarDouble2 bitAnd (ScalarDouble2 a, ScalarDouble2 b) noexcept { return eachBits (a, b, [] (uint64_t x, uint64_t y) { return x & y; }); }
-    friend ScalarDouble2 bitOr (ScalarDouble2 a, ScalarDouble2 b) noexcept { return eachBits (a, b, [] (uint64_t x, uint64_t y) { return x | y; }); }
-    /** Each lane's 64 bits shifted by n (0..63) towards the top or the bottom. */
-    friend ScalarDouble2 shiftBitsUp (ScalarDouble2 a, int n) noexcept { return eachBits (a, a, [n] (uint64_t x, uint64_t) { return x << n; }); }
-    friend ScalarDouble2 shiftBitsDown (ScalarDouble2 a, int n) noexcept { return eachBits (a, a, [n] (uint64_t x, uint64_t) { return x >> n; }); }
     /** Lanes where a > b take x, the others y. */
     friend ScalarDouble2 selectGreater (ScalarDouble2 a, ScalarDouble2 b, ScalarDouble2 x, ScalarDouble2 y) noexcept
     {
@@ -193,17 +163,6 @@ struct SseDouble2
         return { _mm_or_pd (_mm_and_pd (mask, x.v), _mm_andnot_pd (mask, y.v)) };
     }
 
-    static SseDouble2 fromBits (uint64_t bits) noexcept { return { _mm_castsi128_pd (_mm_set1_epi64x ((long long) bits)) }; }
-    friend SseDouble2 bitAnd (SseDouble2 a, SseDouble2 b) noexcept { return { _mm_and_pd (a.v, b.v) }; }
-    friend SseDouble2 bitOr (SseDouble2 a, SseDouble2 b) noexcept { return { _mm_or_pd (a.v, b.v) }; }
-    friend SseDouble2 shiftBitsUp (SseDouble2 a, int n) noexcept
-    {
-        return { _mm_castsi128_pd (_mm_sll_epi64 (_mm_castpd_si128 (a.v), _mm_cvtsi32_si128 (n))) };
-    }
-    friend SseDouble2 shiftBitsDown (SseDouble2 a, int n) noexcept
-    {
-        return { _mm_castsi128_pd (_mm_srl_epi64 (_mm_castpd_si128 (a.v), _mm_cvtsi32_si128 (n))) };
-    }
     friend SseDouble2 selectGreater (SseDouble2 a, SseDouble2 b, SseDouble2 x, SseDouble2 y) noexcept
     {
         const auto mask = _mm_cmpgt_pd (a.v, b.v);
