@@ -29,7 +29,9 @@ float analyserDbRange (float peakDb) noexcept
 
 float AnalyserAxes::frequencyAtProportion (float proportion) const noexcept
 {
-    return 20.0f * std::pow (topFrequency / 20.0f, juce::jlimit (0.0f, 1.0f, proportion));
+    // A NaN proportion (an empty plot) reads the axis start.
+    const auto p = proportion > 0.0f ? juce::jmin (proportion, 1.0f) : 0.0f;
+    return 20.0f * std::pow (topFrequency / 20.0f, p);
 }
 
 float AnalyserAxes::xForFrequency (float hz) const noexcept

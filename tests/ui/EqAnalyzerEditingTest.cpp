@@ -256,6 +256,28 @@ TEST (EqAnalyzerEditing, GlobalBypassBlocksEditsAndEndsADrag)
     EXPECT_EQ (f.access().curveDb (0, 200), 0.0f);
 }
 
+TEST (EqAnalyzerEditing, AViewWithoutAPlotWritesNothing)
+{
+    REQUIRE_DISPLAY();
+    EditingFixture f;
+    f.window.setSize (80, 140);
+    f.view->setBounds (f.window.getLocalBounds());
+    ASSERT_TRUE (f.access().plot().isEmpty());
+
+    // Every handle and tab piles up in the corner; whatever is grabbed, nothing moves.
+    f.dragBy (f.handle (1), { 30.0f, -30.0f }, 3);
+    f.dragBy (f.tab (0), { 30.0f, 0.0f }, 3);
+    f.wheel (f.handle (1), 0.5f);
+
+    for (const auto* id : { id::eqBodyAmountDb, id::eqBodyFrequency, id::inputHpfHz, id::inputLpfHz })
+        EXPECT_TRUE (std::isfinite (valueOf (f.processor, id))) << id;
+
+    EXPECT_EQ (valueOf (f.processor, id::eqBodyAmountDb), 0.0f);
+    EXPECT_NEAR (valueOf (f.processor, id::eqBodyFrequency), 470.0f, 0.5f);
+    EXPECT_EQ (valueOf (f.processor, id::inputHpfHz), 0.0f);
+    EXPECT_FALSE (f.processor.canUndo());
+}
+
 TEST (EqAnalyzerEditing, HoverFollowsThePointerAndLeavingClearsIt)
 {
     REQUIRE_DISPLAY();
