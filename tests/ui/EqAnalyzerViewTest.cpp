@@ -212,6 +212,38 @@ TEST (EqAnalyzerView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
     EXPECT_EQ (access.backgroundBuildCount(), builds);
 }
 
+TEST (EqAnalyzerView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels)
+{
+    REQUIRE_DISPLAY();
+    struct Case
+    {
+        float lf, lmf, hmf;
+        float expectedRange;
+    };
+
+    // LMF and HMF both at 1 kHz add up.
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0.0f, 18.0f },   { 0.0f, 12.0f, 0.0f, 18.0f },    { 0.0f, 12.0f, 9.0f, 24.0f },
+        { 0.0f, -12.0f, -12.0f, 24.0f }, { 0.0f, 12.0f, -12.0f, 18.0f }, { -12.0f, 0.0f, 0.0f, 18.0f },
+    };
+
+    ViewFixture f (true);
+    setParameter (f.processor, ParameterIds::eqFoundationFrequency, 450.0f);
+    setParameter (f.processor, ParameterIds::eqBodyFrequency, 1000.0f);
+    setParameter (f.processor, ParameterIds::eqFocusFrequency, 1000.0f);
+
+    for (int character = 0; character < 3; ++character)
+        for (const auto& c : cases)
+        {
+            setParameter (f.processor, ParameterIds::eqMode, (float) character);
+            setParameter (f.processor, ParameterIds::eqFoundationAmountDb, c.lf);
+            setParameter (f.processor, ParameterIds::eqBodyAmountDb, c.lmf);
+            setParameter (f.processor, ParameterIds::eqFocusAmountDb, c.hmf);
+            f.access().refresh();
+            EXPECT_EQ (f.access().dbRange(), c.expectedRange) << character << ": " << c.lf << ", " << c.lmf << ", " << c.hmf;
+        }
+}
+
 TEST (EqAnalyzerView, CompactPressAsksToOpenAndTheMainPanelSwitchesPresentation)
 {
     REQUIRE_DISPLAY();
