@@ -81,8 +81,23 @@ void FilmstripKnob::paint (juce::Graphics& g)
         return;
 
     const auto frameHeight = filmstrip.getHeight() / frameCount;
+    const auto frame = getCurrentFrame();
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImage (filmstrip, 0, 0, getWidth(), getHeight(), 0, getCurrentFrame() * frameHeight, filmstrip.getWidth(), frameHeight);
+
+    // JUCE's resampling is bilinear without averaging, so below half size a strip aliases
+    // (the 75 % window draws the strips at about 0.4): there it draws from the frame halved first.
+    const auto pixelsPerStripPixel = g.getInternalContext().getPhysicalPixelScaleFactor() * static_cast<float> (getWidth())
+                                   / static_cast<float> (filmstrip.getWidth());
+
+    if (pixelsPerStripPixel < 0.5f && frameHeight >= 2 && filmstrip.getWidth() >= 2)
+    {
+        const auto& half = halfSizeFrame (frame, frameHeight);
+        g.drawImage (half, 0, 0, getWidth(), getHeight(), 0, 0, half.getWidth(), half.getHeight());
+    }
+    else
+    {
+        g.drawImage (filmstrip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, filmstrip.getWidth(), frameHeight);
+    }
 
     if (isEnabled() && (isMouseOverOrDragging (false) || hasKeyboardFocus (false)))
     {
@@ -95,6 +110,19 @@ void FilmstripKnob::paint (juce::Graphics& g)
         else
             g.drawEllipse (outline, 1.6f);
     }
+}
+
+const juce::Image& FilmstripKnob::halfSizeFrame (int frame, int frameHeight)
+{
+    // At half size each output pixel is about the mean of a 2 x 2 block, so bilinear is enough.
+    if (frame != halfFrameIndex || ! halfFrame.isValid())
+    {
+        halfFrame = filmstrip.getClippedImage ({ 0, frame * frameHeight, filmstrip.getWidth(), frameHeight })
+                        .rescaled (filmstrip.getWidth() / 2, frameHeight / 2, juce::Graphics::highResamplingQuality);
+        halfFrameIndex = frame;
+    }
+
+    return halfFrame;
 }
 
 bool FilmstripKnob::keyPressed (const juce::KeyPress&)

@@ -49,7 +49,12 @@ public:
     double proportionStep = 0.0;
 
 private:
+    /** Frame `frame` at half its pixel size; the last one made is kept. */
+    const juce::Image& halfSizeFrame (int frame, int frameHeight);
+
     juce::Image filmstrip;
+    juce::Image halfFrame;
+    int halfFrameIndex = -1;
     int32_t frameCount = 0;
     std::vector<int> frameMap;
     bool usable = false;

@@ -498,13 +498,16 @@ TEST_F (WidgetGallery, Knobs)
         knob.setSize (layout->width, layout->height);
         detail.add (key, knob, Backdrop::panel (layout->x, layout->y));
     }
-    const auto small = detail.render (0.75f * 1.055f, panelImage);
-    juce::Image blownUp (juce::Image::ARGB, small.getWidth() * 4, small.getHeight() * 4, true);
+    for (const auto scale : { 0.75f * 1.055f, 1.0f })
     {
-        juce::Graphics g (blownUp);
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImageTransformed (small, juce::AffineTransform::scale (4.0f));
+        const auto small = detail.render (scale, panelImage);
+        juce::Image blownUp (juce::Image::ARGB, small.getWidth() * 4, small.getHeight() * 4, true);
+        {
+            juce::Graphics g (blownUp);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImageTransformed (small, juce::AffineTransform::scale (4.0f));
+        }
+        EXPECT_TRUE (Sheet::save (blownUp, "knobs-detail@" + juce::String (scale, 3) + "x4").existsAsFile());
     }
-    EXPECT_TRUE (Sheet::save (blownUp, "knobs-detail@0.791x4").existsAsFile());
 }
 } // namespace

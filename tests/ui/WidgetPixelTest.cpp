@@ -299,3 +299,23 @@ TEST (VintageLookAndFeelPixels, TheNothingSelectedTextSitsWhereTheItemTextDoes)
     EXPECT_NEAR (placeholder.x, item.x, 1);
     EXPECT_NEAR (placeholder.y, item.y, 1);
 }
+
+TEST (FilmstripKnobPixels, BelowHalfSizeTheStripIsAveragedNotAliased)
+{
+    // Frames of one-pixel black and white columns: averaged they are grey; sampled at 0.4 without
+    // averaging they come out as stripes of whatever the samples hit.
+    juce::Image stripes (juce::Image::ARGB, 20, 73 * 20, false);
+    for (int x = 0; x < 20; ++x)
+        stripes.clear ({ x, 0, 1, stripes.getHeight() }, x % 2 == 0 ? juce::Colours::black : juce::Colours::white);
+
+    FilmstripKnob knob (stripes, 73, knobFrameMap());
+    knob.setSize (10, 10);
+
+    for (const auto scale : { 0.8f, 0.55f })
+    {
+        const auto image = render (knob, scale);
+        for (int y = 1; y < image.getHeight() - 1; ++y)
+            for (int x = 1; x < image.getWidth() - 1; ++x)
+                EXPECT_NEAR (image.getPixelAt (x, y).getRed(), 128, 24) << "scale " << scale << " at " << x << ", " << y;
+    }
+}
