@@ -1,5 +1,6 @@
 #include "ButtonRenderer.h"
 
+#include "ui/PanelDrawing.h"
 #include "ui/UiPalette.h"
 
 namespace rwgl7304::artwork
@@ -64,7 +65,7 @@ void ButtonRenderer::key (juce::Graphics& g, juce::Rectangle<float> cap, const j
     if (raised)
         darkCap (g, face, pushedIn);
     else
-        lightWell (g, face);
+        ui::drawLightWell (g, face);
 
     // The lettering shrinks, never below 8 pixels, until lamp, arrow and text fit on the key.
     juce::Font font;
@@ -117,7 +118,7 @@ void ButtonRenderer::key (juce::Graphics& g, juce::Rectangle<float> cap, const j
 void ButtonRenderer::segments (juce::Graphics& g, juce::Rectangle<float> well, const juce::StringArray& labels, int selected,
                                bool vertical, float textHeight, bool lamps) const
 {
-    lightWell (g, well);
+    ui::drawLightWell (g, well);
 
     const auto count = juce::jmax (1, labels.size());
     const auto step = (vertical ? well.getHeight() : well.getWidth()) / static_cast<float> (count);
@@ -224,35 +225,6 @@ void ButtonRenderer::darkCap (juce::Graphics& g, juce::Rectangle<float> area, bo
 
     g.setColour (Palette::inkBlack);
     g.drawRoundedRectangle (area, 4.5f, 1.0f);
-}
-
-void ButtonRenderer::lightWell (juce::Graphics& g, juce::Rectangle<float> area)
-{
-    const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-
-    g.setColour (Palette::creamRim.withAlpha (0.9f));
-    g.drawRoundedRectangle (x, y + 1.2f, w, h, 4.5f, 1.4f);
-
-    juce::ColourGradient body (Palette::wellTop, x + 0.5f * w, y, Palette::wellBottom, x + 0.5f * w, y + h, false);
-    g.setGradientFill (body);
-    g.fillRoundedRectangle (area, 4.5f);
-
-    const auto m = juce::jmin (w, 2.0f);
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        juce::Path clip;
-        clip.addRoundedRectangle (area, 4.5f);
-        g.reduceClipRegion (clip);
-        juce::ColourGradient shade (juce::Colours::black.withAlpha (0.28f), x + 0.5f * w, y,
-                                    juce::Colours::transparentBlack, x + 0.5f * w, y + 0.55f * h, false);
-        g.setGradientFill (shade);
-        g.fillRect (x, y, w, 0.55f * h);
-        g.setColour (juce::Colours::black.withAlpha (0.1f));
-        g.fillRect (x, y, m, h);
-    }
-
-    g.setColour (Palette::inkBrown.withAlpha (0.85f));
-    g.drawRoundedRectangle (x + m, y, w - m, h, 4.5f, 1.1f);
 }
 
 void ButtonRenderer::lamp (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float lit)

@@ -39,7 +39,6 @@ private:
                    bool vertical, float textHeight, bool lamps) const;
 
     static void darkCap (juce::Graphics& g, juce::Rectangle<float> area, bool pushedIn);
-    static void lightWell (juce::Graphics& g, juce::Rectangle<float> area);
     static void lamp (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float lit);
 
     const ArtworkFonts& fonts;
