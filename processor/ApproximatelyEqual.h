@@ -20,6 +20,6 @@ inline bool approximatelyEqual (T a, T b) noexcept
 
     const auto difference = std::abs (a - b);
     return difference <= std::numeric_limits<T>::min()
-        || difference <= std::numeric_limits<T>::epsilon() * std::max (std::abs (a), std::abs (b));
+           || difference <= std::numeric_limits<T>::epsilon() * std::max (std::abs (a), std::abs (b));
 }
 } // namespace rwgl7304

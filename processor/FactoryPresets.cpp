@@ -13,8 +13,8 @@ namespace
 struct PresetField
 {
     const char* parameterId;
-    float PresetSettings::* value;
-    std::int32_t PresetSettings::* choiceIndex;
+    float PresetSettings::*value;
+    std::int32_t PresetSettings::*choiceIndex;
 };
 
 constexpr PresetField presetFields[] = {

@@ -44,22 +44,22 @@ struct PresetSettings
     const char* category = "";    ///< static text
     const char* description = ""; ///< static text
 
-    float compExternalSc = parameterDefaultOf (ParameterIds::compExternalSc);      ///< 0 or 1
-    float inputHpfHz = parameterDefaultOf (ParameterIds::inputHpfHz);          ///< Hz, 0 = OFF
-    float inputLpfHz = parameterDefaultOf (ParameterIds::inputLpfHz);          ///< Hz, 0 = OFF
+    float compExternalSc = parameterDefaultOf (ParameterIds::compExternalSc);                           ///< 0 or 1
+    float inputHpfHz = parameterDefaultOf (ParameterIds::inputHpfHz);                                   ///< Hz, 0 = OFF
+    float inputLpfHz = parameterDefaultOf (ParameterIds::inputLpfHz);                                   ///< Hz, 0 = OFF
     std::int32_t inputFilterSlope = (std::int32_t) parameterDefaultOf (ParameterIds::inputFilterSlope); ///< choice index
-    float inputPolarityInvert = parameterDefaultOf (ParameterIds::inputPolarityInvert); ///< 0 or 1
-    float gateBypass = parameterDefaultOf (ParameterIds::gateBypass);          ///< 0 or 1
-    std::int32_t gateMode = (std::int32_t) parameterDefaultOf (ParameterIds::gateMode);        ///< choice index
+    float inputPolarityInvert = parameterDefaultOf (ParameterIds::inputPolarityInvert);                 ///< 0 or 1
+    float gateBypass = parameterDefaultOf (ParameterIds::gateBypass);                                   ///< 0 or 1
+    std::int32_t gateMode = (std::int32_t) parameterDefaultOf (ParameterIds::gateMode);                 ///< choice index
     float gateThresholdDb = parameterDefaultOf (ParameterIds::gateThresholdDb);
     float gateRangeDb = parameterDefaultOf (ParameterIds::gateRangeDb);
     float gateAttackMs = parameterDefaultOf (ParameterIds::gateAttackMs);
     float gateHoldMs = parameterDefaultOf (ParameterIds::gateHoldMs);
     float gateReleaseMs = parameterDefaultOf (ParameterIds::gateReleaseMs);
-    float gateScHpfHz = parameterDefaultOf (ParameterIds::gateScHpfHz); ///< Hz, 0 = OFF
-    float gateScLpfHz = parameterDefaultOf (ParameterIds::gateScLpfHz); ///< Hz, 0 = OFF
-    std::int32_t eqMode = (std::int32_t) parameterDefaultOf (ParameterIds::eqMode);  ///< choice index
-    float eqBypass = parameterDefaultOf (ParameterIds::eqBypass);    ///< 0 or 1
+    float gateScHpfHz = parameterDefaultOf (ParameterIds::gateScHpfHz);             ///< Hz, 0 = OFF
+    float gateScLpfHz = parameterDefaultOf (ParameterIds::gateScLpfHz);             ///< Hz, 0 = OFF
+    std::int32_t eqMode = (std::int32_t) parameterDefaultOf (ParameterIds::eqMode); ///< choice index
+    float eqBypass = parameterDefaultOf (ParameterIds::eqBypass);                   ///< 0 or 1
     float eqFoundationAmountDb = parameterDefaultOf (ParameterIds::eqFoundationAmountDb);
     float eqFoundationFrequency = parameterDefaultOf (ParameterIds::eqFoundationFrequency);
     float eqBodyAmountDb = parameterDefaultOf (ParameterIds::eqBodyAmountDb);
@@ -70,12 +70,12 @@ struct PresetSettings
     float eqFocusQ = parameterDefaultOf (ParameterIds::eqFocusQ);
     float eqAirAmountDb = parameterDefaultOf (ParameterIds::eqAirAmountDb);
     float eqAirFrequency = parameterDefaultOf (ParameterIds::eqAirFrequency);
-    float compBypass = parameterDefaultOf (ParameterIds::compBypass);   ///< 0 or 1
+    float compBypass = parameterDefaultOf (ParameterIds::compBypass);                   ///< 0 or 1
     std::int32_t compMode = (std::int32_t) parameterDefaultOf (ParameterIds::compMode); ///< choice index
     float compThresholdDb = parameterDefaultOf (ParameterIds::compThresholdDb);
     float compMakeupDb = parameterDefaultOf (ParameterIds::compMakeupDb);
-    float compMix = parameterDefaultOf (ParameterIds::compMix);          ///< percent
-    float compScHpfHz = parameterDefaultOf (ParameterIds::compScHpfHz);        ///< Hz, 0 = OFF
+    float compMix = parameterDefaultOf (ParameterIds::compMix);                       ///< percent
+    float compScHpfHz = parameterDefaultOf (ParameterIds::compScHpfHz);               ///< Hz, 0 = OFF
     float compVcaAutoRelease = parameterDefaultOf (ParameterIds::compVcaAutoRelease); ///< 0 or 1
     float compFetRatio = parameterDefaultOf (ParameterIds::compFetRatio);
     float compFetAttackMs = parameterDefaultOf (ParameterIds::compFetAttackMs);
@@ -89,7 +89,7 @@ struct PresetSettings
     float toneTiltDb = parameterDefaultOf (ParameterIds::toneTiltDb);
     float satDriveDb = parameterDefaultOf (ParameterIds::satDriveDb);
     float satCharacter = parameterDefaultOf (ParameterIds::satCharacter); ///< percent
-    float compPreEq = parameterDefaultOf (ParameterIds::compPreEq);     ///< 0 or 1
+    float compPreEq = parameterDefaultOf (ParameterIds::compPreEq);       ///< 0 or 1
 
     /** Returns the preset with its 48 values in the bank's fixed order; values are copied unchanged.
         May allocate. */

@@ -37,7 +37,7 @@ juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::Str
 bool hasPresetIdentity (const juce::ValueTree& element)
 {
     return element.hasProperty (StateFormat::factoryPresetIndex) || element.hasProperty (StateFormat::factoryPresetDirty)
-        || element.hasProperty (StateFormat::userPresetName);
+           || element.hasProperty (StateFormat::userPresetName);
 }
 
 float defaultValueOf (const juce::RangedAudioParameter& parameter)

@@ -34,8 +34,8 @@ struct ParameterChoices
 /** One parameter: everything the layout, the per-chunk reads and the preset bank need to know. */
 struct ParameterRow
 {
-    const char* id;          ///< a ParameterIds constant
-    const char* name;        ///< shown by hosts
+    const char* id;   ///< a ParameterIds constant
+    const char* name; ///< shown by hosts
     ParameterKind kind;
     float start, end, shape; ///< range; shape is the step (linear) or the centre (skewed, time, drive)
     float defaultValue;      ///< own units; a choice index; 0 or 1 for toggles
@@ -45,7 +45,7 @@ struct ParameterRow
         differ from the default on purpose. */
     float readFallback;
     /** Where the per-chunk read stores the value. */
-    float ChunkParameters::* chunkField;
+    float ChunkParameters::*chunkField;
     /** Place in a base preset's value list; -1 when base presets leave the parameter alone. */
     int basePresetPosition;
     ParameterChoices choices;

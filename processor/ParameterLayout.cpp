@@ -129,19 +129,16 @@ juce::NormalisableRange<float> makeLogFrequencyRange (float min, float max)
 juce::NormalisableRange<float> makeHighPassRange (float max)
 {
     return { 0.0f, max,
-             [] (float, float hi, float p)
-             {
+             [] (float, float hi, float p) {
                  p = juce::jlimit (0.0f, 1.0f, p);
                  return p < 0.05f ? 0.0f : 20.0f * std::exp (std::log (hi / 20.0f) * (p - 0.05f) / 0.95f);
              },
-             [] (float, float hi, float v)
-             {
+             [] (float, float hi, float v) {
                  if (! std::isfinite (v) || v <= 0.0f)
                      return 0.0f;
                  return 0.05f + 0.95f * std::log (juce::jlimit (20.0f, hi, v) / 20.0f) / std::log (hi / 20.0f);
              },
-             [] (float, float hi, float v)
-             {
+             [] (float, float hi, float v) {
                  if (! std::isfinite (v) || v <= 0.0f)
                      return 0.0f;
                  return juce::jlimit (20.0f, hi, roundHalfAwayFromZero (v));
@@ -151,19 +148,16 @@ juce::NormalisableRange<float> makeHighPassRange (float max)
 juce::NormalisableRange<float> makeLowPassRange (float min, float max)
 {
     return { 0.0f, max,
-             [min] (float, float hi, float p)
-             {
+             [min] (float, float hi, float p) {
                  p = juce::jlimit (0.0f, 1.0f, p);
                  return p > 0.95f ? 0.0f : min * std::exp (std::log (hi / min) * p / 0.95f);
              },
-             [min] (float, float hi, float v)
-             {
+             [min] (float, float hi, float v) {
                  if (! std::isfinite (v) || v <= 0.0f)
                      return 1.0f;
                  return 0.95f * std::log (juce::jlimit (min, hi, v) / min) / std::log (hi / min);
              },
-             [min] (float, float hi, float v)
-             {
+             [min] (float, float hi, float v) {
                  if (! std::isfinite (v) || v <= 0.0f)
                      return 0.0f;
                  return juce::jlimit (min, hi, roundHalfAwayFromZero (v));

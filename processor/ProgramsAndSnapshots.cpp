@@ -105,16 +105,15 @@ bool RWGL7304AudioProcessor::loadFactoryPreset (int index)
     const auto word0 = modificationWord.load();
     beginUndoTransaction ("Load " + preset.name);
 
-    applyPresetScopeValues ([&preset] (const juce::String& id, const juce::RangedAudioParameter& parameter)
-                            {
-                                auto normalised = parameter.getDefaultValue();
+    applyPresetScopeValues ([&preset] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
+        auto normalised = parameter.getDefaultValue();
 
-                                for (const auto& pair : preset.values)
-                                    if (id == pair.parameterId)
-                                        normalised = parameter.convertTo0to1 (pair.value);
+        for (const auto& pair : preset.values)
+            if (id == pair.parameterId)
+                normalised = parameter.convertTo0to1 (pair.value);
 
-                                return normalised;
-                            });
+        return normalised;
+    });
 
     // Only the artist presets carry levels of their own.
     for (const auto& pair : preset.values)

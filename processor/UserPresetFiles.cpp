@@ -32,8 +32,7 @@ juce::Array<juce::File> findUserPresetFiles (const juce::File& folder)
                                                             juce::File::FollowSymlinks::yes))
         files.add (entry.getFile());
 
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0; });
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0; });
     return files;
 }
 
@@ -151,16 +150,15 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
     undoManager.beginNewTransaction ("Load " + presetName);
     const auto sanitised = sanitiseParameterTree (parameterState, parameters);
 
-    applyPresetScopeValues ([&sanitised] (const juce::String& id, const juce::RangedAudioParameter& parameter)
-                            {
-                                const auto child = sanitised.getChildWithProperty (StateFormat::idProperty, id);
-                                double value = 0.0;
+    applyPresetScopeValues ([&sanitised] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
+        const auto child = sanitised.getChildWithProperty (StateFormat::idProperty, id);
+        double value = 0.0;
 
-                                if (varToNumber (child.getProperty (StateFormat::valueProperty), value))
-                                    return parameter.convertTo0to1 (static_cast<float> (value));
+        if (varToNumber (child.getProperty (StateFormat::valueProperty), value))
+            return parameter.convertTo0to1 (static_cast<float> (value));
 
-                                return parameter.getDefaultValue();
-                            });
+        return parameter.getDefaultValue();
+    });
 
     makePresetCurrent (word0, -1, presetName);
     return true;

@@ -10,7 +10,7 @@ packages=(
     fonts-cabin fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     patch
     locales
 )
