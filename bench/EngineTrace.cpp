@@ -1,9 +1,10 @@
 // Writes what an engine gives under a long random run (settings, block lengths, resets and
 // hostile samples drawn from a fixed seed) as raw floats, so that two builds can be compared
-// sample for sample: rwgl_engine_trace <compressor|eq> <sampleRate> <seed> <file>.
+// sample for sample: rwgl_engine_trace <compressor|eq|tone> <sampleRate> <seed> <file>.
 // tools/compare-traces.py reports how many values differ and by how much.
 #include "dsp/CompressorEngine.h"
 #include "dsp/EqEngine.h"
+#include "dsp/ToneSaturationEngine.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -142,13 +143,45 @@ void traceEqualiser (double rate, std::mt19937& random, std::vector<float>& out)
             out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
     }
 }
+void traceTone (double rate, std::mt19937& random, std::vector<float>& out)
+{
+    ToneSaturationEngine engine;
+    engine.prepare (rate, maxBlock, 2);
+    ToneSettings s;
+    Stimulus stimulus { random };
+    juce::AudioBuffer<float> buffer (2, maxBlock);
+
+    for (int block = 0; block < blocks; ++block)
+    {
+        if (chance (random, 5))
+            s.driveDb = chance (random, 10) ? 0.0f : uniform (random, 0.0f, 24.0f);
+        if (chance (random, 5))
+            s.tiltDb = chance (random, 10) ? 0.0f : uniform (random, -6.0f, 6.0f);
+        if (chance (random, 5))
+            s.character = uniform (random, 0.0f, 1.0f);
+        if (chance (random, 1))
+            engine.reset();
+
+        const int n = fillBlock (random, stimulus, buffer);
+        // Now and then a mono block: the second channel's memories are left as they are.
+        const int channels = chance (random, 10) ? 1 : 2;
+        buffer.setSize (channels, n, true, false, true);
+        engine.setParameters (s);
+        engine.process (buffer);
+
+        for (int ch = 0; ch < channels; ++ch)
+            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+
+        buffer.setSize (2, n, true, false, true);
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc != 5)
     {
-        std::fprintf (stderr, "usage: %s <compressor|eq> <sampleRate> <seed> <file>\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <compressor|eq|tone> <sampleRate> <seed> <file>\n", argv[0]);
         return 2;
     }
 
@@ -162,6 +195,8 @@ int main (int argc, char** argv)
         traceCompressor (rate, random, out);
     else if (engine == "eq")
         traceEqualiser (rate, random, out);
+    else if (engine == "tone")
+        traceTone (rate, random, out);
     else
         return 2;
 

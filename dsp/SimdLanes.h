@@ -43,6 +43,32 @@ struct ScalarFloat4
     friend ScalarFloat4 operator/ (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x / y; }); }
     friend ScalarFloat4 min (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x < y ? x : y; }); }
     friend ScalarFloat4 max (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x > y ? x : y; }); }
+    friend ScalarFloat4 abs (ScalarFloat4 a) noexcept { return each (a, a, [] (float x, float) { return std::fabs (x); }); }
+    /** Lanes where a < b take x, the others y. */
+    friend ScalarFloat4 selectLess (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
+    {
+        ScalarFloat4 r;
+
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = a.v[i] < b.v[i] ? x.v[i] : y.v[i];
+
+        return r;
+    }
+    /** The magnitude of each lane of a with the sign bit of the same lane of b. */
+    friend ScalarFloat4 copySign (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return std::copysign (x, y); }); }
+    /** 2^n for lanes holding whole numbers n in -126..127. */
+    static ScalarFloat4 powerOfTwo (ScalarFloat4 n) noexcept
+    {
+        ScalarFloat4 r;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto bits = (uint32_t) ((int32_t) n.v[i] + 127) << 23;
+            std::memcpy (&r.v[i], &bits, sizeof (bits));
+        }
+
+        return r;
+    }
 
     static void interleave (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4& low, ScalarFloat4& high) noexcept
     {
@@ -115,6 +141,21 @@ struct SseFloat4
     // min and max return b when either lane is NaN, as std::min (b, a) and std::max (b, a) do.
     friend SseFloat4 min (SseFloat4 a, SseFloat4 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
     friend SseFloat4 max (SseFloat4 a, SseFloat4 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
+    friend SseFloat4 abs (SseFloat4 a) noexcept { return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) }; }
+    friend SseFloat4 selectLess (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept
+    {
+        const auto mask = _mm_cmplt_ps (a.v, b.v);
+        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+    }
+    friend SseFloat4 copySign (SseFloat4 a, SseFloat4 b) noexcept
+    {
+        const auto sign = _mm_set1_ps (-0.0f);
+        return { _mm_or_ps (_mm_andnot_ps (sign, a.v), _mm_and_ps (sign, b.v)) };
+    }
+    static SseFloat4 powerOfTwo (SseFloat4 n) noexcept
+    {
+        return { _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (_mm_cvttps_epi32 (n.v), _mm_set1_epi32 (127)), 23)) };
+    }
 
     /** (a0, b0, a1, b1) and (a2, b2, a3, b3): two runs of four merged sample by sample. */
     static void interleave (SseFloat4 a, SseFloat4 b, SseFloat4& low, SseFloat4& high) noexcept

@@ -1,5 +1,6 @@
 #include "ToneSaturationEngine.h"
 #include "HalfBandOversampler.h"
+#include "VectorMaths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -111,7 +112,7 @@ inline float clampOutput (float x) noexcept { return std::clamp (finiteOrZero (x
 
 // Both channels run in the low two float lanes of one SSE register. Every lane operation is the
 // IEEE single-precision one the per-channel form used, in the same order, so each lane rounds as
-// before; tanh stays the maths library's, one call per lane.
+// before; the shapers' tanh is a vector evaluation within a few ulp of the maths library's.
 using Lanes = __m128;
 
 inline Lanes splat (float x) noexcept { return _mm_set1_ps (x); }
@@ -512,7 +513,6 @@ struct ToneSaturationEngine::Impl
         auto dcInput = _mm_setr_ps (first.dcInput, second.dcInput, 0.0f, 0.0f);
         auto dcOutput = _mm_setr_ps (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
 
-        const int lanes = right != nullptr ? 2 : 1;
         Lanes inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
         alignas (16) float shaped[saturatorSubBlock][4], shapedCurve[saturatorSubBlock][4] {}, hardCurve[saturatorSubBlock][4];
         float gates[saturatorSubBlock];
@@ -574,15 +574,24 @@ struct ToneSaturationEngine::Impl
                 gates[k] = gate;
             }
 
-            for (int k = 0; k < length; ++k)
+            // Two samples' two lanes per vector tanh. Past the hard-drive threshold only, where
+            // the argument is positive, the hard curve's tanh is taken; elsewhere it is not used.
+            for (int k = 0; k < length; k += 2)
             {
-                for (int lane = 0; lane < lanes; ++lane)
-                {
-                    shapedCurve[k][lane] = std::tanh (shaped[k][lane]);
+                const int second = std::min (k + 1, length - 1);
+                const auto pairOf = [k, second] (const float (*rows)[4])
+                { return simd::Float4::set (rows[k][0], rows[k][1], rows[second][0], rows[second][1]); };
+                alignas (16) float curve[4], hard[4];
+                simd::tanhOf (pairOf (shaped)).store (curve);
+                const auto h = pairOf (hardCurve);
+                selectLess (simd::Float4::zero(), h, simd::tanhOf (h), h).store (hard);
 
-                    // Past the hard-drive threshold only, where the argument is positive.
-                    if (hardCurve[k][lane] > 0.0f)
-                        hardCurve[k][lane] = std::tanh (hardCurve[k][lane]);
+                for (int lane = 0; lane < 2; ++lane)
+                {
+                    shapedCurve[k][lane] = curve[lane];
+                    shapedCurve[second][lane] = curve[2 + lane];
+                    hardCurve[k][lane] = hard[lane];
+                    hardCurve[second][lane] = hard[2 + lane];
                 }
             }
 

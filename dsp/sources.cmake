@@ -30,6 +30,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/LatencyDelayLine.h
     dsp/LatencyDelayLine.cpp
     dsp/SimdLanes.h
+    dsp/VectorMaths.h
     dsp/HalfBandKernel.h
     dsp/HalfBandOversampler.h
     dsp/HalfBandOversampler.cpp
