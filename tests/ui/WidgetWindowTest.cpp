@@ -1,6 +1,11 @@
 #include "ui/ClipLamp.h"
 #include "ui/FilmstripFrames.h"
 #include "ui/FilmstripKnob.h"
+#include "ui/FilmstripMeter.h"
+#include "ui/GateKeyMeter.h"
+#include "ui/GrStepLamps.h"
+#include "ui/KnobBubble.h"
+#include "ui/LevelBars.h"
 #include "ui/PresetStepButton.h"
 #include "ui/SegmentSwitch.h"
 #include "ui/StencilToggle.h"
@@ -41,8 +46,12 @@ struct WidgetWindow : juce::Component
 {
     WidgetWindow()
     {
-        for (auto* c : std::initializer_list<juce::Component*> { &keyToggle, &imageToggle, &segments, &lamp, &knob, &combo, &step })
+        for (auto* c : std::initializer_list<juce::Component*> { &keyToggle, &imageToggle, &segments, &lamp, &knob, &combo, &step,
+                                                                   &stepLamps, &gateMeter, &levelBars, &needle, &bubble })
             addAndMakeVisible (c);
+
+        // The panel makes its bubble ignore the mouse; the meters do so themselves.
+        bubble.setInterceptsMouseClicks (false, false);
 
         juce::Image face (juce::Image::ARGB, 8, 8, false);
         face.clear (face.getBounds(), juce::Colours::grey);
@@ -60,8 +69,15 @@ struct WidgetWindow : juce::Component
         knob.setBounds (10, 60, 50, 50);
         combo.setBounds (70, 60, 200, 44);
         step.setBounds (280, 60, 44, 44);
-        setSize (400, 130);
+        stepLamps.setBounds (10, 130, 66, 24);
+        gateMeter.setBounds (90, 130, 64, 145);
+        levelBars.setBounds (160, 130, 80, 248);
+        needle.setBounds (250, 130, 160, 116);
+        bubble.setBounds (250, 260, 110, 30);
+        setSize (420, 390);
     }
+
+    void mouseDown (const juce::MouseEvent&) override { ++clicksReachingThePanel; }
 
     ~WidgetWindow() override { combo.setLookAndFeel (nullptr); }
 
@@ -73,6 +89,12 @@ struct WidgetWindow : juce::Component
     FilmstripKnob knob { juce::Image (juce::Image::ARGB, 4, 73 * 4, true), 73, knobFrameMap() };
     panel::TransportSafeComboBox combo;
     panel::PresetStepButton step { "Next preset" };
+    GrStepLamps stepLamps;
+    panel::GateKeyMeter gateMeter;
+    panel::LevelBars levelBars;
+    panel::FilmstripMeter needle;
+    panel::KnobBubble bubble { nullptr };
+    int clicksReachingThePanel = 0;
 };
 
 TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
@@ -124,6 +146,12 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
     EXPECT_EQ (stepClicks, 1);
     EXPECT_DOUBLE_EQ (window.knob.getValue(), 0.3) << "a click does not move the knob";
     EXPECT_FALSE (window.knob.hasPendingMouseDown());
+    EXPECT_EQ (window.clicksReachingThePanel, 0);
+
+    for (auto* passive : std::initializer_list<juce::Component*> { &window.stepLamps, &window.gateMeter, &window.levelBars, &window.needle,
+                                                                   &window.bubble })
+        click (*passive, { 20.0f, 20.0f });
+    EXPECT_EQ (window.clicksReachingThePanel, 5) << "meters and the bubble let clicks through to the panel";
 
     click (window.combo, { 100.0f, 22.0f });
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
