@@ -140,7 +140,8 @@ public:
     float getGateGainReductionDb() const noexcept { return gateEngine.getGainReductionDb(); }
     /** The compressor's largest gain reduction of its last process call, dB. */
     float getCompressorPeakGainReductionDb() const noexcept { return compressorEngine.getPeakGainReductionDb(); }
-    /** True when the host has enabled the key input bus with at least one channel. */
+    /** True when the host has enabled the key input bus with at least one channel; the chain reads the key
+        only then. Any thread. */
     bool isSidechainInputAvailable() const noexcept;
     /** Switches the analyser producer; each switch changes the whole enable word. */
     void setAnalyserEnabled (bool enabled) noexcept;

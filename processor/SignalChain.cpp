@@ -78,16 +78,12 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
     juce::AudioBuffer<float> sidechainView;
     const juce::AudioBuffer<float>* sidechain = nullptr;
 
-    if (getBusCount (true) >= 2)
+    if (isSidechainInputAvailable())
     {
-        if (auto* bus = getBus (true, 1); bus != nullptr && bus->isEnabled() && ! bus->getCurrentLayout().isDisabled()
-                                          && bus->getNumberOfChannels() > 0)
-        {
-            sidechainView = getBusBuffer (buffer, true, 1);
+        sidechainView = getBusBuffer (buffer, true, 1);
 
-            if (sidechainView.getNumChannels() > 0)
-                sidechain = &sidechainView;
-        }
+        if (sidechainView.getNumChannels() > 0)
+            sidechain = &sidechainView;
     }
 
     constexpr auto bypassRow = parameterRowOf (ParameterIds::globalBypass);
