@@ -271,8 +271,17 @@ void Canvas::createPresetRow()
     addAndMakeVisible (abSwitch);
     abSwitch.onChange = [this] (int index) { handleSnapshotSwitch (index); };
 
-    undoButton.onClick = [this] { processor.undo(); };
-    redoButton.onClick = [this] { processor.redo(); };
+    // A wheel step right after an undo or redo must not join the transaction JUCE opens after it.
+    undoButton.onClick = [this]
+    {
+        endWheelGesture();
+        processor.undo();
+    };
+    redoButton.onClick = [this]
+    {
+        endWheelGesture();
+        processor.redo();
+    };
 
     copyButton.setClickingTogglesState (false);
     addAndMakeVisible (copyButton);
@@ -285,6 +294,7 @@ void Canvas::createPresetRow()
     presetCombo.setName ("Factory preset");
     presetCombo.setDescription ("Factory preset; an asterisk means the preset was edited.");
     presetCombo.setTextWhenNothingSelected ("Presets");
+    createPresetBrowser();
     rebuildPresetMenu();
     presetCombo.onBeforePopup = [this] { rebuildPresetMenu(); };
     presetCombo.onChange = [this] { handlePresetMenuChoice(); };
@@ -349,11 +359,17 @@ void Canvas::bindKnob (FilmstripKnob& knob, const juce::String& parameterId)
         return;
 
     knob.proportionStep = parameterId == "sat.driveDb" ? 0.01 : 0.0;
-    knobAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, nullptr));
-    knob.textFromValueFunction = [parameter] (double value) { return formatKnobValueText (*parameter, value); };
-    knob.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::ModifierKeys::altModifier);
+    attachKnob (knob, *parameter, knobAttachments);
+}
+
+void Canvas::attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
+                         std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments)
+{
+    attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter, knob, nullptr));
+    knob.textFromValueFunction = [p = &parameter] (double value) { return formatKnobValueText (*p, value); };
+    knob.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()), juce::ModifierKeys::altModifier);
     knob.updateText();
-    knob.getProperties().set ("paramId", parameterId);
+    knob.getProperties().set ("paramId", parameter.getParameterID());
 }
 
 juce::RangedAudioParameter* Canvas::knobParameter (const juce::Component& component) const
@@ -608,28 +624,4 @@ void Canvas::updateTimerState()
         startTimerHz (60);
 }
 
-//==============================================================================
-// The panel's meters, hover help, wheel and mode changes, workspace opening and preset browser
-// arrive with the interaction code; until then these keep their places and do nothing.
-
-void Canvas::timerCallback() {}
-void Canvas::mouseEnter (const juce::MouseEvent&) {}
-void Canvas::mouseExit (const juce::MouseEvent&) {}
-void Canvas::mouseDown (const juce::MouseEvent&) {}
-void Canvas::mouseDrag (const juce::MouseEvent&) {}
-void Canvas::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
-void Canvas::mouseDoubleClick (const juce::MouseEvent&) {}
-void Canvas::changeCompressorMode (int) {}
-void Canvas::changeEqCharacter (int) {}
-void Canvas::onCompressorModeChanged (float) {}
-void Canvas::bindSharedCompressorKnobs (int) {}
-void Canvas::setWorkspaceOpen (bool) {}
-void Canvas::handleCompareChanged (bool) {}
-void Canvas::handleSnapshotSwitch (int) {}
-void Canvas::handleScaleMenuChoice() {}
-void Canvas::rebuildPresetMenu() {}
-void Canvas::refreshPresetRow() {}
-void Canvas::handlePresetMenuChoice() {}
-void Canvas::stepFactoryPreset (int) {}
-void Canvas::closeDialogs() {}
 } // namespace rwgl7304::ui::panel

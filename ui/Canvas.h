@@ -10,6 +10,7 @@
 #include "ui/KnobBubble.h"
 #include "ui/LevelBars.h"
 #include "ui/ParameterBindings.h"
+#include "ui/PresetBrowser.h"
 #include "ui/PresetStepButton.h"
 #include "ui/SegmentSwitch.h"
 #include "ui/StencilToggle.h"
@@ -95,10 +96,18 @@ private:
     void stopWatchingAncestors();
 
     void bindKnob (FilmstripKnob& knob, const juce::String& parameterId);
+    /** Attaches a knob to a parameter: value, text, double-click default and "paramId". */
+    void attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
+                     std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments);
     void beginUndoForParameter (const juce::String& parameterName);
     void endWheelGesture();
 
-    // Filled in by the panel's interaction, timer and preset-browser code.
+    // Interaction (CanvasInteraction.cpp).
+    FilmstripKnob* knobOfEvent (const juce::MouseEvent&) const;
+    void showKnobBubble (const juce::MouseEvent&, bool pressed);
+    void showHoverHint (juce::Component& control);
+    void hideHint();
+    void setBubbleText (const juce::String& text);
     void changeCompressorMode (int index);
     void changeEqCharacter (int index);
     void onCompressorModeChanged (float value);
@@ -107,6 +116,14 @@ private:
     void handleCompareChanged (bool on);
     void handleSnapshotSwitch (int index);
     void handleScaleMenuChoice();
+    void releaseWorkspaceClicksWhenDue (juce::uint32 now);
+    void releaseWorkspaceClicks();
+
+    // The timer (CanvasTimer.cpp).
+    bool presetRowIsStale() const;
+
+    // The preset row (CanvasPresetRow.cpp).
+    void createPresetBrowser();
     void rebuildPresetMenu();
     void refreshPresetRow();
     void handlePresetMenuChoice();
@@ -139,12 +156,17 @@ private:
     TransportSafeComboBox presetCombo, scaleCombo;
     PresetStepButton previousPresetButton, nextPresetButton;
     juce::Array<juce::File> userPresetFiles;
+    std::unique_ptr<PresetBrowser> presetBrowser;
     GateKeyMeter gateMeter;
     LevelBars levelBars;
     EqAnalyzer analyser;
     EqWorkspace workspace;
     bool workspaceOpen = false;
     std::vector<juce::Component*> hiddenForWorkspace;
+    /** While set, the workspace takes no clicks: the second click of the double-click that
+        opened it must not press what lies under it. */
+    bool workspaceClicksHeld = false;
+    juce::uint32 workspaceOpenedMs = 0;
     ClipLamp inputClipLamp, outputClipLamp;
     KnobBubble bubble;
     juce::Component* bubbleKnob = nullptr;
@@ -167,6 +189,8 @@ private:
     float inputLevelDb[2] { -120.0f, -120.0f };
     float outputLevelDb[2] { -120.0f, -120.0f };
     MillisecondClock millisecondClock;
+
+    friend struct CanvasTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Canvas)
 };

@@ -5,6 +5,9 @@ target_sources(RWGlide04 PRIVATE
     ui/AnalyserResponse.cpp
     ui/Canvas.h
     ui/Canvas.cpp
+    ui/CanvasInteraction.cpp
+    ui/CanvasPresetRow.cpp
+    ui/CanvasTimer.cpp
     ui/ClipLamp.h
     ui/ClipLamp.cpp
     ui/ComboBoxGeometry.h

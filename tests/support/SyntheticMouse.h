@@ -26,6 +26,19 @@ inline juce::MouseEvent event (juce::Component& component, juce::Point<float> po
              wasDragged };
 }
 
+/** A wheel movement as a window system reports it; X11 itself sends no reversed, horizontal or
+    inertial ones. */
+inline juce::MouseWheelDetails wheel (float deltaX, float deltaY, bool reversed = false, bool inertial = false)
+{
+    juce::MouseWheelDetails details {};
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    details.isReversed = reversed;
+    details.isSmooth = false;
+    details.isInertial = inertial;
+    return details;
+}
+
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 inline const juce::ModifierKeys shiftLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
 inline const juce::ModifierKeys altLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier };

@@ -182,6 +182,14 @@ void EditorRig::doubleClick (juce::Point<float> peer)
     pause();
 }
 
+void EditorRig::wheel (juce::Point<float> peer, const juce::MouseWheelDetails& details)
+{
+    clock += 16;
+    auto* window = editorWindow->getPeer();
+    jassert (window != nullptr);
+    window->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, peer, clock, details);
+}
+
 void EditorRig::pause()
 {
     clock += 2000;

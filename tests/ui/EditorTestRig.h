@@ -64,6 +64,9 @@ public:
     void release (juce::Point<float> peer);
     void click (juce::Point<float> peer, juce::ModifierKeys mods = {});
     void doubleClick (juce::Point<float> peer);
+    /** A wheel event at a point, as the window system would send it (X11 itself sends no
+        inertial, reversed or horizontal ones). */
+    void wheel (juce::Point<float> peer, const juce::MouseWheelDetails& details);
     /** Leaves enough time after the last event that the next click is a new one. */
     void pause();
 

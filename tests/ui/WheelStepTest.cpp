@@ -1,6 +1,7 @@
 #include "ui/WheelStep.h"
 
 #include "tests/support/ParameterStateHolder.h"
+#include "tests/support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,7 @@ namespace
 {
 using namespace rwgl7304::ui;
 
-juce::MouseWheelDetails wheel (float deltaX, float deltaY, bool reversed = false, bool inertial = false)
-{
-    juce::MouseWheelDetails details {};
-    details.deltaX = deltaX;
-    details.deltaY = deltaY;
-    details.isReversed = reversed;
-    details.isSmooth = false;
-    details.isInertial = inertial;
-    return details;
-}
+using testmouse::wheel;
 
 TEST (WheelStep, EachEventMovesTheKnobByItsRule)
 {

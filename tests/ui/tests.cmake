@@ -10,6 +10,7 @@ rwgl_add_test(rwgl_ui_layout_tests
 
 rwgl_add_test(rwgl_ui_panel_model_tests
     support/ParameterStateHolder.h
+    support/SyntheticMouse.h
     ui/MeterBallisticsTest.cpp
     ui/ValueBubbleTest.cpp
     ui/WheelStepTest.cpp
@@ -101,10 +102,15 @@ target_link_libraries(rwgl_preset_browser_tests PRIVATE X11)
 
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_test(rwgl_panel_tests
-    support/GuiTestEnvironment.cpp
     support/PendingMessages.h
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
-    ui/ModeChangesTest.cpp)
+    ui/EditorTestRig.h
+    ui/EditorTestRig.cpp
+    support/SyntheticMouse.h
+    ui/CanvasTestAccess.h
+    ui/ModeChangesTest.cpp
+    ui/PanelTimerTest.cpp
+    ui/PanelInteractionTest.cpp)
 target_include_directories(rwgl_panel_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_panel_tests PRIVATE X11)
