@@ -2,6 +2,7 @@
 #include "ui/FilmstripKnob.h"
 #include "ui/FilmstripMeter.h"
 #include "ui/KeyCapGeometry.h"
+#include "ui/LevelBars.h"
 #include "ui/StencilToggle.h"
 #include "ui/UiFonts.h"
 #include "ui/UiPalette.h"
@@ -318,4 +319,26 @@ TEST (FilmstripKnobPixels, BelowHalfSizeTheStripIsAveragedNotAliased)
             for (int x = 1; x < image.getWidth() - 1; ++x)
                 EXPECT_NEAR (image.getPixelAt (x, y).getRed(), 128, 24) << "scale " << scale << " at " << x << ", " << y;
     }
+}
+
+TEST (LevelBarsPixels, ThePeakSegmentIsDimmerThanALitOneAndBrighterThanADarkOne)
+{
+    panel::LevelBars bars;
+    bars.setSize (80, 248);
+    bars.setLevels (0.0f, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        bars.setLevels (-120.0f, -120.0f, -120.0f, 0.0f); // input left: level -11 dB, peak -4 dB; output right full
+
+    const auto image = render (bars, 2.0f);
+    // The centre of segment n (0 at the bottom) of the bar whose left edge is at x.
+    const auto segment = [&image] (float x, int n)
+    {
+        const auto top = 4.120f + 10.0703f * static_cast<float> (23 - n);
+        return image.getPixelAt (juce::roundToInt ((x + 3.3f) * 2.0f), juce::roundToInt ((top + 3.7f) * 2.0f)).getPerceivedBrightness();
+    };
+
+    const auto peak = segment (4.276f, 21), lit = segment (68.590f, 21), dark = segment (4.276f, 20);
+    EXPECT_GT (lit, peak + 0.02f) << "lit " << lit << ", peak " << peak;
+    EXPECT_GT (peak, dark + 0.1f) << "peak " << peak << ", dark " << dark;
+    EXPECT_LT (segment (4.276f, 22), dark) << "nothing above the peak";
 }
