@@ -7,17 +7,7 @@ namespace
 {
 using editortest::EditorRig;
 using editortest::pump;
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (RWGL_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
+using editortest::writeScreenshot;
 
 /** Renders the editor at several scales and the EQ workspace into the build tree, for looking at. */
 TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
@@ -32,7 +22,7 @@ TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
         rig.open();
         const auto shot = rig.editor().createComponentSnapshot (rig.editor().getLocalBounds());
         EXPECT_EQ (shot.getWidth(), rig.editor().getWidth());
-        writePng (shot, "editor_" + juce::String (percent) + ".png");
+        writeScreenshot (shot, "editor_" + juce::String (percent) + ".png");
 
         if (percent == 200)
         {
@@ -40,7 +30,7 @@ TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
             auto* knob = rig.canvas().findKnob ("eq.air.frequency");
             ASSERT_NE (knob, nullptr);
             const auto area = rig.editor().getLocalArea (knob, knob->getLocalBounds()).expanded (60);
-            writePng (rig.editor().createComponentSnapshot (area), "editor_200_hf_corner.png");
+            writeScreenshot (rig.editor().createComponentSnapshot (area), "editor_200_hf_corner.png");
         }
 
         if (percent == 100)
@@ -49,7 +39,7 @@ TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
             workspace.setVisible (true);
             workspace.toFront (false);
             pump (20);
-            writePng (rig.editor().createComponentSnapshot (rig.editor().getLocalBounds()), "workspace_100.png");
+            writeScreenshot (rig.editor().createComponentSnapshot (rig.editor().getLocalBounds()), "workspace_100.png");
         }
     }
 }

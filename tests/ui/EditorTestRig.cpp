@@ -68,6 +68,17 @@ bool runUntil (const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+void writeScreenshot (const juce::Image& image, const juce::String& fileName)
+{
+    const juce::File folder (RWGL_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

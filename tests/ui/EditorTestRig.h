@@ -29,6 +29,9 @@ struct GestureCounter final : juce::AudioProcessorListener
 /** Runs the message loop until `done` holds or `timeoutMs` passed; true when it held. */
 bool runUntil (const std::function<bool()>& done, int timeoutMs = 2000);
 
+/** Writes a render into the build tree's screenshot folder, for looking at. */
+void writeScreenshot (const juce::Image& image, const juce::String& fileName);
+
 /** Runs the message loop for a while. */
 void pump (int milliseconds = 50);
 

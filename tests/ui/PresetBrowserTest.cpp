@@ -1,39 +1,18 @@
 #include "processor/PluginProcessor.h"
 #include "tests/support/PendingMessages.h"
+#include "tests/support/TemporaryHome.h"
 #include "ui/PresetBrowser.h"
 #include "ui/VintageLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
 using namespace rwgl7304::ui;
 using rwgl7304::ui::panel::PresetBrowser;
 using rwgl7304::ui::panel::TransportSafeComboBox;
-
-juce::File browserHome;
-
-/** A private HOME for user presets and the trash (the display and the GUI session are the shared
-    test environment's). */
-class BrowserHomeEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        browserHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("rwgl-browser-home-" + juce::String ((int) ::getpid()));
-        browserHome.deleteRecursively();
-        ASSERT_TRUE (browserHome.createDirectory().wasOk());
-        ::setenv ("HOME", browserHome.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override { browserHome.deleteRecursively(); }
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new BrowserHomeEnvironment());
 
 using testmessages::runPendingMessages;
 
@@ -55,7 +34,7 @@ protected:
             GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
 
         for (const auto* path : { ".config", ".local", ".Trash" })
-            browserHome.getChildFile (path).deleteRecursively();
+            testhome::folder().getChildFile (path).deleteRecursively();
 
         browser = std::make_unique<PresetBrowser> (processor, combo, lookAndFeel, userPresetFiles, openDialogs,
                                                    PresetBrowser::Hooks { [this] { refreshRow(); }, [this] { ++loadsAnnounced; } });

@@ -94,6 +94,8 @@ target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${C
 rwgl_add_test(rwgl_preset_browser_tests
     support/GuiTestEnvironment.cpp
     support/PendingMessages.h
+    support/TemporaryHome.h
+    support/TemporaryHome.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/PresetBrowserTest.cpp)
@@ -103,6 +105,8 @@ target_link_libraries(rwgl_preset_browser_tests PRIVATE X11)
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_test(rwgl_panel_tests
     support/PendingMessages.h
+    support/TemporaryHome.h
+    support/TemporaryHome.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/EditorTestRig.h
@@ -111,6 +115,9 @@ rwgl_add_test(rwgl_panel_tests
     ui/CanvasTestAccess.h
     ui/ModeChangesTest.cpp
     ui/PanelTimerTest.cpp
-    ui/PanelInteractionTest.cpp)
+    ui/PanelInteractionTest.cpp
+    ui/PanelPresetRowTest.cpp
+    ui/PanelScreenshotTest.cpp)
 target_include_directories(rwgl_panel_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
 target_link_libraries(rwgl_panel_tests PRIVATE X11)
