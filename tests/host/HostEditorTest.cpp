@@ -1,7 +1,9 @@
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -113,5 +115,54 @@ TEST (HostedEditor, OpensAtTheScaleTheStateCarries)
     EXPECT_EQ (editor->getWidth(), 2376);
     EXPECT_EQ (editor->getHeight(), 1260);
     closeEditor (*plugin, editor);
+}
+TEST (HostedEditor, StaysOpenWhileAudioRunsAndTheHostChangesProgramAndState)
+{
+    SKIP_WITHOUT_DISPLAY();
+    auto plugin = host::loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    const auto saved = stateOf (*plugin);
+
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+
+    // The host's audio thread keeps going while its message thread switches programs and restores
+    // states under the open editor, whose timer meanwhile reads the meters and refreshes its row.
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (2, 512);
+                           juce::MidiBuffer midi;
+                           juce::Random random (7);
+
+                           while (running.load())
+                           {
+                               for (int c = 0; c < 2; ++c)
+                                   for (int i = 0; i < buffer.getNumSamples(); ++i)
+                                       buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
+
+                               plugin->processBlock (buffer, midi);
+                               ++blocks;
+                               std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                           }
+                       });
+
+    for (int round = 0; round < 6; ++round)
+    {
+        plugin->setCurrentProgram ((round * 5 + 3) % 29);
+        pump (50);
+        plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        pump (50);
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 20);
+
+    closeEditor (*plugin, editor);
+    EXPECT_GT (stateOf (*plugin).getSize(), 0u);
+    plugin->releaseResources();
 }
 } // namespace
