@@ -3,63 +3,79 @@
 # copied into the build tree, the patches are applied to the copies, and the JUCE targets are
 # pointed at the copies. Include this after find_package(JUCE) and before the first target.
 #
-# RWGL_JUCE_MODULES_DIR is the original module tree and RWGL_JUCE_PATCHED_MODULES_DIR the
-# folder holding the patched copies, for targets that must build against the original.
+# RWGL_JUCE_MODULES_DIR is the original module tree, RWGL_JUCE_PATCHED_MODULES_DIR the folder
+# holding the patched copies.
 
 set(RWGL_JUCE_MODULES_DIR "${JUCE_MODULES_DIR}")
 set(RWGL_JUCE_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
 
 # Applied in this order; each file's header says why it exists.
+set(rwgl_juce_patch_dir "${CMAKE_CURRENT_LIST_DIR}/../third_party/juce-patches")
 set(rwgl_juce_patches
-    "${CMAKE_CURRENT_LIST_DIR}/../third_party/juce-patches/0001-vst3-input-mapping-by-reference.patch")
+    "${rwgl_juce_patch_dir}/0001-vst3-input-mapping-by-reference.patch"
+    "${rwgl_juce_patch_dir}/0002-parameter-listeners-without-audio-thread-locks.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)
 
-# The modules the patches touch: the first path component after "+++ b/".
-set(rwgl_patched_modules)
-set(rwgl_patch_digest "${RWGL_JUCE_MODULES_DIR}")
-foreach(patch_file IN LISTS rwgl_juce_patches)
-    file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ b/")
-    foreach(line IN LISTS targets)
-        string(REGEX REPLACE "^\\+\\+\\+ b/([^/]+)/.*" "\\1" module "${line}")
-        list(APPEND rwgl_patched_modules "${module}")
+# rwgl_patch_juce_modules(<folder> <modules out-var> <patch>...): copies every module the patches
+# touch (the first path component after "+++ b/") into <folder> and applies the patches there.
+# The copies are only redone when the list of patches or a patch changes, so a re-configure
+# does not touch their time stamps and rebuild JUCE.
+function(rwgl_patch_juce_modules folder modules_var)
+    set(modules)
+    set(digest "${RWGL_JUCE_MODULES_DIR}")
+    foreach(patch_file IN LISTS ARGN)
+        file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ b/")
+        foreach(line IN LISTS targets)
+            string(REGEX REPLACE "^\\+\\+\\+ b/([^/]+)/.*" "\\1" module "${line}")
+            list(APPEND modules "${module}")
+        endforeach()
+        file(SHA256 "${patch_file}" patch_digest)
+        string(APPEND digest ";${patch_file}=${patch_digest}")
     endforeach()
-    file(SHA256 "${patch_file}" digest)
-    string(APPEND rwgl_patch_digest ";${patch_file}=${digest}")
-endforeach()
-list(REMOVE_DUPLICATES rwgl_patched_modules)
+    list(REMOVE_DUPLICATES modules)
+    set(${modules_var} ${modules} PARENT_SCOPE)
 
-# Copy and patch again only when a patch changed, so a re-configure does not touch the copies'
-# time stamps and rebuild JUCE.
-set(rwgl_patch_stamp "${RWGL_JUCE_PATCHED_MODULES_DIR}/../patches.stamp")
-set(rwgl_old_digest "")
-if(EXISTS "${rwgl_patch_stamp}")
-    file(READ "${rwgl_patch_stamp}" rwgl_old_digest)
-endif()
+    set(stamp "${folder}.stamp")
+    set(old_digest "")
+    if(EXISTS "${stamp}")
+        file(READ "${stamp}" old_digest)
+    endif()
+    if(old_digest STREQUAL digest)
+        return()
+    endif()
 
-if(NOT rwgl_old_digest STREQUAL rwgl_patch_digest)
-    file(REMOVE_RECURSE "${RWGL_JUCE_PATCHED_MODULES_DIR}")
-    file(MAKE_DIRECTORY "${RWGL_JUCE_PATCHED_MODULES_DIR}")
-    foreach(module IN LISTS rwgl_patched_modules)
-        file(COPY "${RWGL_JUCE_MODULES_DIR}/${module}" DESTINATION "${RWGL_JUCE_PATCHED_MODULES_DIR}")
+    file(REMOVE_RECURSE "${folder}")
+    file(MAKE_DIRECTORY "${folder}")
+    foreach(module IN LISTS modules)
+        file(COPY "${RWGL_JUCE_MODULES_DIR}/${module}" DESTINATION "${folder}")
     endforeach()
-    foreach(patch_file IN LISTS rwgl_juce_patches)
+    foreach(patch_file IN LISTS ARGN)
         get_filename_component(patch_name "${patch_file}" NAME)
         execute_process(
             COMMAND "${RWGL_PATCH_PROGRAM}" -p1 --forward --batch --no-backup-if-mismatch -i "${patch_file}"
-            WORKING_DIRECTORY "${RWGL_JUCE_PATCHED_MODULES_DIR}"
+            WORKING_DIRECTORY "${folder}"
             RESULT_VARIABLE result
             OUTPUT_VARIABLE output
             ERROR_VARIABLE output)
         if(NOT result EQUAL 0)
-            file(REMOVE_RECURSE "${RWGL_JUCE_PATCHED_MODULES_DIR}")
+            file(REMOVE_RECURSE "${folder}")
             message(FATAL_ERROR "JUCE patch ${patch_name} does not apply to ${RWGL_JUCE_MODULES_DIR}:\n${output}")
         endif()
-        message(STATUS "Applied JUCE patch ${patch_name}")
+        message(STATUS "Applied JUCE patch ${patch_name} in ${folder}")
     endforeach()
-    file(WRITE "${rwgl_patch_stamp}" "${rwgl_patch_digest}")
-endif()
+    file(WRITE "${stamp}" "${digest}")
+endfunction()
+
+rwgl_patch_juce_modules("${RWGL_JUCE_PATCHED_MODULES_DIR}" rwgl_patched_modules ${rwgl_juce_patches})
+
+# The same without the wrapper's allocation fix, for a test binary that shows the counter sees
+# it; everything else must match the product library, whose JUCE classes the patches change.
+set(RWGL_JUCE_WITHOUT_WRAPPER_FIX_DIR "${CMAKE_BINARY_DIR}/juce-patched/without-wrapper-fix")
+set(rwgl_other_patches ${rwgl_juce_patches})
+list(FILTER rwgl_other_patches EXCLUDE REGEX "/0001-[^/]*$")
+rwgl_patch_juce_modules("${RWGL_JUCE_WITHOUT_WRAPPER_FIX_DIR}" rwgl_unused ${rwgl_other_patches})
 
 # Every JUCE target that names files of a patched module now names the copy instead.
 get_property(rwgl_juce_targets GLOBAL PROPERTY _juce_module_names)

@@ -33,10 +33,7 @@ struct ProcessReport
     // call of a run tells which it is); every call must take it exactly once.
     const void* callbackLock = nullptr;
     int64_t callbackLockTaken = 0;
-    // Any other lock is a fault, except, still, the parameter listener locks: a host parameter
-    // change reaches the processor through JUCE's setValueNotifyingHost, which takes the
-    // parameter's listener lock and, for the parameter-state's parameters, the state adapter's
-    // listener lock: at most two per changed parameter.
+    // Any other lock is a fault.
     int64_t otherLockCalls = 0;
     std::string firstProblem;
 
@@ -62,9 +59,7 @@ struct ProcessReport
         const bool callbackLockOnce = std::any_of (counts.locks.begin(), counts.locks.begin() + counts.numLocks,
                                                    [this] (const LockUse& use) { return use.object == callbackLock && use.times == 1; });
 
-        const bool onlyListenerLocks = other <= 2 * (int64_t) changedParameters;
-
-        if (firstProblem.empty() && (counts.allocations != 0 || counts.frees != 0 || ! onlyListenerLocks || ! callbackLockOnce || counts.tooManyLocks))
+        if (firstProblem.empty() && (counts.allocations != 0 || counts.frees != 0 || other != 0 || ! callbackLockOnce || counts.tooManyLocks))
         {
             std::ostringstream text;
             text << "call " << calls << " (" << numSamples << " samples): " << counts.allocations << " allocations, "
@@ -123,6 +118,7 @@ struct RunPlan
     int minimumBlocks;
     bool automation;
     bool programChanges;
+    bool sidechainSwitching = false; ///< the host switches the sidechain between block sizes
 };
 
 constexpr int32 maxBlockSize = 8192;
@@ -242,6 +238,12 @@ ProcessReport run (RawVst3Plugin& plugin, bool sidechainActive, const RunPlan& p
                 }
             });
 
+            if (plan.sidechainSwitching)
+            {
+                sidechainActive = ! sidechainActive;
+                plugin.component().activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kInput, 1, sidechainActive);
+            }
+
             if (plan.programChanges && declared.hasProgram && declared.programSteps > 0)
             {
                 program = (program + 7) % (declared.programSteps + 1);
@@ -266,6 +268,7 @@ void expectRealtimeSafe (const ProcessReport& report)
     EXPECT_EQ (report.allocations, 0) << report.summary();
     EXPECT_EQ (report.frees, 0) << report.summary();
     EXPECT_EQ (report.callbackLockTaken, report.calls) << report.summary();
+    EXPECT_EQ (report.otherLockCalls, 0) << report.summary();
     EXPECT_EQ (report.firstProblem, "");
 }
 
@@ -281,15 +284,13 @@ TEST_P (Vst3ProcessCall, AllocatesNothingAndTakesNoUnexpectedLock)
     ASSERT_TRUE (plugin.declaredParameters().hasBypass);
     ASSERT_TRUE (plugin.declaredParameters().hasProgram);
 
-    // Audio, re-setups, bus states and program changes, without host automation: the callback
-    // lock is the only lock.
+    // Audio, re-setups, bus states and program changes, without host automation.
     auto plain = everyCase;
     plain.automation = false;
     const auto plainReport = run (plugin, sidechainActive, plain);
     std::cout << "without automation: " << plainReport.summary() << "\n";
 
     expectRealtimeSafe (plainReport);
-    EXPECT_EQ (plainReport.otherLockCalls, 0) << plainReport.summary();
 
     // The same with several points for several parameters and the bypass in every block.
     const auto report = run (plugin, sidechainActive, everyCase);
@@ -301,8 +302,23 @@ TEST_P (Vst3ProcessCall, AllocatesNothingAndTakesNoUnexpectedLock)
 INSTANTIATE_TEST_SUITE_P (Sidechain, Vst3ProcessCall, ::testing::Values (true, false),
                           [] (const auto& info) { return info.param ? std::string ("Active") : std::string ("Inactive"); });
 
-// The same binary built against the unpatched JUCE wrapper: the counter must see the copy of each
-// input bus's channel mapping, one allocation and one free per input bus per call.
+// Some hosts switch buses on and off while processing, against the rules; the calls after the
+// switch must still be clean.
+TEST (Vst3ProcessCall, SwitchingTheSidechainWhileProcessingAllocatesNothing)
+{
+    RawVst3Plugin plugin (RWGL_BUNDLE_BINARY);
+    ASSERT_EQ (plugin.error(), "");
+
+    auto switching = everyCase;
+    switching.sidechainSwitching = true;
+    const auto report = run (plugin, true, switching);
+    std::cout << "sidechain switched between block sizes: " << report.summary() << "\n";
+
+    expectRealtimeSafe (report);
+}
+
+// The same binary built without the wrapper's allocation fix: the counter must see the copy of
+// each input bus's channel mapping, one allocation and one free per input bus per call.
 TEST (Vst3ProcessCallCounter, SeesTheUnpatchedWrapperAllocate)
 {
     RawVst3Plugin plugin (RWGL_UNPATCHED_BINARY);

@@ -60,12 +60,13 @@ set_property(TARGET rwgl_vst3_process_tests APPEND PROPERTY LINK_DEPENDS "${CMAK
 add_dependencies(rwgl_vst3_process_tests RWGlide04_VST3 rwgl_unpatched_vst3)
 gtest_discover_tests(rwgl_vst3_process_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)
 
-# The plug-in binary once more, its VST3 wrapper compiled against Debian's JUCE modules as
-# shipped (the product library is the same), so the counter test shows that it sees what the
-# JUCE patches remove.
+# The plug-in binary once more, its VST3 wrapper compiled without the JUCE patch that removes the
+# wrapper's allocations (the product library is the same), so the counter test shows that it
+# sees them.
 add_library(rwgl_unpatched_vst3 MODULE
     "${RWGL_JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
 target_include_directories(rwgl_unpatched_vst3 BEFORE PRIVATE
+    "${RWGL_JUCE_WITHOUT_WRAPPER_FIX_DIR}"
     "${RWGL_JUCE_MODULES_DIR}"
     "${rwgl_vst3_sdk}")
 target_include_directories(rwgl_unpatched_vst3 PRIVATE

@@ -16,3 +16,4 @@ rwgl_add_test(rwgl_stress_tests
 target_include_directories(rwgl_stress_tests PRIVATE ${CMAKE_SOURCE_DIR})
 rwgl_add_test(rwgl_chain_pin_tests realtime/ChainOutputPinTest.cpp)
 rwgl_add_test(rwgl_stereo_path_tests realtime/StereoPathTest.cpp)
+rwgl_add_test(rwgl_parameter_listener_tests realtime/ParameterListenerTest.cpp)
