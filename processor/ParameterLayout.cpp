@@ -43,6 +43,14 @@ juce::NormalisableRange<float> makeDriveRange()
     return makeSkewedRange (row.start, row.end, row.shape);
 }
 
+/** A typed number as JUCE reads it, except that "nan" reads as no number (0): JUCE's reader accepts
+    it, and a not-a-number would pass through the range unclamped. */
+float readTypedNumber (const juce::String& text)
+{
+    const auto value = text.getFloatValue();
+    return std::isnan (value) ? 0.0f : value;
+}
+
 using ParameterPtr = std::unique_ptr<juce::RangedAudioParameter>;
 
 juce::AudioParameterFloatAttributes filterFrequencyAttributes (const char* label)
@@ -73,7 +81,7 @@ ParameterPtr makeFloatParameter (const ParameterRow& row, juce::NormalisableRang
 ParameterPtr makeParameter (const ParameterRow& row)
 {
     const juce::ParameterID id { row.id, row.versionHint };
-    const auto labelled = juce::AudioParameterFloatAttributes().withLabel (row.label);
+    const auto labelled = juce::AudioParameterFloatAttributes().withLabel (row.label).withValueFromStringFunction (readTypedNumber);
 
     switch (row.kind)
     {

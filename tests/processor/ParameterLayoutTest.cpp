@@ -233,6 +233,9 @@ TEST_F (LayoutFixture, TypedTextsGiveLegalValues)
         { "comp.mode", "VCA", 2.0f }, { "comp.mode", "vca", 0.0f }, { "comp.mode", "TUBE", 1.0f },
         { "gate.attackMs", "nothing", 0.01f }, { "comp.fet.ratio", "x", 1.0f }, { "input.trimDb", "", 0.0f },
         { "input.trimDb", "-3.04", -3.0f },
+        // JUCE's reader takes "nan" for a number; it is none.
+        { "input.trimDb", "nan", 0.0f }, { "gate.thresholdDb", "NAN", 0.0f }, { "comp.fet.ratio", "nan", 1.0f },
+        { "eq.focus.q", "NaN", 0.3f }, { "gate.attackMs", "nan", 0.01f },
     };
 
     for (const auto& c : cases)
