@@ -1,4 +1,5 @@
 #include "ChunkParameterReads.h"
+#include "ParameterReaders.h"
 
 #include <cmath>
 
@@ -16,14 +17,7 @@ ChunkParameterSources resolveChunkParameterSources (juce::AudioProcessorValueTre
 
 float readChunkParameter (const ChunkParameterSources& sources, int row) noexcept
 {
-    const auto* source = sources[(size_t) row];
-    const auto fallback = parameterCatalogue[row].readFallback;
-
-    if (source == nullptr)
-        return fallback;
-
-    const auto value = source->load (std::memory_order_relaxed);
-    return std::isfinite (value) ? value : fallback;
+    return readValueOr (sources[(size_t) row], parameterCatalogue[row].readFallback);
 }
 
 ChunkParameters readChunkParameters (const ChunkParameterSources& sources) noexcept

@@ -5,15 +5,18 @@
 
 namespace rwgl7304
 {
+float readValueOr (const std::atomic<float>* value, float fallback) noexcept
+{
+    if (value == nullptr)
+        return fallback;
+
+    const auto v = value->load (std::memory_order_relaxed);
+    return std::isfinite (v) ? v : fallback;
+}
+
 float readFloatParameter (const juce::AudioProcessorValueTreeState& state, const char* id, float fallback) noexcept
 {
-    if (const auto* raw = state.getRawParameterValue (id))
-    {
-        const auto value = raw->load (std::memory_order_relaxed);
-        return std::isfinite (value) ? value : fallback;
-    }
-
-    return fallback;
+    return readValueOr (state.getRawParameterValue (id), fallback);
 }
 
 bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const char* id, bool fallback) noexcept
