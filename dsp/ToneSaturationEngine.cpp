@@ -578,9 +578,9 @@ struct ToneSaturationEngine::Impl
             // the argument is positive, the hard curve's tanh is taken; elsewhere it is not used.
             for (int k = 0; k < length; k += 2)
             {
-                const int second = std::min (k + 1, length - 1);
-                const auto pairOf = [k, second] (const float (*rows)[4])
-                { return simd::Float4::set (rows[k][0], rows[k][1], rows[second][0], rows[second][1]); };
+                const int partner = std::min (k + 1, length - 1);
+                const auto pairOf = [k, partner] (const float (*rows)[4])
+                { return simd::Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
                 alignas (16) float curve[4], hard[4];
                 simd::tanhOf (pairOf (shaped)).store (curve);
                 const auto h = pairOf (hardCurve);
@@ -589,9 +589,9 @@ struct ToneSaturationEngine::Impl
                 for (int lane = 0; lane < 2; ++lane)
                 {
                     shapedCurve[k][lane] = curve[lane];
-                    shapedCurve[second][lane] = curve[2 + lane];
+                    shapedCurve[partner][lane] = curve[2 + lane];
                     hardCurve[k][lane] = hard[lane];
-                    hardCurve[second][lane] = hard[2 + lane];
+                    hardCurve[partner][lane] = hard[2 + lane];
                 }
             }
 
