@@ -29,7 +29,7 @@ inline bool filmstripHasWholeFrames (const juce::Image& strip, int frameCount) n
 inline bool isKnobStripUsable (const juce::Image& strip, int frameCount, const std::vector<int>& frameMap)
 {
     return filmstripHasWholeFrames (strip, frameCount)
-        && std::all_of (frameMap.begin(), frameMap.end(), [frameCount] (int f) { return f >= 0 && f < frameCount; });
+           && std::all_of (frameMap.begin(), frameMap.end(), [frameCount] (int f) { return f >= 0 && f < frameCount; });
 }
 
 /** The frame shown at `proportion` (0..1 of travel; anything else is clamped, not a number gives 0):

@@ -87,7 +87,7 @@ void FilmstripKnob::paint (juce::Graphics& g)
     // JUCE's resampling is bilinear without averaging, so below half size a strip aliases
     // (the 75 % window draws the strips at about 0.4): there it draws from the frame halved first.
     const auto pixelsPerStripPixel = g.getInternalContext().getPhysicalPixelScaleFactor() * static_cast<float> (getWidth())
-                                   / static_cast<float> (filmstrip.getWidth());
+                                     / static_cast<float> (filmstrip.getWidth());
 
     if (pixelsPerStripPixel < 0.5f && frameHeight >= 2 && filmstrip.getWidth() >= 2)
     {

@@ -10,8 +10,8 @@ constexpr float segmentWidth = 6.601f, segmentHeight = 7.447f;
 constexpr std::array<float, LevelBars::numBars> barX { 4.276f, 15.277f, 57.589f, 68.590f };
 
 // Row tops from the top row (segment 23) down to the bottom row (segment 0).
-constexpr std::array<float, levelBarSegments> rowTops { 4.120f,   14.191f,  24.261f,  34.331f,  44.402f,  54.472f,
-                                                        64.542f,  74.613f,  84.683f,  94.753f,  104.824f, 114.894f,
+constexpr std::array<float, levelBarSegments> rowTops { 4.120f, 14.191f, 24.261f, 34.331f, 44.402f, 54.472f,
+                                                        64.542f, 74.613f, 84.683f, 94.753f, 104.824f, 114.894f,
                                                         124.964f, 135.035f, 145.105f, 155.175f, 165.246f, 175.316f,
                                                         185.386f, 195.457f, 205.527f, 215.597f, 225.668f, 235.738f };
 

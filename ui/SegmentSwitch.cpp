@@ -14,7 +14,7 @@ public:
     explicit SegmentSwitchAccessibilityHandler (SegmentSwitch& switchToWrap)
         : juce::AccessibilityHandler (switchToWrap, juce::AccessibilityRole::comboBox,
                                       juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
-                                                                               [&switchToWrap] { pressNext (switchToWrap); }),
+                                                                              [&switchToWrap] { pressNext (switchToWrap); }),
                                       { std::make_unique<ValueInterface> (switchToWrap) }),
           owner (switchToWrap)
     {
@@ -178,8 +178,7 @@ void SegmentSwitch::paint (juce::Graphics& g)
     const auto m = (vertical ? wh : ww) / static_cast<float> (n);
     g.setFont (boldFont (fonts, juce::jlimit (10.0f, 15.0f, 0.52f * (vertical ? wh / static_cast<float> (n) : wh))));
 
-    const auto segment = [&] (int i)
-    {
+    const auto segment = [&] (int i) {
         const auto offset = static_cast<float> (i) * m;
         return vertical ? juce::Rectangle<float> (x, y + offset, ww, m) : juce::Rectangle<float> (x + offset, y, m, wh);
     };

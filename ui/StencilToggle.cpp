@@ -79,8 +79,7 @@ void StencilToggle::paintImageFace (juce::Graphics& g, bool isDown)
 void StencilToggle::paintKey (juce::Graphics& g, bool isHighlighted, bool isDown)
 {
     const auto bounds = getLocalBounds().toFloat();
-    const auto font = [this, &bounds]
-    {
+    const auto font = [this, &bounds] {
         const auto height = keyCapFontHeight (keyCapHeight (bounds.getHeight()));
         return fonts != nullptr ? makeUiFont (*fonts, height, true) : makeEmbeddedUiFont (height, true);
     }();

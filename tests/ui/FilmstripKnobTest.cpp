@@ -176,8 +176,7 @@ TEST (FilmstripKnobClick, ABareClickWritesNothingOnAnyKnobParameter)
     // The base slider's zero-length drag step at mouse-down used to round the value through the
     // parameter's float range; for the Q knobs at their default that moved it and marked the preset
     // modified. Defaults are checked on a fresh processor: a stored value is not yet a round trip.
-    const auto bareClick = [] (RWGL7304AudioProcessor& processor, const char* id, float normalised)
-    {
+    const auto bareClick = [] (RWGL7304AudioProcessor& processor, const char* id, float normalised) {
         AttachedKnob k (processor, id);
         if (normalised >= 0.0f)
             k.parameter.setValueNotifyingHost (normalised);

@@ -366,8 +366,7 @@ TEST_F (WidgetGallery, PresetRowAndMenu)
                 combo.setText (text, juce::dontSendNotification);
             combo.resized();
             sheet.add (juce::String (down ? "combo down " : "combo ") + text, w, 44, Backdrop::header(),
-                       [&combo, down, this] (juce::Graphics& g)
-                       {
+                       [&combo, down, this] (juce::Graphics& g) {
                            // The box draws itself up; pressed, the look-and-feel's face is drawn under its label.
                            if (! down)
                            {
@@ -406,18 +405,15 @@ TEST_F (WidgetGallery, PresetRowAndMenu)
 
     // The popup menu: background, section headers, every item kind.
     sheet.add ("popup menu", 260, 300, Backdrop::header(),
-               [this] (juce::Graphics& g)
-               {
+               [this] (juce::Graphics& g) {
                    const juce::PopupMenu::Options options;
                    lookAndFeel.drawPopupMenuBackgroundWithOptions (g, 260, 300, options);
                    int y = 4;
-                   const auto header = [&] (const juce::String& name)
-                   {
+                   const auto header = [&] (const juce::String& name) {
                        lookAndFeel.drawPopupMenuSectionHeaderWithOptions (g, { 0, y, 260, 24 }, name, options);
                        y += 24;
                    };
-                   const auto item = [&] (const juce::String& text, bool enabled, bool ticked, bool highlighted)
-                   {
+                   const auto item = [&] (const juce::String& text, bool enabled, bool ticked, bool highlighted) {
                        juce::PopupMenu::Item entry (text);
                        entry.isEnabled = enabled;
                        entry.isTicked = ticked;
@@ -472,8 +468,7 @@ TEST_F (WidgetGallery, Knobs)
         knob.setName (key);
         knob.setSize (layout->width, layout->height);
         sheet.add (juce::String (key) + " hover", layout->width, layout->height, Backdrop::panel (layout->x, layout->y),
-                   [&knob, key] (juce::Graphics& g)
-                   {
+                   [&knob, key] (juce::Graphics& g) {
                        knob.paintEntireComponent (g, false);
                        const juce::Rectangle<float> outline (3.0f, 3.0f, knob.getWidth() - 6.0f, knob.getHeight() - 6.0f);
                        g.setColour (UiPalette::amber.withAlpha (0.72f));

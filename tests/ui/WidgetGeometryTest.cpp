@@ -179,10 +179,10 @@ TEST (KnobFrames, DragLaw)
     for (const auto& c : { Case { 0.5, 200.0f, 75.0f, false, 0.0, 1.0 },           // 125 px up from the middle: the top
                            Case { 0.5, 200.0f, 325.0f, false, 0.0, 0.0 },          // and down: the bottom
                            Case { 0.5, 200.0f, 75.0f, true, 0.0, 0.5 + 1.0 / 16 }, // Shift: 1/16 of the travel
-                           Case { 0.9, 0.0f, -500.0f, false, 0.0, 1.0 },            // clamped
-                           Case { 0.5, 0.0f, -1.3f, false, 0.01, 0.51 },            // 0.5052 snaps to 0.51
-                           Case { 0.999, 0.0f, -10.0f, false, 0.3, 0.9 },           // the top snaps to the nearest multiple
-                           Case { 0.999, 0.0f, -10.0f, false, 0.4, 1.0 } })         // 2.5 steps round up to 1.2: clamped
+                           Case { 0.9, 0.0f, -500.0f, false, 0.0, 1.0 },           // clamped
+                           Case { 0.5, 0.0f, -1.3f, false, 0.01, 0.51 },           // 0.5052 snaps to 0.51
+                           Case { 0.999, 0.0f, -10.0f, false, 0.3, 0.9 },          // the top snaps to the nearest multiple
+                           Case { 0.999, 0.0f, -10.0f, false, 0.4, 1.0 } })        // 2.5 steps round up to 1.2: clamped
         EXPECT_NEAR (knobDragProportion (c.anchor, c.anchorY, c.y, c.fine, c.step), c.expected, 1.0e-9);
 }
 } // namespace

@@ -34,7 +34,7 @@ juce::Image render (juce::Component& c, float scale = 1.0f)
 bool sameColour (juce::Colour a, juce::Colour b, int tolerance = 2)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
 bool identical (const juce::Image& a, const juce::Image& b)
@@ -179,9 +179,9 @@ TEST (FilmstripMeterPixels, DrawsItsFrameAndNothingFromABrokenStrip)
     EXPECT_EQ (render (meter).getPixelAt (1, 1).getRed(), 40);
 
     for (const auto& [strip, frames, index] : { std::tuple { juce::Image(), 120, 0 },
-                                               std::tuple { juce::Image (juce::Image::ARGB, 4, 7301, false), 73, 0 },
-                                               std::tuple { numberedStrip(), 0, 0 }, std::tuple { numberedStrip(), 73, 73 },
-                                               std::tuple { numberedStrip(), 73, -1 } })
+                                                std::tuple { juce::Image (juce::Image::ARGB, 4, 7301, false), 73, 0 },
+                                                std::tuple { numberedStrip(), 0, 0 }, std::tuple { numberedStrip(), 73, 73 },
+                                                std::tuple { numberedStrip(), 73, -1 } })
     {
         meter.filmstrip = strip;
         meter.frameCount = frames;
@@ -203,10 +203,8 @@ juce::Image renderMenuPart (const std::function<void (juce::Graphics&, VintageLo
 TEST (VintageLookAndFeelPixels, SectionHeadersAreDrawnInUpperCase)
 {
     const juce::PopupMenu::Options options;
-    const auto header = [&options] (const juce::String& name)
-    {
-        return renderMenuPart ([&] (juce::Graphics& g, VintageLookAndFeel& lf)
-                               { lf.drawPopupMenuSectionHeaderWithOptions (g, { 0, 0, 200, 24 }, name, options); });
+    const auto header = [&options] (const juce::String& name) {
+        return renderMenuPart ([&] (juce::Graphics& g, VintageLookAndFeel& lf) { lf.drawPopupMenuSectionHeaderWithOptions (g, { 0, 0, 200, 24 }, name, options); });
     };
 
     const auto lower = header ("factory");
@@ -218,13 +216,11 @@ TEST (VintageLookAndFeelPixels, SectionHeadersAreDrawnInUpperCase)
 TEST (VintageLookAndFeelPixels, ADisabledItemIgnoresTheHover)
 {
     const juce::PopupMenu::Options options;
-    const auto item = [&options] (bool enabled, bool ticked, bool highlighted)
-    {
+    const auto item = [&options] (bool enabled, bool ticked, bool highlighted) {
         juce::PopupMenu::Item entry ("Vocal Sheen");
         entry.isEnabled = enabled;
         entry.isTicked = ticked;
-        return renderMenuPart ([&] (juce::Graphics& g, VintageLookAndFeel& lf)
-                               { lf.drawPopupMenuItemWithOptions (g, { 0, 0, 200, 24 }, highlighted, entry, options); });
+        return renderMenuPart ([&] (juce::Graphics& g, VintageLookAndFeel& lf) { lf.drawPopupMenuItemWithOptions (g, { 0, 0, 200, 24 }, highlighted, entry, options); });
     };
 
     EXPECT_TRUE (identical (item (false, false, true), item (false, false, false)));
@@ -331,8 +327,7 @@ TEST (LevelBarsPixels, ThePeakSegmentIsDimmerThanALitOneAndBrighterThanADarkOne)
 
     const auto image = render (bars, 2.0f);
     // The centre of segment n (0 at the bottom) of the bar whose left edge is at x.
-    const auto segment = [&image] (float x, int n)
-    {
+    const auto segment = [&image] (float x, int n) {
         const auto top = 4.120f + 10.0703f * static_cast<float> (23 - n);
         return image.getPixelAt (juce::roundToInt ((x + 3.3f) * 2.0f), juce::roundToInt ((top + 3.7f) * 2.0f)).getPerceivedBrightness();
     };

@@ -244,8 +244,7 @@ TEST (LevelBars, InputsClampAndSegmentsLightFromTheirThresholds)
     for (int n = 0; n < levelBarSegments; ++n)
         EXPECT_EQ (levelBarSegmentState (-120.0f, -120.0f, n), LevelSegmentState::dark) << n;
 
-    const auto litCount = [] (float level)
-    {
+    const auto litCount = [] (float level) {
         int count = 0;
         for (int n = 0; n < levelBarSegments; ++n)
             count += levelBarSegmentState (level, level, n) == LevelSegmentState::lit ? 1 : 0;

@@ -22,8 +22,7 @@ using namespace rwgl7304::ui;
 /** Searches every window on the desktop for a component that speaks `title` to assistive technology. */
 bool desktopShowsItem (const juce::String& title)
 {
-    std::function<bool (juce::Component&)> search = [&] (juce::Component& c)
-    {
+    std::function<bool (juce::Component&)> search = [&] (juce::Component& c) {
         if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && handler->getTitle() == title)
             return true;
 
@@ -47,7 +46,7 @@ struct WidgetWindow : juce::Component
     WidgetWindow()
     {
         for (auto* c : std::initializer_list<juce::Component*> { &keyToggle, &imageToggle, &segments, &lamp, &knob, &combo, &step,
-                                                                   &stepLamps, &gateMeter, &levelBars, &needle, &bubble })
+                                                                 &stepLamps, &gateMeter, &levelBars, &needle, &bubble })
             addAndMakeVisible (c);
 
         // The panel makes its bubble ignore the mouse; the meters do so themselves.
@@ -115,14 +114,12 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
     auto lampClicks = 0, stepClicks = 0, popups = 0;
     window.lamp.onClick = [&lampClicks] { ++lampClicks; };
     window.step.onClick = [&stepClicks] { ++stepClicks; };
-    window.combo.onBeforePopup = [&window, &popups]
-    {
+    window.combo.onBeforePopup = [&window, &popups] {
         ++popups;
         window.combo.addItem ("Added before popup", 2);
     };
 
-    const auto click = [peer] (juce::Component& target, juce::Point<float> where)
-    {
+    const auto click = [peer] (juce::Component& target, juce::Point<float> where) {
         const auto position = target.localPointToGlobal (where) - peer->getBounds().getPosition().toFloat();
         const auto time = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier,
