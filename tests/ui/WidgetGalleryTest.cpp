@@ -2,6 +2,7 @@
 // build tree (RWGL_GALLERY_DIR) at scales 1 and 2, the knobs also at the panel's 75 % x 1.055.
 // They are for looking at, not compared with stored images.
 
+#include "processor/PluginProcessor.h"
 #include "ui/ClipLamp.h"
 #include "ui/FilmstripFrames.h"
 #include "ui/FilmstripKnob.h"
@@ -503,6 +504,22 @@ TEST_F (WidgetGallery, Knobs)
             g.drawImageTransformed (small, juce::AffineTransform::scale (4.0f));
         }
         EXPECT_TRUE (Sheet::save (blownUp, "knobs-detail@" + juce::String (scale, 3) + "x4").existsAsFile());
+    }
+}
+
+TEST (WidgetGalleryInContext, TheWholeEditorAt75And100Percent)
+{
+    // The widgets where the panel puts them, at the smallest and the base window size.
+    for (const auto percent : { 75, 100 })
+    {
+        RWGL7304AudioProcessor processor;
+        processor.uiScalePercent = percent;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        EXPECT_TRUE (Sheet::save (snapshot, "editor@" + juce::String (percent)).existsAsFile());
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
     }
 }
 } // namespace
