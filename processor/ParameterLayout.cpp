@@ -33,9 +33,14 @@ public:
 
 float roundHalfAwayFromZero (float v) { return std::round (v); }
 
-/** The number at the start of a text, white space skipped; 0 when there is none.
-    JUCE's parser reads with the "C" locale, whatever the host's locale is. */
-double leadingNumber (const juce::String& text) { return text.getDoubleValue(); }
+/** The number at the start of a text, white space skipped; 0 when there is none. JUCE's parser
+    reads with the "C" locale, whatever the host's locale is; it also takes "nan" for a number, which
+    here is none (a not-a-number would pass every clamp). */
+double leadingNumber (const juce::String& text)
+{
+    const auto value = text.getDoubleValue();
+    return std::isnan (value) ? 0.0 : value;
+}
 
 juce::NormalisableRange<float> makeDriveRange()
 {
@@ -43,12 +48,10 @@ juce::NormalisableRange<float> makeDriveRange()
     return makeSkewedRange (row.start, row.end, row.shape);
 }
 
-/** A typed number as JUCE reads it, except that "nan" reads as no number (0): JUCE's reader accepts
-    it, and a not-a-number would pass through the range unclamped. */
+/** A typed number for the parameters without a text reader of their own. */
 float readTypedNumber (const juce::String& text)
 {
-    const auto value = text.getFloatValue();
-    return std::isnan (value) ? 0.0f : value;
+    return static_cast<float> (leadingNumber (text));
 }
 
 using ParameterPtr = std::unique_ptr<juce::RangedAudioParameter>;

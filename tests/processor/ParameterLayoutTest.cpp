@@ -235,7 +235,8 @@ TEST_F (LayoutFixture, TypedTextsGiveLegalValues)
         { "input.trimDb", "-3.04", -3.0f },
         // JUCE's reader takes "nan" for a number; it is none.
         { "input.trimDb", "nan", 0.0f }, { "gate.thresholdDb", "NAN", 0.0f }, { "comp.fet.ratio", "nan", 1.0f },
-        { "eq.focus.q", "NaN", 0.3f }, { "gate.attackMs", "nan", 0.01f },
+        { "eq.focus.q", "NaN", 0.3f }, { "gate.attackMs", "nan", 0.01f }, { "sat.driveDb", "nan", 0.0f },
+        { "input.hpfHz", "nan", 0.0f }, { "eq.body.frequency", "nan", 200.0f },
     };
 
     for (const auto& c : cases)
