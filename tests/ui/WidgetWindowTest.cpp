@@ -119,14 +119,15 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
         window.combo.addItem ("Added before popup", 2);
     };
 
-    const auto click = [peer] (juce::Component& target, juce::Point<float> where) {
+    const auto click = [peer] (juce::Component& target, juce::Point<float> where, int settleMs = 60) {
         const auto position = target.localPointToGlobal (where) - peer->getBounds().getPosition().toFloat();
         const auto time = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier,
                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {}, juce::MouseInputSource::defaultPressure,
                                 0.0f, time + 20);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        if (settleMs > 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
     };
 
     click (window.keyToggle, { 45.0f, 15.0f });
@@ -150,8 +151,11 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
         click (*passive, { 20.0f, 20.0f });
     EXPECT_EQ (window.clicksReachingThePanel, 5) << "meters and the bubble let clicks through to the panel";
 
-    click (window.combo, { 100.0f, 22.0f });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    // The box opens its menu from an async call. Look as soon as it is open: the test display is
+    // shared with other tests, and a menu closes by itself once another window takes the focus.
+    click (window.combo, { 100.0f, 22.0f }, 0);
+    for (int waited = 0; popups == 0 && waited < 2000; ++waited)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     EXPECT_EQ (popups, 1);
     EXPECT_TRUE (window.combo.isPopupActive());
     EXPECT_TRUE (desktopShowsItem ("Added before popup"));
