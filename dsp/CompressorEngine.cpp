@@ -139,7 +139,6 @@ struct CompressorEngine::Impl
     std::atomic<float> peakGainReductionDb { 0.0f };
     std::atomic<float> lastGainReductionDb { 0.0f };
     bool externalKeyPresent = false;
-    int32_t activeMode = 0;
 };
 
 CompressorSettings CompressorEngine::Impl::sanitiseSettings (const CompressorSettings& in) noexcept
@@ -266,7 +265,6 @@ void CompressorEngine::Impl::reset() noexcept
     modeFadePosition = modeFadeLength;
     peakGainReductionDb.store (0.0f, std::memory_order_relaxed);
     externalKeyPresent = false;
-    activeMode = 0;
 }
 
 void CompressorEngine::Impl::updateParameters (const CompressorSettings& s, bool jump) noexcept
@@ -467,7 +465,6 @@ void CompressorEngine::Impl::writeOutput (juce::AudioBuffer<float>& buffer, int 
                 modeFadePosition = modeFadeLength;
                 modeFading = false;
                 modeWeights = target;
-                activeMode = currentMode;
             }
         }
 
@@ -517,7 +514,6 @@ void CompressorEngine::Impl::process (juce::AudioBuffer<float>& buffer, const ju
         modeFadePosition = modeFadeLength;
         modeFading = false;
         primed = true;
-        activeMode = currentMode;
     }
 
     updateParameters (s, priming);

@@ -68,9 +68,8 @@ public:
     /** Any thread: the largest gain reduction of the last process call, dB, 0 or more. */
     float getPeakGainReductionDb() const noexcept;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl;
 };
 } // namespace rwgl7304

@@ -54,9 +54,8 @@ public:
     /** The default frequency of a band (0..3; out-of-range bands are clamped): 70, 470, 2700, 10000 Hz. */
     static float getBandDefaultFrequency (int band) noexcept;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl;
 };
 } // namespace rwgl7304

@@ -1,4 +1,5 @@
 #include "ToneSaturationEngine.h"
+#include "DriveTravel.h"
 #include "HalfBandOversampler.h"
 #include "VectorMaths.h"
 
@@ -188,7 +189,7 @@ ToneSettings sanitise (const ToneSettings& s) noexcept
 {
     ToneSettings out;
     out.tiltDb = std::isfinite (s.tiltDb) ? std::clamp (s.tiltDb, -6.0f, 6.0f) : 0.0f;
-    out.driveDb = (std::isfinite (s.driveDb) && s.driveDb > 0.0f) ? std::min (s.driveDb, 24.0f) : 0.0f;
+    out.driveDb = (std::isfinite (s.driveDb) && s.driveDb > 0.0f) ? std::min (s.driveDb, driveMaxDb) : 0.0f;
     out.character = std::isfinite (s.character) ? std::clamp (s.character, 0.0f, 1.0f) : 0.35f;
     return out;
 }
@@ -219,7 +220,12 @@ struct ToneSaturationEngine::Impl
     int32_t numChannels = 2;
     int32_t maxBlockSize = 0;
     int32_t latencySamples = 0;
-    juce::NormalisableRange<float> driveRange { 0.0f, 24.0f, 0.0f, 0.7066951f };
+    juce::NormalisableRange<float> driveRange = []
+    {
+        juce::NormalisableRange<float> range (0.0f, driveMaxDb);
+        range.setSkewForCentre (driveCentreDb);
+        return range;
+    }();
     float saturationOnsetDb = driveRange.convertFrom0to1 (0.6f);
     ToneSettings settings;
     HalfBandOversampler oversampler;
@@ -477,7 +483,7 @@ struct ToneSaturationEngine::Impl
         SaturatorBlockParameters p;
         p.driveGain = std::max (1.0f, std::pow (10.0f, A / 20.0f));
         p.inverseDriveGain = 1.0f / p.driveGain;
-        const float j = A / 24.0f;
+        const float j = A / driveMaxDb;
 
         float v = 0.0f;
 

@@ -41,9 +41,8 @@ public:
     /** Any thread: the latency in samples fixed by the last prepare, 0 or more. */
     int getLatencySamples() const noexcept;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl;
 };
 } // namespace rwgl7304

@@ -6,6 +6,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/PassFilterDesign.h
     dsp/GateEngine.h
     dsp/GateEngine.cpp
+    dsp/DriveTravel.h
     dsp/LinearRamp.h
     dsp/SidechainBiquad.h
     dsp/EqSection.h

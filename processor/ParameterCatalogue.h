@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DriveTravel.h"
 #include "processor/ChunkParameters.h"
 #include "processor/ParameterIds.h"
 
@@ -141,7 +142,7 @@ inline constexpr ParameterRow parameterCatalogue[] = {
     { ParameterIds::compVcaAttackMs,       "VCA Attack",           ParameterKind::time,      0.1f,    100.0f,   18.0f,   18.0f,    "ms",  1,   18.0f,   &ChunkParameters::compVcaAttackMs,       39 },
     { ParameterIds::compVcaReleaseMs,      "VCA Release",          ParameterKind::time,      20.0f,   1200.0f,  180.0f,  180.0f,   "ms",  1,   180.0f,  &ChunkParameters::compVcaReleaseMs,      40 },
     { ParameterIds::toneTiltDb,            "Tone Tilt",            ParameterKind::linear,    -6.0f,   6.0f,     0.05f,   0.0f,     "dB",  2,   0.0f,    &ChunkParameters::toneTiltDb,            41 },
-    { ParameterIds::satDriveDb,            "Sat Drive",            ParameterKind::drive,     0.0f,    24.0f,    9.0f,    0.0f,     "%",   2,   0.0f,    &ChunkParameters::satDriveDb,            42 },
+    { ParameterIds::satDriveDb,            "Sat Drive",            ParameterKind::drive,     0.0f,    driveMaxDb, driveCentreDb,   0.0f,     "%",   2,   0.0f,    &ChunkParameters::satDriveDb,            42 },
     { ParameterIds::satCharacter,          "Sat Character",        ParameterKind::linear,    0.0f,    100.0f,   0.5f,    35.0f,    "%",   2,   35.0f,   &ChunkParameters::satCharacter,          43 },
     { ParameterIds::compPreEq,             "Comp Pre EQ",          ParameterKind::toggle,    0.0f,    1.0f,     0.0f,    1.0f,     "",    2,   1.0f,    &ChunkParameters::compPreEq,             44 },
     { ParameterIds::eqMode,                "EQ Mode",              ParameterKind::choice,    0.0f,    2.0f,     0.0f,    0.0f,     "",    2,   0.0f,    &ChunkParameters::eqMode,                13, detail::choicesOf (parameter_choices::eqMode) },

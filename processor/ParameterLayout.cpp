@@ -262,7 +262,7 @@ float parseBoolText (const juce::String& text)
 juce::String formatDrivePercent (float value, int)
 {
     static const auto range = makeDriveRange();
-    const auto position = std::pow (juce::jlimit (0.0f, 1.0f, value / 24.0f), range.skew);
+    const auto position = std::pow (juce::jlimit (0.0f, 1.0f, value / range.end), range.skew);
     return juce::String ((int) std::nearbyint (position * 100.0f));
 }
 
@@ -271,7 +271,7 @@ float parseDrivePercent (const juce::String& text)
     static const auto range = makeDriveRange();
     const auto n = juce::jlimit (0.0, 100.0, std::nearbyint (leadingNumber (text)));
     const auto position = juce::jlimit (0.0f, 1.0f, (float) n * 0.01f);
-    return position <= 0.0f ? 0.0f : 24.0f * std::pow (position, 1.0f / range.skew);
+    return position <= 0.0f ? 0.0f : range.end * std::pow (position, 1.0f / range.skew);
 }
 
 //==============================================================================
