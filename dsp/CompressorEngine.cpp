@@ -2,7 +2,7 @@
 #include "CompressorDetectorState.h"
 #include "CompressorGainComputers.h"
 #include "CompressorRamp.h"
-#include "CompressorSampleGuards.h"
+#include "SampleGuards.h"
 #include "FetColourStage.h"
 #include "LatencyDelayLine.h"
 #include "TubeColourStage.h"
@@ -22,11 +22,6 @@ constexpr float rampMs = 20.0f;
 constexpr float enableRampMs = 10.0f;
 constexpr float keyListenRampMs = 8.0f;
 constexpr float characterFadeSeconds = 0.02f;
-
-float finiteClamped (float value, float fallback, float low, float high) noexcept
-{
-    return std::isfinite (value) ? std::clamp (value, low, high) : fallback;
-}
 
 CompressorModeSettings sanitisedCharacter (const CompressorModeSettings& in, const CompressorModeSettings& defaults,
                                            float attackLow, float attackHigh, float releaseLow, float releaseHigh) noexcept

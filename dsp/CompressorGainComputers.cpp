@@ -1,4 +1,5 @@
 #include "CompressorGainComputers.h"
+#include "SampleGuards.h"
 #include "FetTables.h"
 #include <algorithm>
 #include <array>
@@ -33,11 +34,6 @@ float onePole (float input, float memory, float coefficient) noexcept
 double onePole (double input, double memory, float coefficient) noexcept
 {
     return (1.0 - (double) coefficient) * input + (double) coefficient * memory;
-}
-
-float finiteOr (float value, float fallback) noexcept
-{
-    return std::isfinite (value) ? value : fallback;
 }
 
 /** millisecondsToCoefficient, worked out again only when the time or the rate has changed. */

@@ -1,6 +1,6 @@
 #include "FetChannelModel.h"
 #include "CompressorGainComputers.h"
-#include "CompressorSampleGuards.h"
+#include "SampleGuards.h"
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>

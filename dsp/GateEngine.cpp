@@ -1,4 +1,5 @@
 #include "GateEngine.h"
+#include "SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,6 @@ namespace
 {
     constexpr float hysteresisDb = 4.0f;
     constexpr float silenceDb = -120.0f;
-
-    float finiteOr (float value, float fallback) noexcept
-    {
-        return std::isfinite (value) ? value : fallback;
-    }
 
     float frequencyOrOff (float hz, float lowest, float highest) noexcept
     {

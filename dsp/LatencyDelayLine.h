@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CompressorSampleGuards.h"
+#include "SampleGuards.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <algorithm>
 #include <cstdint>

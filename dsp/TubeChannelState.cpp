@@ -1,6 +1,6 @@
 #include "TubeChannelState.h"
 #include "CompressorGainComputers.h"
-#include "CompressorSampleGuards.h"
+#include "SampleGuards.h"
 #include <algorithm>
 #include <cmath>
 

@@ -26,7 +26,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/CompressorGainComputers.cpp
     dsp/CompressorRamp.h
     dsp/CompressorRamp.cpp
-    dsp/CompressorSampleGuards.h
+    dsp/SampleGuards.h
     dsp/FetTables.h
     dsp/LatencyDelayLine.h
     dsp/LatencyDelayLine.cpp

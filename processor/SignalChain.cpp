@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "dsp/SampleGuards.h"
 #include "ChunkParameterReads.h"
 
 #include <cmath>
@@ -25,8 +26,6 @@ bool makeSidechainView (const juce::AudioBuffer<float>* sidechain, int start, in
     view = viewOf (*sidechain, channels, start, juce::jmin (sidechain->getNumSamples() - start, length));
     return true;
 }
-
-float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 
 void raiseToAtLeast (std::atomic<float>& stored, float value) noexcept
 {
