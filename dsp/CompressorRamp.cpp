@@ -1,6 +1,8 @@
 #include "CompressorRamp.h"
+#include "ToleranceComparison.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rwgl7304
 {
@@ -27,9 +29,7 @@ void CompressorRamp::setTarget (float value, bool jump) noexcept
     if (! std::isfinite (value))
         return;
 
-    const auto tolerance = std::max ({ 1.0f, std::abs (value), std::abs (target) }) * 1.1920929e-7f;
-
-    if (std::abs (value - target) <= tolerance)
+    if (isWithinTolerance (value, target, std::numeric_limits<float>::epsilon()))
         return;
 
     target = value;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToleranceComparison.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,16 +9,6 @@
 
 namespace rwgl7304
 {
-/** True when |a - b| <= 1e-7 x max (1, |a|, |b|); non-finite values compare exactly. Any thread. */
-inline bool isNearlyEqual (float a, float b) noexcept
-{
-    if (! std::isfinite (a) || ! std::isfinite (b))
-        return a == b;
-
-    const auto scale = std::max ({ 1.0f, std::abs (a), std::abs (b) });
-    return std::abs (a - b) <= 1.0e-7f * scale;
-}
-
 /** A linear parameter ramp: moves `current` to `target` in `length` equal steps.
     Plain record, no allocation; used on the audio thread. */
 struct LinearRamp

@@ -8,6 +8,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/GateEngine.cpp
     dsp/DriveTravel.h
     dsp/LinearRamp.h
+    dsp/ToleranceComparison.h
     dsp/SidechainBiquad.h
     dsp/EqSection.h
     dsp/EqSectionBuilders.h

@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "ApproximatelyEqual.h"
+#include "dsp/ToleranceComparison.h"
 #include "HostState.h"
 
 bool RWGL7304AudioProcessor::canUndo() const

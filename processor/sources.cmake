@@ -8,7 +8,6 @@ target_sources(RWGlide04 PRIVATE
     processor/NumberText.h
     processor/NumberText.cpp
     processor/AnalyserFrame.h
-    processor/ApproximatelyEqual.h
     processor/EditorHandoff.cpp
     processor/ChunkParameters.h
     processor/ChunkParameterReads.h

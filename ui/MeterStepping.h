@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ApproximatelyEqual.h"
+#include "dsp/ToleranceComparison.h"
 
 #include <algorithm>
 #include <array>

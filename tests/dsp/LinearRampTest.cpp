@@ -108,17 +108,5 @@ TEST (LinearRamp, NearlyEqualTargetDoesNotRestartAndNonFiniteKeepsTheRampWhereIt
     EXPECT_EQ (r.next(), 5.0f);
     EXPECT_EQ (r.countdown, 0);
 }
-
-TEST (IsNearlyEqual, UsesAbsoluteAndRelativeTolerance)
-{
-    EXPECT_TRUE (isNearlyEqual (0.0f, 1.0e-7f));
-    EXPECT_FALSE (isNearlyEqual (0.0f, 2.0e-7f));
-    EXPECT_TRUE (isNearlyEqual (1000.0f, 1000.00006f));
-    EXPECT_FALSE (isNearlyEqual (1000.0f, 1000.001f));
-    EXPECT_FALSE (isNearlyEqual (-1.0f, 1.0f));
-    EXPECT_FALSE (isNearlyEqual (nanF, nanF));
-    EXPECT_TRUE (isNearlyEqual (infF, infF));
-    EXPECT_FALSE (isNearlyEqual (infF, 1.0e30f));
-}
 } // namespace
 } // namespace rwgl7304

@@ -5,8 +5,7 @@ rwgl_add_test(rwgl_processor_tests
     processor/ProcessorLifecycleTest.cpp
     processor/SignalChainTest.cpp
     processor/EditorHandoffTest.cpp
-    processor/UndoOperationsTest.cpp
-    processor/ApproximatelyEqualTest.cpp)
+    processor/UndoOperationsTest.cpp)
 
 rwgl_add_test(rwgl_factory_preset_tests
     processor/FactoryPresetsTest.cpp)
