@@ -3,6 +3,8 @@
 
 #include "tests/support/ChainScenarios.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -49,9 +51,7 @@ void wholeChain (benchmark::State& state)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const double samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
     state.counters["longest_block_us"] = longestBlock * 1.0e6;
     state.counters["longest_block_pct"] = 100.0 * longestBlock / ((double) blockSize / sampleRate);
     state.SetLabel (chain::nameOf (scenario));

@@ -1,5 +1,7 @@
 #include "dsp/CompressorEngine.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
@@ -23,22 +25,12 @@ rwgl7304::CompressorSettings settingsFor (int mode, float reductionDb)
 
 juce::AudioBuffer<float> programme (int blockSize)
 {
-    juce::AudioBuffer<float> input (2, blockSize);
-    std::mt19937 random (4321);
-    std::uniform_real_distribution<float> noise (-0.43f, 0.43f);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (ch, i, noise (random));
-
-    return input;
+    return rwgl7304::bench::makeNoiseBlock (blockSize, 0.43f, 4321);
 }
 
 void report (benchmark::State& state, int blockSize, float reductionDb)
 {
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
     state.counters["gr_db"] = reductionDb;
 }
 

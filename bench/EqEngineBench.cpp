@@ -1,5 +1,7 @@
 #include "dsp/EqEngine.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -23,22 +25,12 @@ EqSettings workingSettings (int64_t character)
 
 juce::AudioBuffer<float> makeNoise (int blockSize)
 {
-    juce::AudioBuffer<float> input (2, blockSize);
-    std::mt19937 random (1234);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (ch, i, noise (random));
-
-    return input;
+    return rwgl7304::bench::makeNoiseBlock (blockSize, 0.5f, 1234);
 }
 
 void setCounters (benchmark::State& state, int blockSize)
 {
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }
 
 // The equaliser at 48 kHz stereo with fixed settings, past every ramp: the cascade alone.

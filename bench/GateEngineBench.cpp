@@ -1,5 +1,7 @@
 #include "dsp/GateEngine.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -41,9 +43,7 @@ void gateEngine (benchmark::State& state, rwgl7304::GateSettings settings)
         benchmark::DoNotOptimize (gate.getGainReductionDb());
     }
 
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }
 
 rwgl7304::GateSettings working (int32_t expanderMode, float scHpfHz, float scLpfHz)

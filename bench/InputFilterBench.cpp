@@ -1,5 +1,7 @@
 #include "dsp/InputFilter.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -21,13 +23,8 @@ void inputFilter (benchmark::State& state, InputFilterCase settings)
     rwgl7304::InputFilter filter;
     filter.prepare (sampleRate, 2);
 
-    juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
-    std::mt19937 random (1234);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (ch, i, noise (random));
+    const auto input = rwgl7304::bench::makeNoiseBlock (blockSize, 0.5f, 1234);
+    juce::AudioBuffer<float> buffer (2, blockSize);
 
     const auto runBlock = [&]
     {
@@ -45,9 +42,7 @@ void inputFilter (benchmark::State& state, InputFilterCase settings)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }
 
 BENCHMARK_CAPTURE (inputFilter, idle, InputFilterCase { 0.0f, 0.0f, false })->Unit (benchmark::kMicrosecond);

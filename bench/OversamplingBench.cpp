@@ -5,6 +5,8 @@
 #include "dsp/HalfBandOversampler.h"
 #include <juce_dsp/juce_dsp.h>
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -12,15 +14,7 @@ namespace
 {
 juce::AudioBuffer<float> noiseBlock (int blockSize)
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    std::mt19937 random (1234);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (ch, i, noise (random));
-
-    return buffer;
+    return rwgl7304::bench::makeNoiseBlock (blockSize, 0.5f, 1234);
 }
 
 void oversamplerUpAndDown (benchmark::State& state)
@@ -41,8 +35,7 @@ void oversamplerUpAndDown (benchmark::State& state)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize);
 }
 
 BENCHMARK (oversamplerUpAndDown)->Arg (64)->Arg (512);
@@ -62,8 +55,7 @@ void halfBandKernelUpAndDown (benchmark::State& state)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize);
 }
 
 BENCHMARK (halfBandKernelUpAndDown)->Arg (64)->Arg (512);

@@ -1,5 +1,7 @@
 #include "dsp/ToneSaturationEngine.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -15,13 +17,8 @@ void toneSaturation (benchmark::State& state, rwgl7304::ToneSettings settings)
     engine.prepare (sampleRate, blockSize, 2);
     engine.setParameters (settings);
 
-    juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
-    std::mt19937 random (1234);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (ch, i, noise (random));
+    const auto input = rwgl7304::bench::makeNoiseBlock (blockSize, 0.5f, 1234);
+    juce::AudioBuffer<float> buffer (2, blockSize);
 
     for (int i = 0; i < 200; ++i) // past the ramps
     {
@@ -36,9 +33,7 @@ void toneSaturation (benchmark::State& state, rwgl7304::ToneSettings settings)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }
 
 BENCHMARK_CAPTURE (toneSaturation, idle, rwgl7304::ToneSettings { 0.0f, 0.0f, 0.35f })->Unit (benchmark::kMicrosecond);
