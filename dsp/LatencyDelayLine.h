@@ -7,23 +7,44 @@
 
 namespace rwgl7304
 {
-/** A whole-sample delay that keeps the compressor's dry, key-listen and VCA paths aligned with
-    its oversampled colour stages. Outputs are finite and held within -64..64. */
-class LatencyDelayLine
+/** A whole-sample delay of 1..2 channels for keeping a path aligned with a latent one. Each
+    output passes through guard, the one rule the users differ on. */
+template <float (*guard) (float) noexcept>
+class GuardedDelayLine
 {
 public:
     /** May allocate: sizes the line for 1..2 channels and a delay of 0 or more samples, cleared. */
-    void prepare (int numChannels, int delaySamples);
+    void prepare (int newNumChannels, int newDelaySamples)
+    {
+        numChannels = std::clamp (newNumChannels, 1, 2);
+        delaySamples = std::max (newDelaySamples, 0);
+        length = delaySamples + 1;
+        buffer.setSize (numChannels, length, false, false, true);
+        reset();
+    }
+
+    /** Frees the line's memory; process passes samples through guard only until the next prepare. */
+    void release()
+    {
+        buffer.setSize (0, 0);
+        delaySamples = 0;
+        length = 1;
+        writeIndex = 0;
+    }
 
     /** Clears the stored samples and rewinds. Does not allocate. */
-    void reset() noexcept;
+    void reset() noexcept
+    {
+        buffer.clear();
+        writeIndex = 0;
+    }
 
     /** Audio thread: delays one sample of a channel (clamped to the prepared channels). Call for
         every channel of a sample, then advance(). */
     float process (int channel, float input) noexcept
     {
         if (delaySamples == 0 || buffer.getNumSamples() < length)
-            return holdSample (input);
+            return guard (input);
 
         // The line is one longer than the delay, so the oldest sample sits just after the write
         // position: (writeIndex + length - delaySamples) mod length without the division.
@@ -31,7 +52,7 @@ public:
         const auto readIndex = writeIndex + 1 == length ? 0 : writeIndex + 1;
         const auto output = samples[readIndex];
         samples[writeIndex] = input;
-        return holdSample (output);
+        return guard (output);
     }
 
     /** Audio thread: moves on to the next sample. */
@@ -56,4 +77,10 @@ private:
     int32_t length = 1;
     int32_t writeIndex = 0;
 };
+
+/** The compressor's delay: outputs are finite and held within -64..64. */
+using LatencyDelayLine = GuardedDelayLine<holdSample>;
+
+/** A delay whose outputs are finite, otherwise unchanged. */
+using FiniteDelayLine = GuardedDelayLine<finiteOrZero>;
 } // namespace rwgl7304

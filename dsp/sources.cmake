@@ -30,7 +30,6 @@ target_sources(RWGlide04 PRIVATE
     dsp/SampleGuards.h
     dsp/FetTables.h
     dsp/LatencyDelayLine.h
-    dsp/LatencyDelayLine.cpp
     dsp/SimdLanes.h
     dsp/VectorMaths.h
     dsp/HalfBandKernel.h

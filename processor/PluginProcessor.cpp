@@ -144,13 +144,8 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
 void RWGL7304AudioProcessor::prepareDryPath (int channels, int latency, int chunkSize)
 {
-    dryDelaySamples = juce::jmax (0, latency);
-    dryDelayWritePosition = 0;
-
-    for (auto& line : dryDelayLines)
-        line.assign (latency >= 1 ? (size_t) latency + 1 : 1, 0.0f);
-
     const int dryChannels = juce::jmin (juce::jmax (channels, 1), 2);
+    dryDelay.prepare (dryChannels, latency);
     const int drySamples = juce::jmax (chunkSize, 1);
 
     if (dryBuffer.getNumChannels() != dryChannels || dryBuffer.getNumSamples() != drySamples)
@@ -173,14 +168,7 @@ void RWGL7304AudioProcessor::releaseResources()
     if (dryBuffer.getNumChannels() != 0 || dryBuffer.getNumSamples() != 0)
         dryBuffer.setSize (0, 0);
 
-    for (auto& line : dryDelayLines)
-    {
-        line.clear();
-        line.shrink_to_fit();
-    }
-
-    dryDelayWritePosition = 0;
-    dryDelaySamples = 0;
+    dryDelay.release();
     maxChunkSize = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "dsp/EqEngine.h"
 #include "dsp/GateEngine.h"
 #include "dsp/InputFilter.h"
+#include "dsp/LatencyDelayLine.h"
 #include "dsp/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
 #include "processor/FactoryPresets.h"
@@ -237,9 +238,7 @@ private:
     rwgl7304::StageOrderCrossfade stageOrder;
     bool snapSmoothersOnNextChunk = true;
 
-    std::array<std::vector<float>, 2> dryDelayLines;
-    int32_t dryDelayWritePosition = 0;
-    int32_t dryDelaySamples = 0;
+    rwgl7304::FiniteDelayLine dryDelay;
     juce::AudioBuffer<float> dryBuffer;
     int32_t maxChunkSize = 0;
     double currentSampleRate = 48000.0;

@@ -226,36 +226,13 @@ void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& c
 void RWGL7304AudioProcessor::delayDryPath (const juce::AudioBuffer<float>& main, int start, int length,
                                            juce::AudioBuffer<float>& dry) noexcept
 {
-    const int delay = dryDelaySamples;
-    const int capacity = (int) dryDelayLines[0].size();
-
-    if (capacity == 0)
-    {
-        dry.clear();
-        return;
-    }
-
     const int channels = juce::jmin (main.getNumChannels(), dry.getNumChannels(), 2);
 
     for (int i = 0; i < length; ++i)
     {
         for (int j = 0; j < channels; ++j)
-        {
-            const float x = finiteOrZero (main.getSample (j, start + i));
+            dry.setSample (j, i, dryDelay.process (j, main.getSample (j, start + i)));
 
-            if (delay != 0)
-            {
-                auto& line = dryDelayLines[(size_t) j];
-                line[(size_t) dryDelayWritePosition] = x;
-                dry.setSample (j, i, line[(size_t) ((capacity + dryDelayWritePosition - delay) % capacity)]);
-            }
-            else
-            {
-                dry.setSample (j, i, x);
-            }
-        }
-
-        if (delay > 0)
-            dryDelayWritePosition = (dryDelayWritePosition + 1) % capacity;
+        dryDelay.advance();
     }
 }
