@@ -142,7 +142,7 @@ CompressorSettings CompressorEngine::Impl::sanitiseSettings (const CompressorSet
     CompressorSettings s = in;
 
     s.mode = std::clamp (in.mode, (int32_t) Fet, (int32_t) Vca);
-    s.thresholdDb = finiteClamped (in.thresholdDb, -18.0f, -60.0f, 0.0f);
+    s.thresholdDb = finiteClamped (in.thresholdDb, compressorFallbackThresholdDb, -60.0f, 0.0f);
     s.makeupDb = finiteClamped (in.makeupDb, 0.0f, -12.0f, 18.0f);
     s.mix = finiteClamped (in.mix, 1.0f, 0.0f, 1.0f);
     s.scGainDb = finiteClamped (in.scGainDb, 0.0f, -20.0f, 20.0f);
@@ -207,7 +207,7 @@ void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize,
 
 void CompressorEngine::Impl::setGlobalRampsToPrepareValues() noexcept
 {
-    thresholdRamp.setTarget (-18.0f, true);
+    thresholdRamp.setTarget (compressorFallbackThresholdDb, true);
     makeupRamp.setTarget (0.0f, true);
     mixRamp.setTarget (1.0f, true);
     enableRamp.setTarget (0.0f, true);

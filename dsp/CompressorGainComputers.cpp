@@ -96,7 +96,7 @@ float computeStaticGainReduction (float levelDb, float thresholdDb, float ratio,
                                   float limitDb) noexcept
 {
     levelDb = finiteOr (levelDb, -120.0f);
-    thresholdDb = std::isfinite (thresholdDb) ? std::clamp (thresholdDb, -120.0f, 24.0f) : -18.0f;
+    thresholdDb = std::isfinite (thresholdDb) ? std::clamp (thresholdDb, -120.0f, 24.0f) : compressorFallbackThresholdDb;
     ratio = std::max (finiteOr (ratio, 1.0f), 1.0f);
     limitDb = std::max (finiteOr (limitDb, 30.0f), 0.0f);
 
@@ -194,7 +194,7 @@ float computeTubeGainReduction (CompressorDetectorState& state, double sampleRat
     }
 
     const auto levelDb = finiteOr (gainToDecibels (detected) + 2.4f, -120.0f);
-    thresholdDb = std::isfinite (thresholdDb) ? std::clamp (thresholdDb, -120.0f, 24.0f) : -18.0f;
+    thresholdDb = std::isfinite (thresholdDb) ? std::clamp (thresholdDb, -120.0f, 24.0f) : compressorFallbackThresholdDb;
     ratio = std::isfinite (ratio) ? std::clamp (ratio, 1.2f, 20.0f) : 3.0f;
 
     float target = 0.0f;
