@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -98,34 +99,125 @@ TEST (ParameterListeners, RemovingAListenerWaitsForItsCallInProgress)
     EXPECT_EQ (listener.calls, 1);
 }
 
-TEST (ParameterListeners, ListenersComeAndGoWhileAnotherThreadChangesTheValue)
+// A listener removed from inside a callback (of the same parameter or of another one, as an
+// editor rebuilding its controls on a change does) may be deleted as soon as removeListener
+// returns, so the call another thread is making to it must have ended first.
+TEST (ParameterListeners, RemovingFromACallbackWaitsForACallInProgressOnAnotherThread)
 {
-    auto parameter = makeParameter();
-    CountingListener resident;
-    parameter.addListener (&resident);
+    for (const bool sameParameter : { false, true })
+    {
+        SCOPED_TRACE (sameParameter ? "removed by a listener of the same parameter"
+                                    : "removed by a listener of another parameter");
+        auto watched = makeParameter();
+        auto other = makeParameter();
+        CountingListener victim, remover;
+        std::atomic<bool> inCall { false }, release { false }, armed { false }, removed { false };
 
+        victim.onChange = [&]
+        {
+            inCall = true;
+
+            while (! release)
+                std::this_thread::yield();
+        };
+        remover.onChange = [&]
+        {
+            if (armed.exchange (false))
+            {
+                watched.removeListener (&victim);
+                removed = true;
+            }
+        };
+        watched.addListener (&victim);
+        auto& removerParameter = sameParameter ? watched : other;
+        removerParameter.addListener (&remover);
+
+        std::thread audio ([&] { watched.setValueNotifyingHost (0.75f); });
+
+        while (! inCall)
+            std::this_thread::yield();
+
+        armed = true;
+        std::thread messages ([&] { removerParameter.setValueNotifyingHost (0.5f); });
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        EXPECT_FALSE (removed) << "removeListener returned while the listener was still being called";
+
+        release = true;
+        audio.join();
+        messages.join();
+        EXPECT_TRUE (removed);
+
+        watched.setValueNotifyingHost (0.1f);
+        EXPECT_EQ (victim.calls, 1);
+        removerParameter.removeListener (&remover);
+    }
+}
+
+// A parameter whose value another thread changes nonstop, with a listener that must get every
+// change; checkResidentGotEveryChange() stops the thread.
+struct ChangingOnAnotherThread
+{
+    ChangingOnAnotherThread()
+    {
+        parameter.addListener (&resident);
+        audio = std::thread ([this]
+        {
+            for (; ! stop; ++changes)
+                parameter.setValueNotifyingHost ((float) (changes % 100) / 100.0f + 0.001f);
+        });
+
+        while (changes < 100)
+            std::this_thread::yield();
+    }
+
+    void checkResidentGotEveryChange (int changesMadeHere)
+    {
+        stop = true;
+        audio.join();
+        parameter.removeListener (&resident);
+        EXPECT_EQ (resident.calls, changes.load() + changesMadeHere);
+    }
+
+    juce::AudioParameterFloat parameter = makeParameter();
+    CountingListener resident;
     std::atomic<bool> stop { false };
     std::atomic<int> changes { 0 };
-    std::thread audio ([&]
-    {
-        for (; ! stop; ++changes)
-            parameter.setValueNotifyingHost ((float) (changes % 100) / 100.0f + 0.001f);
-    });
+    std::thread audio;
+};
 
-    while (changes < 100)
-        std::this_thread::yield();
+TEST (ParameterListeners, ListenersComeAndGoWhileAnotherThreadChangesTheValue)
+{
+    ChangingOnAnotherThread changing;
 
     for (int round = 0; round < 2000; ++round)
     {
         CountingListener visitor;
-        parameter.addListener (&visitor);
-        parameter.removeListener (&visitor);
+        changing.parameter.addListener (&visitor);
+        changing.parameter.removeListener (&visitor);
     }
 
-    stop = true;
-    audio.join();
-    parameter.removeListener (&resident);
+    changing.checkResidentGotEveryChange (0);
+}
 
-    EXPECT_EQ (resident.calls, changes.load());
+// Run under ThreadSanitizer too: a listener deleted right after it removed itself from its own
+// callback must never be reached again by the other thread's walks.
+TEST (ParameterListeners, ListenersRemoveThemselvesWhileAnotherThreadChangesTheValue)
+{
+    ChangingOnAnotherThread changing;
+    auto& parameter = changing.parameter;
+    constexpr int rounds = 2000;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto visitor = std::make_unique<CountingListener>();
+        visitor->onChange = [&parameter, self = visitor.get()] { parameter.removeListener (self); };
+        parameter.addListener (visitor.get());
+        parameter.setValueNotifyingHost (0.5f);
+        parameter.removeListener (visitor.get());
+        EXPECT_GE (visitor->calls, 1);
+    }
+
+    changing.checkResidentGotEveryChange (rounds);
 }
 } // namespace
