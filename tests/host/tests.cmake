@@ -31,7 +31,7 @@ target_link_libraries(rwgl_host_tests PRIVATE
     X11
     juce::juce_recommended_config_flags)
 add_dependencies(rwgl_host_tests RWGlide04_VST3)
-gtest_discover_tests(rwgl_host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)
+gtest_discover_tests(rwgl_host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host ${RWGL_DISPLAY_LOCK})
 
 # Hosts the built binary on the bare VST3 interfaces (no JUCE) and counts what each process call
 # allocates and locks. It replaces operator new and delete, the malloc family and the locking

@@ -19,6 +19,13 @@ ScopedWindowManagerAtoms::ScopedWindowManagerAtoms()
                               "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WORKAREA", "_WIN_HINTS" })
         XInternAtom (connection, name, False);
 
+    // The server's pointer starts in the middle of the screen, where test windows open; a window
+    // mapped under it gets crossing events with the real pointer position, which would move the
+    // hover of tests that drive the mouse themselves. The far corner is outside them.
+    const auto screen = DefaultScreen (connection);
+    XWarpPointer (connection, None, RootWindow (connection, screen), 0, 0, 0, 0, DisplayWidth (connection, screen) - 1,
+                  DisplayHeight (connection, screen) - 1);
+
     XSync (connection, False);
     display = connection;
 }

@@ -4,7 +4,7 @@
 // manager's atoms (when it first opens the display) and then sets and reads window properties
 // with atom 0, which X refuses; and Xvfb forgets interned atoms whenever its last client
 // disconnects. Holding one connection open with the atoms interned, from before JUCE starts,
-// gives JUCE what a desktop session would.
+// gives JUCE what a desktop session would. It also moves the pointer out of the way of test windows.
 
 namespace testdisplay
 {

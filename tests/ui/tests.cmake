@@ -29,7 +29,7 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
     RWGL_RESOURCE_DIR="${RWGL_RESOURCE_DIR}")
 
 # Opens the editor on a display (the test command runs under xvfb-run).
-rwgl_add_test(rwgl_editor_tests
+rwgl_add_display_test(rwgl_editor_tests
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/EditorTestRig.h
@@ -38,13 +38,11 @@ rwgl_add_test(rwgl_editor_tests
     ui/MainPanelTest.cpp
     ui/EqWorkspaceTest.cpp
     ui/EditorScreenshotTest.cpp)
-target_include_directories(rwgl_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
 # The renders the screenshot test writes, for looking at.
 target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
-target_link_libraries(rwgl_editor_tests PRIVATE X11)
 
 # The widgets, their look-and-feel and their pure geometry; the window test needs a display.
-rwgl_add_test(rwgl_widget_tests
+rwgl_add_display_test(rwgl_widget_tests
     support/GuiTestEnvironment.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
@@ -54,17 +52,13 @@ rwgl_add_test(rwgl_widget_tests
     ui/WidgetPixelTest.cpp
     ui/WidgetStateTest.cpp
     ui/WidgetWindowTest.cpp)
-target_include_directories(rwgl_widget_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(rwgl_widget_tests PRIVATE X11)
 
 # PNG sheets of every widget state in the build tree, for looking at.
-rwgl_add_test(rwgl_widget_gallery
+rwgl_add_display_test(rwgl_widget_gallery
     support/GuiTestEnvironment.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/WidgetGalleryTest.cpp)
-target_include_directories(rwgl_widget_gallery PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(rwgl_widget_gallery PRIVATE X11)
 target_compile_definitions(rwgl_widget_gallery PRIVATE RWGL_GALLERY_DIR="${CMAKE_BINARY_DIR}/gallery")
 
 # The analyser's arithmetic: spectrum, plot geometry, response curves, frequency texts.
@@ -76,7 +70,7 @@ rwgl_add_test(rwgl_analyser_tests
     ui/SpectrumStateTest.cpp)
 
 # The analyser view and the input filter strip, on a display.
-rwgl_add_test(rwgl_analyser_view_tests
+rwgl_add_display_test(rwgl_analyser_view_tests
     support/GuiTestEnvironment.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
@@ -86,12 +80,10 @@ rwgl_add_test(rwgl_analyser_view_tests
     ui/EqAnalyzerViewTest.cpp
     ui/EqAnalyzerScreensTest.cpp
     ui/InputFilterControlsTest.cpp)
-target_include_directories(rwgl_analyser_view_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(rwgl_analyser_view_tests PRIVATE X11)
 target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 
 # The preset browser with its dialogs, on a display, with HOME in a temporary folder.
-rwgl_add_test(rwgl_preset_browser_tests
+rwgl_add_display_test(rwgl_preset_browser_tests
     support/GuiTestEnvironment.cpp
     support/PendingMessages.h
     support/TemporaryHome.h
@@ -99,11 +91,9 @@ rwgl_add_test(rwgl_preset_browser_tests
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/PresetBrowserTest.cpp)
-target_include_directories(rwgl_preset_browser_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(rwgl_preset_browser_tests PRIVATE X11)
 
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
-rwgl_add_test(rwgl_panel_tests
+rwgl_add_display_test(rwgl_panel_tests
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
@@ -118,6 +108,4 @@ rwgl_add_test(rwgl_panel_tests
     ui/PanelInteractionTest.cpp
     ui/PanelPresetRowTest.cpp
     ui/PanelScreenshotTest.cpp)
-target_include_directories(rwgl_panel_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
-target_link_libraries(rwgl_panel_tests PRIVATE X11)
