@@ -1,38 +1,9 @@
 #include "EditorTestRig.h"
 
-#include "tests/support/ScopedWindowManagerAtoms.h"
-
 #include <gtest/gtest.h>
 
 namespace editortest
 {
-namespace
-{
-/** The display and JUCE's GUI stay up for the whole test program: reopening the display between
-    tests is not something a host does either. */
-class GuiEnvironment final : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        atoms = std::make_unique<testdisplay::ScopedWindowManagerAtoms>();
-        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        gui.reset();
-        atoms.reset();
-    }
-
-private:
-    std::unique_ptr<testdisplay::ScopedWindowManagerAtoms> atoms;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-};
-
-[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment (new GuiEnvironment());
-} // namespace
-
 int GestureCounter::totalBegins() const
 {
     int total = 0;

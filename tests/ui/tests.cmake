@@ -30,6 +30,7 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
 
 # Opens the editor on a display (the test command runs under xvfb-run).
 rwgl_add_display_test(rwgl_editor_tests
+    support/GuiTestEnvironment.cpp
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/EditorTestRig.h
@@ -94,6 +95,7 @@ rwgl_add_display_test(rwgl_preset_browser_tests
 
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_display_test(rwgl_panel_tests
+    support/GuiTestEnvironment.cpp
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
