@@ -1,9 +1,10 @@
 // Writes what an engine gives under a long random run (settings, block lengths, resets and
 // hostile samples drawn from a fixed seed) as raw floats, so that two builds can be compared
-// sample for sample: rwgl_engine_trace <compressor|eq|tone> <sampleRate> <seed> <file>.
+// sample for sample: rwgl_engine_trace <compressor|eq|tone|gate> <sampleRate> <seed> <file>.
 // tools/compare-traces.py reports how many values differ and by how much.
 #include "dsp/CompressorEngine.h"
 #include "dsp/EqEngine.h"
+#include "dsp/GateEngine.h"
 #include "dsp/ToneSaturationEngine.h"
 #include <cmath>
 #include <cstdio>
@@ -175,13 +176,58 @@ void traceTone (double rate, std::mt19937& random, std::vector<float>& out)
         buffer.setSize (2, n, true, false, true);
     }
 }
+void traceGate (double rate, std::mt19937& random, std::vector<float>& out)
+{
+    GateEngine engine;
+    engine.prepare (rate, maxBlock, 2);
+    GateSettings s;
+    s.bypass = false;
+    Stimulus stimulus { random };
+    juce::AudioBuffer<float> buffer (2, maxBlock);
+
+    for (int block = 0; block < blocks; ++block)
+    {
+        if (chance (random, 5))
+            s.expanderMode = chance (random, 50) ? 1 : 0;
+        if (chance (random, 5))
+            s.thresholdDb = uniform (random, -80.0f, 0.0f);
+        if (chance (random, 5))
+            s.rangeDb = uniform (random, 0.0f, 80.0f);
+        if (chance (random, 5))
+        {
+            s.attackMs = uniform (random, 0.01f, 100.0f);
+            s.holdMs = uniform (random, 0.0f, 500.0f);
+            s.releaseMs = uniform (random, 5.0f, 1000.0f);
+        }
+        if (chance (random, 5))
+            s.scHpfHz = chance (random, 50) ? 0.0f : uniform (random, 20.0f, 1000.0f);
+        if (chance (random, 5))
+            s.scLpfHz = chance (random, 50) ? 0.0f : uniform (random, 1000.0f, 20000.0f);
+        if (chance (random, 3))
+            s.bypass = ! s.bypass;
+        if (chance (random, 1))
+            engine.reset();
+
+        const int n = fillBlock (random, stimulus, buffer);
+        const int channels = chance (random, 10) ? 1 : 2;
+        buffer.setSize (channels, n, true, false, true);
+        engine.setParameters (s);
+        engine.process (buffer);
+
+        for (int ch = 0; ch < channels; ++ch)
+            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+
+        out.push_back (engine.getGainReductionDb());
+        buffer.setSize (2, n, true, false, true);
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc != 5)
     {
-        std::fprintf (stderr, "usage: %s <compressor|eq|tone> <sampleRate> <seed> <file>\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <compressor|eq|tone|gate> <sampleRate> <seed> <file>\n", argv[0]);
         return 2;
     }
 
@@ -197,6 +243,8 @@ int main (int argc, char** argv)
         traceEqualiser (rate, random, out);
     else if (engine == "tone")
         traceTone (rate, random, out);
+    else if (engine == "gate")
+        traceGate (rate, random, out);
     else
         return 2;
 
