@@ -124,7 +124,9 @@ void VintageLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label&
 
 void VintageLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
 {
-    g.setColour (box.findColour (juce::ComboBox::textColourId).withMultipliedAlpha (0.5f));
+    // The preset row shows the current (edited or user) preset's name here, so it is drawn as
+    // plainly as a selected item's text rather than dimmed like a hint.
+    g.setColour (box.findColour (juce::ComboBox::textColourId));
     g.setFont (label.getFont());
     g.drawText (box.getTextWhenNothingSelected(), getLabelBorderSize (label).subtractedFrom (label.getBounds()),
                 label.getJustificationType(), true);
