@@ -215,11 +215,28 @@ struct ToneSaturationEngine::Impl
 {
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels);
+    void reset() noexcept;
+    /** Zeroes the tilt, saturator and analysis memories and forces a tilt redesign. */
+    void clearProcessingState() noexcept;
+    /** Aims the ramps at the sanitised settings, or sets them there at once when jump is true. */
+    void updateTargets (bool jump) noexcept;
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+    /** Fills alignedDry with the input of latencySamples ago and pushes the block into the rings. */
+    void writeDryCopy (float* const* channels, int c, int n) noexcept;
+    /** The tilt filter in place on the first c channels, redesigned as its ramp moves. */
+    void applyTilt (float* const* channels, int c, int n) noexcept;
+    SaturatorBlockParameters blockParameters (float A, float w) const noexcept;
+    /** The saturator in place on M oversampled samples of one or two channels (right may be null). */
+    void saturate (float* const left, float* const right, int M) noexcept;
+    /** Mixes the processed block with the aligned dry copy by the activity ramp, both clamped. */
+    void crossfadeWithDry (float* const* channels, int c, int n) noexcept;
+
     double sampleRate = defaultSampleRate;
     double oversampledRate = 2.0 * defaultSampleRate;
     int32_t numChannels = 2;
     int32_t maxBlockSize = 0;
-    int32_t latencySamples = 0;
+    int32_t latencySamples = 0; // the oversampler's, in whole samples at the base rate
     juce::NormalisableRange<float> driveRange = []
     {
         juce::NormalisableRange<float> range (0.0f, driveMaxDb);
@@ -227,19 +244,22 @@ struct ToneSaturationEngine::Impl
         return range;
     }();
     float saturationOnsetDb = driveRange.convertFrom0to1 (0.6f);
-    ToneSettings settings;
+    ToneSettings settings; // as set, sanitised on use
     HalfBandOversampler oversampler;
+    // The input delayed by the latency, for the crossfade and the idle pass-through.
     std::array<std::vector<float>, 2> dryDelayLines;
     int32_t dryWriteIndex = 0;
     juce::AudioBuffer<float> alignedDry;
     Ramp tiltRamp, activityRamp, driveRamp, characterRamp;
     std::array<TiltSection, 2> tiltSections;
     float lastTiltDb = noTiltDesigned;
+    // Analysis memories shared by both channels, at the oversampled rate.
     float fastLevel = 0.0f, slowLevel = 0.0f;
     float lowBand = 0.0f, lowMidBand = 0.0f;
     float lowEnvelope = 0.0f, midEnvelope = 0.0f, highEnvelope = 0.0f;
     float peakEnvelope = 0.0f;
     std::array<SaturatorState, 2> saturatorStates;
+    // One-pole coefficients at the oversampled rate, set by prepare.
     float preFilterCoefficient = 0.0f;
     float distortionFilterCoefficient = 0.0f;
     float fastLevelCoefficient = 0.0f;
@@ -251,459 +271,458 @@ struct ToneSaturationEngine::Impl
     float dcBlockerPole = 0.0f;
     float peakRiseCoefficient = 0.0f;
     float peakFallCoefficient = 0.0f;
-    bool idle = false;
-    bool primed = false;
+    bool idle = false;   // passing the dry copy through; the next active block starts clean
+    bool primed = false; // the first process after prepare or reset jumps the ramps
+};
 
-    //==============================================================================
-    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
+//==============================================================================
+void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
+{
+    sampleRate = sanitiseSampleRate (newSampleRate);
+    oversampledRate = 2.0 * sampleRate;
+    numChannels = std::clamp (newNumChannels, 1, 2);
+    maxBlockSize = std::max (1, newMaxBlockSize);
+
+    // Always two channels, so a mono/stereo change never re-creates it.
+    oversampler.prepare (2, maxBlockSize);
+
+    const auto latency = oversampler.getLatencyInSamples();
+    latencySamples = std::isfinite (latency) ? std::max (0, (int) std::nearbyint (latency)) : 0;
+
+    for (auto& line : dryDelayLines)
+        line.assign ((size_t) latencySamples + 1, 0.0f);
+
+    dryWriteIndex = 0;
+    alignedDry.setSize (2, maxBlockSize, false, false, false);
+    alignedDry.clear();
+
+    tiltRamp.reset ((int) std::floor (0.02 * sampleRate));
+    activityRamp.reset ((int) std::floor (0.015 * sampleRate));
+    driveRamp.reset ((int) std::floor (0.03 * oversampledRate));
+    characterRamp.reset ((int) std::floor (0.03 * oversampledRate));
+
+    const auto f = oversampledRate;
+    preFilterCoefficient = frequencyCoefficient (800.0, f);
+    distortionFilterCoefficient = frequencyCoefficient (5500.0, f);
+    fastLevelCoefficient = timeCoefficient (0.020, f);
+    slowLevelCoefficient = timeCoefficient (0.340, f);
+    bandEnvelopeCoefficient = timeCoefficient (0.014, f);
+    lowBandCoefficient = frequencyCoefficient (190.0, f);
+    lowMidBandCoefficient = frequencyCoefficient (2400.0, f);
+    squareMeanCoefficient = timeCoefficient (0.120, f);
+    dcBlockerPole = dcBlockerPoleFor (f);
+    peakRiseCoefficient = timeCoefficient (0.002, f);
+    peakFallCoefficient = timeCoefficient (0.020, f);
+
+    reset();
+    updateTargets (true);
+}
+
+void ToneSaturationEngine::Impl::reset() noexcept
+{
+    primed = false;
+
+    oversampler.reset();
+
+    for (auto& line : dryDelayLines)
+        std::fill (line.begin(), line.end(), 0.0f);
+
+    dryWriteIndex = 0;
+    clearProcessingState();
+    idle = false;
+    updateTargets (true);
+}
+
+void ToneSaturationEngine::Impl::clearProcessingState() noexcept
+{
+    for (auto& section : tiltSections)
     {
-        sampleRate = sanitiseSampleRate (newSampleRate);
-        oversampledRate = 2.0 * sampleRate;
-        numChannels = std::clamp (newNumChannels, 1, 2);
-        maxBlockSize = std::max (1, newMaxBlockSize);
-
-        // Always two channels, so a mono/stereo change never re-creates it.
-        oversampler.prepare (2, maxBlockSize);
-
-        const auto latency = oversampler.getLatencyInSamples();
-        latencySamples = std::isfinite (latency) ? std::max (0, (int) std::nearbyint (latency)) : 0;
-
-        for (auto& line : dryDelayLines)
-            line.assign ((size_t) latencySamples + 1, 0.0f);
-
-        dryWriteIndex = 0;
-        alignedDry.setSize (2, maxBlockSize, false, false, false);
-        alignedDry.clear();
-
-        tiltRamp.reset ((int) std::floor (0.02 * sampleRate));
-        activityRamp.reset ((int) std::floor (0.015 * sampleRate));
-        driveRamp.reset ((int) std::floor (0.03 * oversampledRate));
-        characterRamp.reset ((int) std::floor (0.03 * oversampledRate));
-
-        const auto f = oversampledRate;
-        preFilterCoefficient = frequencyCoefficient (800.0, f);
-        distortionFilterCoefficient = frequencyCoefficient (5500.0, f);
-        fastLevelCoefficient = timeCoefficient (0.020, f);
-        slowLevelCoefficient = timeCoefficient (0.340, f);
-        bandEnvelopeCoefficient = timeCoefficient (0.014, f);
-        lowBandCoefficient = frequencyCoefficient (190.0, f);
-        lowMidBandCoefficient = frequencyCoefficient (2400.0, f);
-        squareMeanCoefficient = timeCoefficient (0.120, f);
-        dcBlockerPole = dcBlockerPoleFor (f);
-        peakRiseCoefficient = timeCoefficient (0.002, f);
-        peakFallCoefficient = timeCoefficient (0.020, f);
-
-        reset();
-        updateTargets (true);
+        section.x1 = 0.0f;
+        section.y1 = 0.0f;
     }
 
-    void reset() noexcept
+    saturatorStates.fill ({});
+    fastLevel = slowLevel = 0.0f;
+    lowBand = lowMidBand = 0.0f;
+    lowEnvelope = midEnvelope = highEnvelope = 0.0f;
+    peakEnvelope = 0.0f;
+    lastTiltDb = noTiltDesigned;
+}
+
+void ToneSaturationEngine::Impl::updateTargets (bool jump) noexcept
+{
+    const auto s = sanitise (settings);
+    const bool inactive = std::abs (s.tiltDb) < 0.01f && s.driveDb < 0.01f;
+
+    const auto setRamp = [jump] (Ramp& ramp, float target)
     {
-        primed = false;
+        if (jump)
+            ramp.setCurrentAndTargetValue (target);
+        else
+            ramp.setTargetValue (target);
+    };
 
-        oversampler.reset();
+    setRamp (tiltRamp, s.tiltDb);
+    setRamp (activityRamp, inactive ? 0.0f : 1.0f);
+    setRamp (driveRamp, s.driveDb);
+    setRamp (characterRamp, s.character);
+}
 
-        for (auto& line : dryDelayLines)
-            std::fill (line.begin(), line.end(), 0.0f);
+//==============================================================================
+void ToneSaturationEngine::Impl::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int c = std::min (buffer.getNumChannels(), 2);
 
-        dryWriteIndex = 0;
-        clearProcessingState();
-        idle = false;
-        updateTargets (true);
-    }
+    if (! oversampler.isPrepared() || c <= 0 || n <= 0 || n > maxBlockSize)
+        return;
 
-    /** Zeroes the tilt, saturator and analysis memories and forces a tilt redesign. */
-    void clearProcessingState() noexcept
+    updateTargets (! primed);
+    primed = true;
+
+    float* channels[2] = { buffer.getWritePointer (0), c > 1 ? buffer.getWritePointer (1) : nullptr };
+
+    if (! activityRamp.isSmoothing() && activityRamp.getTargetValue() <= 0.0f)
     {
-        for (auto& section : tiltSections)
-        {
-            section.x1 = 0.0f;
-            section.y1 = 0.0f;
-        }
-
-        saturatorStates.fill ({});
-        fastLevel = slowLevel = 0.0f;
-        lowBand = lowMidBand = 0.0f;
-        lowEnvelope = midEnvelope = highEnvelope = 0.0f;
-        peakEnvelope = 0.0f;
-        lastTiltDb = noTiltDesigned;
-    }
-
-    void updateTargets (bool jump) noexcept
-    {
-        const auto s = sanitise (settings);
-        const bool inactive = std::abs (s.tiltDb) < 0.01f && s.driveDb < 0.01f;
-
-        const auto setRamp = [jump] (Ramp& ramp, float target)
-        {
-            if (jump)
-                ramp.setCurrentAndTargetValue (target);
-            else
-                ramp.setTargetValue (target);
-        };
-
-        setRamp (tiltRamp, s.tiltDb);
-        setRamp (activityRamp, inactive ? 0.0f : 1.0f);
-        setRamp (driveRamp, s.driveDb);
-        setRamp (characterRamp, s.character);
-    }
-
-    //==============================================================================
-    void process (juce::AudioBuffer<float>& buffer) noexcept
-    {
-        const int n = buffer.getNumSamples();
-        const int c = std::min (buffer.getNumChannels(), 2);
-
-        if (! oversampler.isPrepared() || c <= 0 || n <= 0 || n > maxBlockSize)
-            return;
-
-        updateTargets (! primed);
-        primed = true;
-
-        float* channels[2] = { buffer.getWritePointer (0), c > 1 ? buffer.getWritePointer (1) : nullptr };
-
-        if (! activityRamp.isSmoothing() && activityRamp.getTargetValue() <= 0.0f)
-        {
-            idle = true;
-            writeDryCopy (channels, c, n);
-
-            for (int ch = 0; ch < c; ++ch)
-                std::copy (alignedDry.getReadPointer (ch), alignedDry.getReadPointer (ch) + n, channels[ch]);
-
-            return;
-        }
-
-        if (idle)
-        {
-            idle = false;
-            oversampler.reset();
-            clearProcessingState();
-        }
-
+        idle = true;
         writeDryCopy (channels, c, n);
-        applyTilt (channels, c, n);
-
-        oversampler.processSamplesUp (channels, c, n);
-        saturate (oversampler.getOversampledChannel (0), c > 1 ? oversampler.getOversampledChannel (1) : nullptr, 2 * n);
-        oversampler.processSamplesDown (channels, c, n);
-
-        crossfadeWithDry (channels, c, n);
-    }
-
-    /** Fills alignedDry with the input of latencySamples ago and pushes the block into the rings. */
-    void writeDryCopy (float* const* channels, int c, int n) noexcept
-    {
-        const int L = latencySamples;
-
-        if (L == 0)
-        {
-            for (int ch = 0; ch < c; ++ch)
-            {
-                auto* dry = alignedDry.getWritePointer (ch);
-
-                for (int i = 0; i < n; ++i)
-                    dry[i] = finiteOrZero (channels[ch][i]);
-            }
-
-            return;
-        }
-
-        const int ringSize = L + 1;
-        int index = dryWriteIndex;
 
         for (int ch = 0; ch < c; ++ch)
+            std::copy (alignedDry.getReadPointer (ch), alignedDry.getReadPointer (ch) + n, channels[ch]);
+
+        return;
+    }
+
+    if (idle)
+    {
+        idle = false;
+        oversampler.reset();
+        clearProcessingState();
+    }
+
+    writeDryCopy (channels, c, n);
+    applyTilt (channels, c, n);
+
+    oversampler.processSamplesUp (channels, c, n);
+    saturate (oversampler.getOversampledChannel (0), c > 1 ? oversampler.getOversampledChannel (1) : nullptr, 2 * n);
+    oversampler.processSamplesDown (channels, c, n);
+
+    crossfadeWithDry (channels, c, n);
+}
+
+void ToneSaturationEngine::Impl::writeDryCopy (float* const* channels, int c, int n) noexcept
+{
+    const int L = latencySamples;
+
+    if (L == 0)
+    {
+        for (int ch = 0; ch < c; ++ch)
         {
-            auto* ring = dryDelayLines[(size_t) ch].data();
             auto* dry = alignedDry.getWritePointer (ch);
-            index = dryWriteIndex;
 
             for (int i = 0; i < n; ++i)
-            {
-                ring[index] = finiteOrZero (channels[ch][i]);
-                const int readIndex = index + 1 == ringSize ? 0 : index + 1;
-                dry[i] = ring[readIndex];
-                index = readIndex;
-            }
+                dry[i] = finiteOrZero (channels[ch][i]);
         }
 
-        dryWriteIndex = index;
+        return;
     }
 
-    void applyTilt (float* const* channels, int c, int n) noexcept
+    const int ringSize = L + 1;
+    int index = dryWriteIndex;
+
+    for (int ch = 0; ch < c; ++ch)
     {
-        float* const left = channels[0];
-        float* const right = c > 1 ? channels[1] : nullptr;
-        auto& first = tiltSections[0];
-        auto& second = tiltSections[1];
-
-        // Memories in locals: a store to the samples could otherwise alias them.
-        auto x1 = _mm_setr_ps (first.x1, second.x1, 0.0f, 0.0f);
-        auto y1 = _mm_setr_ps (first.y1, second.y1, 0.0f, 0.0f);
-
-        for (int start = 0; start < n; start += tiltRedesignInterval)
-        {
-            const int length = std::min (tiltRedesignInterval, n - start);
-            const float t = tiltRamp.skip (length);
-
-            if (std::abs (t - lastTiltDb) > 0.005f)
-            {
-                for (auto& section : tiltSections)
-                    designTilt (section, (double) t, sampleRate);
-
-                lastTiltDb = t;
-            }
-
-            const auto b0 = _mm_setr_ps (first.b0, second.b0, 0.0f, 0.0f);
-            const auto b1 = _mm_setr_ps (first.b1, second.b1, 0.0f, 0.0f);
-            const auto a1 = _mm_setr_ps (first.a1, second.a1, 0.0f, 0.0f);
-
-            for (int i = start; i < start + length; ++i)
-            {
-                const auto x = finiteOrZero (loadPair (left, right, i));
-                const auto y = cleanMemory (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (a1, y1)));
-                x1 = x;
-                y1 = y;
-                storePair (y, left, right, i);
-            }
-        }
-
-        // A mono block leaves the second channel's memories as they were.
-        first.x1 = _mm_cvtss_f32 (x1);
-        first.y1 = _mm_cvtss_f32 (y1);
-
-        if (right != nullptr)
-        {
-            second.x1 = laneOf (x1, 1);
-            second.y1 = laneOf (y1, 1);
-        }
-    }
-
-    SaturatorBlockParameters blockParameters (float A, float w) const noexcept
-    {
-        SaturatorBlockParameters p;
-        p.driveGain = std::max (1.0f, std::pow (10.0f, A / 20.0f));
-        p.inverseDriveGain = 1.0f / p.driveGain;
-        const float j = A / driveMaxDb;
-
-        float v = 0.0f;
-
-        if (A > saturationOnsetDb)
-            v = std::clamp ((driveRange.convertTo0to1 (A) - 0.6f) / 0.39999998f, 0.0f, 1.0f);
-
-        p.shapeGain = std::pow (10.0f, 0.35f * v * v);
-        p.inverseShapeGain = 1.0f / p.shapeGain;
-        p.oddGain = 1.0f - 0.3f * w;
-        p.evenGain = 0.126f * std::pow (w, 1.5f);
-        p.biasLimit = 0.08f * w + 0.02f;
-        p.amount = 1.93f * std::pow (p.driveGain / std::pow (10.0f, 1.2f), -0.65f)
-                   * smoothStep (std::clamp (2.0f * A, 0.0f, 1.0f));
-        p.outGain = std::pow (10.0f, 0.05f * (0.55f * j * j + 0.55f * j));
-        p.limitAmount = smoothStep (std::clamp (j, 0.0f, 1.0f));
-        return p;
-    }
-
-    void saturate (float* const left, float* const right, int M) noexcept
-    {
-        auto& first = saturatorStates[0];
-        auto& second = saturatorStates[1];
-
-        // Memories in locals for the whole block: a store to the samples could otherwise alias them.
-        float peak = peakEnvelope, fast = fastLevel, slow = slowLevel;
-        float low = lowBand, lowMid = lowMidBand;
-        float lowFollower = lowEnvelope, midFollower = midEnvelope, highFollower = highEnvelope;
-
-        auto preFilter = _mm_setr_ps (first.preFilter, second.preFilter, 0.0f, 0.0f);
-        auto squareMean = _mm_setr_ps (first.squareMean, second.squareMean, 0.0f, 0.0f);
-        auto distortion1 = _mm_setr_ps (first.distortionFilter1, second.distortionFilter1, 0.0f, 0.0f);
-        auto distortion2 = _mm_setr_ps (first.distortionFilter2, second.distortionFilter2, 0.0f, 0.0f);
-        auto dcInput = _mm_setr_ps (first.dcInput, second.dcInput, 0.0f, 0.0f);
-        auto dcOutput = _mm_setr_ps (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
-
-        Lanes inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
-        alignas (16) float shaped[saturatorSubBlock][4], shapedCurve[saturatorSubBlock][4] {}, hardCurve[saturatorSubBlock][4];
-        float gates[saturatorSubBlock];
-
-        for (int start = 0; start < M; start += saturatorSubBlock)
-        {
-            const int length = std::min (saturatorSubBlock, M - start);
-            const float A = driveRamp.skip (length);
-            const float w = characterRamp.skip (length);
-            const auto p = blockParameters (A, w);
-            const float I = p.driveGain;
-
-            const float Z = p.limitAmount;
-            const bool limiting = Z > 0.00001f;
-            const float knee = 0.985f - 0.035f * Z;
-            const float width = 0.02f * Z + 0.01f;
-            const float ceiling = 1.0f - 0.004f * Z;
-
-            // Three passes over the sub-block, each sample's arithmetic unchanged: what feeds the
-            // shapers, then the library tanh calls in one run (a call in the middle of the sample
-            // would spill every register), then the filters and limiter that follow.
-            for (int k = 0; k < length; ++k)
-            {
-                const auto x = finiteOrZero (loadPair (left, right, start + k));
-                const float a = _mm_cvtss_f32 (x);
-                const float b = laneOf (x, 1);
-                const float m = std::max (std::abs (a), std::abs (b));
-
-                peak = cleanMemory (peak + (m - peak) * (m > peak ? peakRiseCoefficient : peakFallCoefficient));
-                const float gate = smoothStep (std::clamp ((peak - 0.0005f) / 0.0035f, 0.0f, 1.0f));
-
-                const float drivenPeak = m * I;
-                fast = cleanMemory (fast + (drivenPeak - fast) * fastLevelCoefficient);
-                slow = cleanMemory (slow + (drivenPeak - slow) * slowLevelCoefficient);
-
-                const float d = (a + b) * 0.5f * I;
-                low = cleanMemory (low + (d - low) * lowBandCoefficient);
-                lowMid = cleanMemory (lowMid + (d - lowMid) * lowMidBandCoefficient);
-                lowFollower = cleanMemory (lowFollower + (std::abs (low) - lowFollower) * bandEnvelopeCoefficient);
-                midFollower = cleanMemory (midFollower + (std::abs (lowMid - low) - midFollower) * bandEnvelopeCoefficient);
-                highFollower = cleanMemory (highFollower + (std::abs (d - lowMid) - highFollower) * bandEnvelopeCoefficient);
-
-                const float bias = std::clamp (0.024f * (midFollower - 0.55f * (lowFollower + highFollower)) + 0.01f * (fast - slow),
-                                               -p.biasLimit, p.biasLimit)
-                                   * 0.4f * gate;
-
-                const auto R = _mm_mul_ps (x, splat (I));
-                preFilter = onePoleStep (preFilter, R, preFilterCoefficient);
-
-                const auto U = _mm_add_ps (_mm_mul_ps (splat (0.4f), preFilter), splat (bias));
-                const auto UU = _mm_mul_ps (U, U);
-                squareMean = onePoleStep (squareMean, UU, squareMeanCoefficient);
-
-                inputs[k] = x;
-                driven[k] = R;
-                evens[k] = _mm_mul_ps (_mm_sub_ps (UU, squareMean), splat (p.shapeGain));
-                _mm_store_ps (shaped[k], _mm_mul_ps (U, splat (p.shapeGain)));
-                _mm_store_ps (hardCurve[k], _mm_mul_ps (splat (2.0f), _mm_sub_ps (magnitudeOf (R), splat (hardDriveThreshold))));
-                gates[k] = gate;
-            }
-
-            // Two samples' two lanes per vector tanh. Past the hard-drive threshold only, where
-            // the argument is positive, the hard curve's tanh is taken; elsewhere it is not used.
-            for (int k = 0; k < length; k += 2)
-            {
-                const int partner = std::min (k + 1, length - 1);
-                const auto pairOf = [k, partner] (const float (*rows)[4])
-                { return simd::Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
-                alignas (16) float curve[4], hard[4];
-                simd::tanhOf (pairOf (shaped)).store (curve);
-                const auto h = pairOf (hardCurve);
-                selectLess (simd::Float4::zero(), h, simd::tanhOf (h), h).store (hard);
-
-                for (int lane = 0; lane < 2; ++lane)
-                {
-                    shapedCurve[k][lane] = curve[lane];
-                    shapedCurve[partner][lane] = curve[2 + lane];
-                    hardCurve[k][lane] = hard[lane];
-                    hardCurve[partner][lane] = hard[2 + lane];
-                }
-            }
-
-            for (int k = 0; k < length; ++k)
-            {
-                const int i = start + k;
-                const auto x = inputs[k];
-                const auto R = driven[k];
-                const float gate = gates[k];
-                const auto odd = _mm_mul_ps (_mm_sub_ps (_mm_load_ps (shapedCurve[k]), _mm_load_ps (shaped[k])), splat (p.inverseShapeGain));
-
-                const auto overDrive = _mm_cmpnle_ps (magnitudeOf (R), splat (hardDriveThreshold));
-                auto hard = _mm_setzero_ps();
-
-                if (_mm_movemask_ps (overDrive) != 0)
-                {
-                    const auto bent = _mm_add_ps (splat (hardDriveThreshold), _mm_mul_ps (splat (0.5f), _mm_load_ps (hardCurve[k])));
-                    hard = _mm_and_ps (overDrive, _mm_sub_ps (_mm_mul_ps (bent, signOf (R)), R));
-                }
-
-                const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (odd, splat (p.oddGain)), _mm_mul_ps (evens[k], splat (p.evenGain))),
-                                                           splat (p.amount)),
-                                               _mm_mul_ps (splat (0.45f), hard));
-                const auto e = _mm_mul_ps (_mm_mul_ps (mixed, splat (p.inverseDriveGain)), splat (gate));
-
-                distortion1 = onePoleStep (distortion1, e, distortionFilterCoefficient);
-                distortion2 = onePoleStep (distortion2, distortion1, distortionFilterCoefficient);
-
-                const auto q = _mm_mul_ps (x, splat (p.outGain));
-                auto o = _mm_mul_ps (_mm_add_ps (x, distortion2), splat (p.outGain));
-
-                if (limiting)
-                {
-                    const auto absO = magnitudeOf (o);
-                    const auto overKnee = _mm_cmpgt_ps (absO, splat (knee));
-
-                    if (_mm_movemask_ps (overKnee) != 0)
-                    {
-                        const auto curve = tanhOf (_mm_div_ps (_mm_sub_ps (absO, splat (knee)), splat (width)));
-                        const auto limited = _mm_min_ps (splat (ceiling), _mm_add_ps (splat (knee), _mm_mul_ps (splat (width), curve)));
-                        const auto pulled = _mm_add_ps (o, _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (limited, signOf (o)), o), splat (Z)));
-                        o = pick (overKnee, pulled, o);
-                    }
-                }
-
-                // Only the added part is DC-blocked, so the clean signal keeps its low end.
-                const auto r = _mm_sub_ps (o, q);
-                const auto P = cleanMemory (_mm_add_ps (_mm_sub_ps (r, dcInput), _mm_mul_ps (splat (dcBlockerPole), dcOutput)));
-                dcInput = r;
-                dcOutput = P;
-
-                storePair (clampOutput (_mm_add_ps (q, P)), left, right, i);
-            }
-        }
-
-        peakEnvelope = peak;
-        fastLevel = fast;
-        slowLevel = slow;
-        lowBand = low;
-        lowMidBand = lowMid;
-        lowEnvelope = lowFollower;
-        midEnvelope = midFollower;
-        highEnvelope = highFollower;
-
-        const auto storeLane = [&] (SaturatorState& S, int lane)
-        {
-            S.preFilter = laneOf (preFilter, lane);
-            S.squareMean = laneOf (squareMean, lane);
-            S.distortionFilter1 = laneOf (distortion1, lane);
-            S.distortionFilter2 = laneOf (distortion2, lane);
-            S.dcInput = laneOf (dcInput, lane);
-            S.dcOutput = laneOf (dcOutput, lane);
-        };
-
-        // A mono block leaves the second channel's memories as they were.
-        storeLane (first, 0);
-
-        if (right != nullptr)
-            storeLane (second, 1);
-    }
-
-    void crossfadeWithDry (float* const* channels, int c, int n) noexcept
-    {
-        const float* dryChannels[2] = { alignedDry.getReadPointer (0), alignedDry.getReadPointer (1) };
+        auto* ring = dryDelayLines[(size_t) ch].data();
+        auto* dry = alignedDry.getWritePointer (ch);
+        index = dryWriteIndex;
 
         for (int i = 0; i < n; ++i)
         {
-            const float a = activityRamp.getNextValue();
+            ring[index] = finiteOrZero (channels[ch][i]);
+            const int readIndex = index + 1 == ringSize ? 0 : index + 1;
+            dry[i] = ring[readIndex];
+            index = readIndex;
+        }
+    }
 
-            for (int ch = 0; ch < c; ++ch)
+    dryWriteIndex = index;
+}
+
+void ToneSaturationEngine::Impl::applyTilt (float* const* channels, int c, int n) noexcept
+{
+    float* const left = channels[0];
+    float* const right = c > 1 ? channels[1] : nullptr;
+    auto& first = tiltSections[0];
+    auto& second = tiltSections[1];
+
+    // Memories in locals: a store to the samples could otherwise alias them.
+    auto x1 = _mm_setr_ps (first.x1, second.x1, 0.0f, 0.0f);
+    auto y1 = _mm_setr_ps (first.y1, second.y1, 0.0f, 0.0f);
+
+    for (int start = 0; start < n; start += tiltRedesignInterval)
+    {
+        const int length = std::min (tiltRedesignInterval, n - start);
+        const float t = tiltRamp.skip (length);
+
+        if (std::abs (t - lastTiltDb) > 0.005f)
+        {
+            for (auto& section : tiltSections)
+                designTilt (section, (double) t, sampleRate);
+
+            lastTiltDb = t;
+        }
+
+        const auto b0 = _mm_setr_ps (first.b0, second.b0, 0.0f, 0.0f);
+        const auto b1 = _mm_setr_ps (first.b1, second.b1, 0.0f, 0.0f);
+        const auto a1 = _mm_setr_ps (first.a1, second.a1, 0.0f, 0.0f);
+
+        for (int i = start; i < start + length; ++i)
+        {
+            const auto x = finiteOrZero (loadPair (left, right, i));
+            const auto y = cleanMemory (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (a1, y1)));
+            x1 = x;
+            y1 = y;
+            storePair (y, left, right, i);
+        }
+    }
+
+    // A mono block leaves the second channel's memories as they were.
+    first.x1 = _mm_cvtss_f32 (x1);
+    first.y1 = _mm_cvtss_f32 (y1);
+
+    if (right != nullptr)
+    {
+        second.x1 = laneOf (x1, 1);
+        second.y1 = laneOf (y1, 1);
+    }
+}
+
+SaturatorBlockParameters ToneSaturationEngine::Impl::blockParameters (float A, float w) const noexcept
+{
+    SaturatorBlockParameters p;
+    p.driveGain = std::max (1.0f, std::pow (10.0f, A / 20.0f));
+    p.inverseDriveGain = 1.0f / p.driveGain;
+    const float j = A / driveMaxDb;
+
+    float v = 0.0f;
+
+    if (A > saturationOnsetDb)
+        v = std::clamp ((driveRange.convertTo0to1 (A) - 0.6f) / 0.39999998f, 0.0f, 1.0f);
+
+    p.shapeGain = std::pow (10.0f, 0.35f * v * v);
+    p.inverseShapeGain = 1.0f / p.shapeGain;
+    p.oddGain = 1.0f - 0.3f * w;
+    p.evenGain = 0.126f * std::pow (w, 1.5f);
+    p.biasLimit = 0.08f * w + 0.02f;
+    p.amount = 1.93f * std::pow (p.driveGain / std::pow (10.0f, 1.2f), -0.65f)
+               * smoothStep (std::clamp (2.0f * A, 0.0f, 1.0f));
+    p.outGain = std::pow (10.0f, 0.05f * (0.55f * j * j + 0.55f * j));
+    p.limitAmount = smoothStep (std::clamp (j, 0.0f, 1.0f));
+    return p;
+}
+
+void ToneSaturationEngine::Impl::saturate (float* const left, float* const right, int M) noexcept
+{
+    auto& first = saturatorStates[0];
+    auto& second = saturatorStates[1];
+
+    // Memories in locals for the whole block: a store to the samples could otherwise alias them.
+    float peak = peakEnvelope, fast = fastLevel, slow = slowLevel;
+    float low = lowBand, lowMid = lowMidBand;
+    float lowFollower = lowEnvelope, midFollower = midEnvelope, highFollower = highEnvelope;
+
+    auto preFilter = _mm_setr_ps (first.preFilter, second.preFilter, 0.0f, 0.0f);
+    auto squareMean = _mm_setr_ps (first.squareMean, second.squareMean, 0.0f, 0.0f);
+    auto distortion1 = _mm_setr_ps (first.distortionFilter1, second.distortionFilter1, 0.0f, 0.0f);
+    auto distortion2 = _mm_setr_ps (first.distortionFilter2, second.distortionFilter2, 0.0f, 0.0f);
+    auto dcInput = _mm_setr_ps (first.dcInput, second.dcInput, 0.0f, 0.0f);
+    auto dcOutput = _mm_setr_ps (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
+
+    Lanes inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
+    alignas (16) float shaped[saturatorSubBlock][4], shapedCurve[saturatorSubBlock][4] {}, hardCurve[saturatorSubBlock][4];
+    float gates[saturatorSubBlock];
+
+    for (int start = 0; start < M; start += saturatorSubBlock)
+    {
+        const int length = std::min (saturatorSubBlock, M - start);
+        const float A = driveRamp.skip (length);
+        const float w = characterRamp.skip (length);
+        const auto p = blockParameters (A, w);
+        const float I = p.driveGain;
+
+        const float Z = p.limitAmount;
+        const bool limiting = Z > 0.00001f;
+        const float knee = 0.985f - 0.035f * Z;
+        const float width = 0.02f * Z + 0.01f;
+        const float ceiling = 1.0f - 0.004f * Z;
+
+        // Three passes over the sub-block, each sample's arithmetic unchanged: what feeds the
+        // shapers, then the library tanh calls in one run (a call in the middle of the sample
+        // would spill every register), then the filters and limiter that follow.
+        for (int k = 0; k < length; ++k)
+        {
+            const auto x = finiteOrZero (loadPair (left, right, start + k));
+            const float a = _mm_cvtss_f32 (x);
+            const float b = laneOf (x, 1);
+            const float m = std::max (std::abs (a), std::abs (b));
+
+            peak = cleanMemory (peak + (m - peak) * (m > peak ? peakRiseCoefficient : peakFallCoefficient));
+            const float gate = smoothStep (std::clamp ((peak - 0.0005f) / 0.0035f, 0.0f, 1.0f));
+
+            const float drivenPeak = m * I;
+            fast = cleanMemory (fast + (drivenPeak - fast) * fastLevelCoefficient);
+            slow = cleanMemory (slow + (drivenPeak - slow) * slowLevelCoefficient);
+
+            const float d = (a + b) * 0.5f * I;
+            low = cleanMemory (low + (d - low) * lowBandCoefficient);
+            lowMid = cleanMemory (lowMid + (d - lowMid) * lowMidBandCoefficient);
+            lowFollower = cleanMemory (lowFollower + (std::abs (low) - lowFollower) * bandEnvelopeCoefficient);
+            midFollower = cleanMemory (midFollower + (std::abs (lowMid - low) - midFollower) * bandEnvelopeCoefficient);
+            highFollower = cleanMemory (highFollower + (std::abs (d - lowMid) - highFollower) * bandEnvelopeCoefficient);
+
+            const float bias = std::clamp (0.024f * (midFollower - 0.55f * (lowFollower + highFollower)) + 0.01f * (fast - slow),
+                                           -p.biasLimit, p.biasLimit)
+                               * 0.4f * gate;
+
+            const auto R = _mm_mul_ps (x, splat (I));
+            preFilter = onePoleStep (preFilter, R, preFilterCoefficient);
+
+            const auto U = _mm_add_ps (_mm_mul_ps (splat (0.4f), preFilter), splat (bias));
+            const auto UU = _mm_mul_ps (U, U);
+            squareMean = onePoleStep (squareMean, UU, squareMeanCoefficient);
+
+            inputs[k] = x;
+            driven[k] = R;
+            evens[k] = _mm_mul_ps (_mm_sub_ps (UU, squareMean), splat (p.shapeGain));
+            _mm_store_ps (shaped[k], _mm_mul_ps (U, splat (p.shapeGain)));
+            _mm_store_ps (hardCurve[k], _mm_mul_ps (splat (2.0f), _mm_sub_ps (magnitudeOf (R), splat (hardDriveThreshold))));
+            gates[k] = gate;
+        }
+
+        // Two samples' two lanes per vector tanh. Past the hard-drive threshold only, where
+        // the argument is positive, the hard curve's tanh is taken; elsewhere it is not used.
+        for (int k = 0; k < length; k += 2)
+        {
+            const int partner = std::min (k + 1, length - 1);
+            const auto pairOf = [k, partner] (const float (*rows)[4])
+            { return simd::Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
+            alignas (16) float curve[4], hard[4];
+            simd::tanhOf (pairOf (shaped)).store (curve);
+            const auto h = pairOf (hardCurve);
+            selectLess (simd::Float4::zero(), h, simd::tanhOf (h), h).store (hard);
+
+            for (int lane = 0; lane < 2; ++lane)
             {
-                const float dry = dryChannels[ch][i];
+                shapedCurve[k][lane] = curve[lane];
+                shapedCurve[partner][lane] = curve[2 + lane];
+                hardCurve[k][lane] = hard[lane];
+                hardCurve[partner][lane] = hard[2 + lane];
+            }
+        }
 
-                if (a <= 0.0f)
+        for (int k = 0; k < length; ++k)
+        {
+            const int i = start + k;
+            const auto x = inputs[k];
+            const auto R = driven[k];
+            const float gate = gates[k];
+            const auto odd = _mm_mul_ps (_mm_sub_ps (_mm_load_ps (shapedCurve[k]), _mm_load_ps (shaped[k])), splat (p.inverseShapeGain));
+
+            const auto overDrive = _mm_cmpnle_ps (magnitudeOf (R), splat (hardDriveThreshold));
+            auto hard = _mm_setzero_ps();
+
+            if (_mm_movemask_ps (overDrive) != 0)
+            {
+                const auto bent = _mm_add_ps (splat (hardDriveThreshold), _mm_mul_ps (splat (0.5f), _mm_load_ps (hardCurve[k])));
+                hard = _mm_and_ps (overDrive, _mm_sub_ps (_mm_mul_ps (bent, signOf (R)), R));
+            }
+
+            const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (odd, splat (p.oddGain)), _mm_mul_ps (evens[k], splat (p.evenGain))),
+                                                       splat (p.amount)),
+                                           _mm_mul_ps (splat (0.45f), hard));
+            const auto e = _mm_mul_ps (_mm_mul_ps (mixed, splat (p.inverseDriveGain)), splat (gate));
+
+            distortion1 = onePoleStep (distortion1, e, distortionFilterCoefficient);
+            distortion2 = onePoleStep (distortion2, distortion1, distortionFilterCoefficient);
+
+            const auto q = _mm_mul_ps (x, splat (p.outGain));
+            auto o = _mm_mul_ps (_mm_add_ps (x, distortion2), splat (p.outGain));
+
+            if (limiting)
+            {
+                const auto absO = magnitudeOf (o);
+                const auto overKnee = _mm_cmpgt_ps (absO, splat (knee));
+
+                if (_mm_movemask_ps (overKnee) != 0)
                 {
-                    channels[ch][i] = dry;
+                    const auto curve = tanhOf (_mm_div_ps (_mm_sub_ps (absO, splat (knee)), splat (width)));
+                    const auto limited = _mm_min_ps (splat (ceiling), _mm_add_ps (splat (knee), _mm_mul_ps (splat (width), curve)));
+                    const auto pulled = _mm_add_ps (o, _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (limited, signOf (o)), o), splat (Z)));
+                    o = pick (overKnee, pulled, o);
                 }
-                else
-                {
-                    const float y = clampOutput (channels[ch][i]);
-                    channels[ch][i] = clampOutput (dry + (y - dry) * a);
-                }
+            }
+
+            // Only the added part is DC-blocked, so the clean signal keeps its low end.
+            const auto r = _mm_sub_ps (o, q);
+            const auto P = cleanMemory (_mm_add_ps (_mm_sub_ps (r, dcInput), _mm_mul_ps (splat (dcBlockerPole), dcOutput)));
+            dcInput = r;
+            dcOutput = P;
+
+            storePair (clampOutput (_mm_add_ps (q, P)), left, right, i);
+        }
+    }
+
+    peakEnvelope = peak;
+    fastLevel = fast;
+    slowLevel = slow;
+    lowBand = low;
+    lowMidBand = lowMid;
+    lowEnvelope = lowFollower;
+    midEnvelope = midFollower;
+    highEnvelope = highFollower;
+
+    const auto storeLane = [&] (SaturatorState& S, int lane)
+    {
+        S.preFilter = laneOf (preFilter, lane);
+        S.squareMean = laneOf (squareMean, lane);
+        S.distortionFilter1 = laneOf (distortion1, lane);
+        S.distortionFilter2 = laneOf (distortion2, lane);
+        S.dcInput = laneOf (dcInput, lane);
+        S.dcOutput = laneOf (dcOutput, lane);
+    };
+
+    // A mono block leaves the second channel's memories as they were.
+    storeLane (first, 0);
+
+    if (right != nullptr)
+        storeLane (second, 1);
+}
+
+void ToneSaturationEngine::Impl::crossfadeWithDry (float* const* channels, int c, int n) noexcept
+{
+    const float* dryChannels[2] = { alignedDry.getReadPointer (0), alignedDry.getReadPointer (1) };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = activityRamp.getNextValue();
+
+        for (int ch = 0; ch < c; ++ch)
+        {
+            const float dry = dryChannels[ch][i];
+
+            if (a <= 0.0f)
+            {
+                channels[ch][i] = dry;
+            }
+            else
+            {
+                const float y = clampOutput (channels[ch][i]);
+                channels[ch][i] = clampOutput (dry + (y - dry) * a);
             }
         }
     }
-};
+}
+
 
 //==============================================================================
 ToneSaturationEngine::ToneSaturationEngine() : impl (new Impl()) {}
