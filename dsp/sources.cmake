@@ -8,6 +8,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/GateEngine.cpp
     dsp/DriveTravel.h
     dsp/LinearRamp.h
+    dsp/SmoothedValueHelpers.h
     dsp/ToleranceComparison.h
     dsp/SidechainBiquad.h
     dsp/EqSection.h
@@ -26,7 +27,6 @@ target_sources(RWGlide04 PRIVATE
     dsp/CompressorGainComputers.h
     dsp/CompressorGainComputers.cpp
     dsp/CompressorRamp.h
-    dsp/CompressorRamp.cpp
     dsp/SampleGuards.h
     dsp/FetTables.h
     dsp/LatencyDelayLine.h
