@@ -1,4 +1,5 @@
 #include "InputFilter.h"
+#include "SmoothedValueHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@ namespace
     {
         return static_cast<int> (std::min (std::floor (seconds * sampleRate),
                                            static_cast<double> (std::numeric_limits<int>::max())));
-    }
-
-    void jumpToTarget (juce::SmoothedValue<float>& ramp) noexcept
-    {
-        ramp.setCurrentAndTargetValue (ramp.getTargetValue());
     }
 
     // One transposed direct form II step; a non-finite state pair is cleared.

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "dsp/SampleGuards.h"
+#include "dsp/SmoothedValueHelpers.h"
 #include "ChunkParameterReads.h"
 
 #include <cmath>
@@ -87,10 +88,7 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
 
     constexpr auto bypassRow = parameterRowOf (ParameterIds::globalBypass);
     const bool bypassOn = bypassed || isOn (readChunkParameter (chunkParameterSources, bypassRow));
-    bypassSmoother.setTargetValue (bypassOn ? 1.0f : 0.0f);
-
-    if (snapSmoothersOnNextChunk)
-        bypassSmoother.setCurrentAndTargetValue (bypassOn ? 1.0f : 0.0f);
+    setTargetOrJump (bypassSmoother, bypassOn ? 1.0f : 0.0f, snapSmoothersOnNextChunk);
 
     const int chunk = juce::jmax (1, maxChunkSize);
 
@@ -115,14 +113,8 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
     const auto p = readChunkParameters (chunkParameterSources);
 
     // Input trim and polarity; a polarity change glides through zero.
-    inputTrimSmoother.setTargetValue (trimDbToGain (p.inputTrimDb));
-    polaritySmoother.setTargetValue (isOn (p.inputPolarityInvert) ? -1.0f : 1.0f);
-
-    if (snapSmoothersOnNextChunk)
-    {
-        inputTrimSmoother.setCurrentAndTargetValue (inputTrimSmoother.getTargetValue());
-        polaritySmoother.setCurrentAndTargetValue (polaritySmoother.getTargetValue());
-    }
+    setTargetOrJump (inputTrimSmoother, trimDbToGain (p.inputTrimDb), snapSmoothersOnNextChunk);
+    setTargetOrJump (polaritySmoother, isOn (p.inputPolarityInvert) ? -1.0f : 1.0f, snapSmoothersOnNextChunk);
 
     auto* const* channels = chunk.getArrayOfWritePointers();
 
@@ -152,10 +144,7 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
     toneSaturationEngine.setParameters (makeToneSettings (p));
     toneSaturationEngine.process (chunk);
 
-    outputTrimSmoother.setTargetValue (trimDbToGain (p.outputTrimDb));
-
-    if (snapSmoothersOnNextChunk)
-        outputTrimSmoother.setCurrentAndTargetValue (outputTrimSmoother.getTargetValue());
+    setTargetOrJump (outputTrimSmoother, trimDbToGain (p.outputTrimDb), snapSmoothersOnNextChunk);
 
     snapSmoothersOnNextChunk = false;
 
