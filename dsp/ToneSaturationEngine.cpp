@@ -1,6 +1,7 @@
 #include "ToneSaturationEngine.h"
 #include "DriveTravel.h"
 #include "HalfBandOversampler.h"
+#include "SmoothedValueHelpers.h"
 #include "VectorMaths.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -354,18 +355,10 @@ void ToneSaturationEngine::Impl::updateTargets (bool jump) noexcept
     const auto s = sanitise (settings);
     const bool inactive = std::abs (s.tiltDb) < 0.01f && s.driveDb < 0.01f;
 
-    const auto setRamp = [jump] (Ramp& ramp, float target)
-    {
-        if (jump)
-            ramp.setCurrentAndTargetValue (target);
-        else
-            ramp.setTargetValue (target);
-    };
-
-    setRamp (tiltRamp, s.tiltDb);
-    setRamp (activityRamp, inactive ? 0.0f : 1.0f);
-    setRamp (driveRamp, s.driveDb);
-    setRamp (characterRamp, s.character);
+    setTargetOrJump (tiltRamp, s.tiltDb, jump);
+    setTargetOrJump (activityRamp, inactive ? 0.0f : 1.0f, jump);
+    setTargetOrJump (driveRamp, s.driveDb, jump);
+    setTargetOrJump (characterRamp, s.character, jump);
 }
 
 //==============================================================================
