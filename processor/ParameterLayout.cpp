@@ -1,5 +1,6 @@
 #include "ParameterLayout.h"
 #include "ParameterCatalogue.h"
+#include "NumberText.h"
 
 #include <array>
 #include <cmath>
@@ -33,13 +34,12 @@ public:
 
 float roundHalfAwayFromZero (float v) { return std::round (v); }
 
-/** The number at the start of a text, white space skipped; 0 when there is none. JUCE's parser
-    reads with the "C" locale, whatever the host's locale is; it also takes "nan" for a number, which
-    here is none (a not-a-number would pass every clamp). */
+/** The number at the start of a text, white space skipped; 0 when there is none. "nan" is none
+    here: a not-a-number would pass every clamp. */
 double leadingNumber (const juce::String& text)
 {
-    const auto value = text.getDoubleValue();
-    return std::isnan (value) ? 0.0 : value;
+    double value = 0.0;
+    return parseLeadingNumberText (text, value) && ! std::isnan (value) ? value : 0.0;
 }
 
 juce::NormalisableRange<float> makeDriveRange()

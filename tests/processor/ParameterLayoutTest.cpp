@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -241,6 +243,22 @@ TEST_F (LayoutFixture, TypedTextsGiveLegalValues)
 
     for (const auto& c : cases)
         EXPECT_NEAR (valueOfText (c.id, c.text), c.value, 1.0e-3f) << c.id << " '" << c.text << "'";
+}
+
+TEST_F (LayoutFixture, TypedNumbersBeyondADoubleReachTheEnds)
+{
+    const std::string zeros (400, '0');
+    const std::pair<std::string, float> cases[] = {
+        { "12 dB", 12.0f }, { "  -3.5dB", -3.5f }, { "+6", 6.0f }, { ".5", 0.5f }, { "-inf", -24.0f },
+        { "1e400", 24.0f }, { "-1e400 dB", -24.0f }, { "1e-400", 0.0f }, { "-1e-400", 0.0f },
+        // An exponent too long for an int once wrapped around inside the reader.
+        { "1e3003303033033030", 24.0f }, { "-1e3003303033033030", -24.0f }, { "1e-3003303033033030", 0.0f },
+        { "1" + zeros, 24.0f }, { "-1" + zeros + "e-50", -24.0f }, { "1" + zeros + "e-390", 24.0f },
+        { "0." + zeros + "1", 0.0f }, { "1" + zeros.substr (0, 300) + "e-298", 24.0f }, { "1e-3", 0.001f },
+    };
+
+    for (const auto& [text, value] : cases)
+        EXPECT_NEAR (valueOfText ("input.trimDb", juce::String (text)), value, 1.0e-3f) << text.substr (0, 40);
 }
 
 TEST (ValueTexts, FrequencyTimeBoolAndDrive)
