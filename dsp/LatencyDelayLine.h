@@ -55,6 +55,47 @@ public:
         return guard (output);
     }
 
+    /** Audio thread: delays n samples of each of the first numBlockChannels channels, in[ch] to
+        out[ch] (the same buffer is fine), and moves on by n: what process for every channel of
+        each sample followed by advance() gives. Channels past the prepared ones are left alone. */
+    void process (const float* const* in, float* const* out, int numBlockChannels, int n) noexcept
+    {
+        const auto channels = std::min (numBlockChannels, (int) numChannels);
+
+        if (n <= 0 || channels <= 0)
+            return;
+
+        if (delaySamples == 0 || buffer.getNumSamples() < length)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    out[ch][i] = guard (in[ch][i]);
+
+            return;
+        }
+
+        auto index = writeIndex;
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* samples = buffer.getWritePointer (ch);
+            const auto* input = in[ch];
+            auto* output = out[ch];
+            index = writeIndex;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto readIndex = index + 1 == length ? 0 : index + 1;
+                const auto delayed = samples[readIndex];
+                samples[index] = input[i];
+                output[i] = guard (delayed);
+                index = readIndex;
+            }
+        }
+
+        writeIndex = index;
+    }
+
     /** Audio thread: moves on to the next sample. */
     void advance() noexcept
     {

@@ -1,6 +1,7 @@
 #include "ToneSaturationEngine.h"
 #include "DriveTravel.h"
 #include "HalfBandOversampler.h"
+#include "LatencyDelayLine.h"
 #include "SmoothedValueHelpers.h"
 #include "VectorMaths.h"
 
@@ -100,9 +101,6 @@ struct SaturatorState
     float dcOutput = 0.0f;
 };
 
-// Written as one magnitude test (false for NaN) so the compiler can select without a branch.
-inline float finiteOrZero (float x) noexcept { return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f; }
-
 /** A filter memory with non-finite and denormal-range values flushed to 0. */
 inline float cleanMemory (float x) noexcept
 {
@@ -110,7 +108,7 @@ inline float cleanMemory (float x) noexcept
     return (magnitude >= 1.0e-20f && magnitude <= std::numeric_limits<float>::max()) ? x : 0.0f;
 }
 
-inline float clampOutput (float x) noexcept { return std::clamp (finiteOrZero (x), -outputLimit, outputLimit); }
+inline float clampOutput (float x) noexcept { return std::clamp (rwgl7304::finiteOrZero (x), -outputLimit, outputLimit); }
 
 // Both channels run in the low two float lanes of one SSE register. Every lane operation is the
 // IEEE single-precision one the per-channel form used, in the same order, so each lane rounds as
@@ -223,7 +221,7 @@ struct ToneSaturationEngine::Impl
     /** Aims the ramps at the sanitised settings, or sets them there at once when jump is true. */
     void updateTargets (bool jump) noexcept;
     void process (juce::AudioBuffer<float>& buffer) noexcept;
-    /** Fills alignedDry with the input of latencySamples ago and pushes the block into the rings. */
+    /** Fills alignedDry with the input of latencySamples ago and pushes the block into the line. */
     void writeDryCopy (float* const* channels, int c, int n) noexcept;
     /** The tilt filter in place on the first c channels, redesigned as its ramp moves. */
     void applyTilt (float* const* channels, int c, int n) noexcept;
@@ -248,8 +246,7 @@ struct ToneSaturationEngine::Impl
     ToneSettings settings; // as set, sanitised on use
     HalfBandOversampler oversampler;
     // The input delayed by the latency, for the crossfade and the idle pass-through.
-    std::array<std::vector<float>, 2> dryDelayLines;
-    int32_t dryWriteIndex = 0;
+    FiniteDelayLine dryDelay;
     juce::AudioBuffer<float> alignedDry;
     Ramp tiltRamp, activityRamp, driveRamp, characterRamp;
     std::array<TiltSection, 2> tiltSections;
@@ -290,10 +287,7 @@ void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockS
     const auto latency = oversampler.getLatencyInSamples();
     latencySamples = std::isfinite (latency) ? std::max (0, (int) std::nearbyint (latency)) : 0;
 
-    for (auto& line : dryDelayLines)
-        line.assign ((size_t) latencySamples + 1, 0.0f);
-
-    dryWriteIndex = 0;
+    dryDelay.prepare (2, latencySamples);
     alignedDry.setSize (2, maxBlockSize, false, false, false);
     alignedDry.clear();
 
@@ -325,10 +319,7 @@ void ToneSaturationEngine::Impl::reset() noexcept
 
     oversampler.reset();
 
-    for (auto& line : dryDelayLines)
-        std::fill (line.begin(), line.end(), 0.0f);
-
-    dryWriteIndex = 0;
+    dryDelay.reset();
     clearProcessingState();
     idle = false;
     updateTargets (true);
@@ -405,40 +396,8 @@ void ToneSaturationEngine::Impl::process (juce::AudioBuffer<float>& buffer) noex
 
 void ToneSaturationEngine::Impl::writeDryCopy (float* const* channels, int c, int n) noexcept
 {
-    const int L = latencySamples;
-
-    if (L == 0)
-    {
-        for (int ch = 0; ch < c; ++ch)
-        {
-            auto* dry = alignedDry.getWritePointer (ch);
-
-            for (int i = 0; i < n; ++i)
-                dry[i] = finiteOrZero (channels[ch][i]);
-        }
-
-        return;
-    }
-
-    const int ringSize = L + 1;
-    int index = dryWriteIndex;
-
-    for (int ch = 0; ch < c; ++ch)
-    {
-        auto* ring = dryDelayLines[(size_t) ch].data();
-        auto* dry = alignedDry.getWritePointer (ch);
-        index = dryWriteIndex;
-
-        for (int i = 0; i < n; ++i)
-        {
-            ring[index] = finiteOrZero (channels[ch][i]);
-            const int readIndex = index + 1 == ringSize ? 0 : index + 1;
-            dry[i] = ring[readIndex];
-            index = readIndex;
-        }
-    }
-
-    dryWriteIndex = index;
+    float* dry[2] = { alignedDry.getWritePointer (0), c > 1 ? alignedDry.getWritePointer (1) : nullptr };
+    dryDelay.process (channels, dry, c, n);
 }
 
 void ToneSaturationEngine::Impl::applyTilt (float* const* channels, int c, int n) noexcept

@@ -5,6 +5,7 @@ rwgl_add_test(rwgl_tone_saturation_tests
 rwgl_add_test(InputFilterTest dsp/InputFilterTest.cpp)
 rwgl_add_test(GateEngineTest dsp/GateEngineTest.cpp)
 rwgl_add_test(LinearRampTest dsp/LinearRampTest.cpp dsp/ToleranceComparisonTest.cpp)
+rwgl_add_test(GuardedDelayLineTest dsp/GuardedDelayLineTest.cpp)
 rwgl_add_test(CompressorEngineTest
     dsp/CompressorGainComputersTest.cpp
     dsp/CompressorColourStagesTest.cpp
