@@ -81,6 +81,33 @@ struct ScalarFloat4
         even = { { p[0], p[2], p[4], p[6] } };
         odd = { { p[1], p[3], p[5], p[7] } };
     }
+
+    float lane1() const noexcept { return v[1]; }
+
+    friend ScalarFloat4 selectLessOrEqual (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
+    {
+        ScalarFloat4 r;
+
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = a.v[i] <= b.v[i] ? x.v[i] : y.v[i];
+
+        return r;
+    }
+
+    friend ScalarFloat4 selectGreater (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
+    {
+        ScalarFloat4 r;
+
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = a.v[i] > b.v[i] ? x.v[i] : y.v[i];
+
+        return r;
+    }
+
+    friend bool anyGreater (ScalarFloat4 a, ScalarFloat4 b) noexcept
+    {
+        return a.v[0] > b.v[0] || a.v[1] > b.v[1] || a.v[2] > b.v[2] || a.v[3] > b.v[3];
+    }
 };
 
 struct ScalarDouble2
@@ -172,6 +199,25 @@ struct SseFloat4
         even = { _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)) };
         odd = { _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)) };
     }
+
+    float lane1() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+
+    /** Lanes where a <= b take x, the others (NaN lanes among them) y. */
+    friend SseFloat4 selectLessOrEqual (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept
+    {
+        const auto mask = _mm_cmple_ps (a.v, b.v);
+        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+    }
+
+    /** Lanes where a > b take x, the others y. */
+    friend SseFloat4 selectGreater (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept
+    {
+        const auto mask = _mm_cmpgt_ps (a.v, b.v);
+        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+    }
+
+    /** Whether a > b in at least one lane. */
+    friend bool anyGreater (SseFloat4 a, SseFloat4 b) noexcept { return _mm_movemask_ps (_mm_cmpgt_ps (a.v, b.v)) != 0; }
 };
 
 struct SseDouble2
