@@ -23,8 +23,7 @@ float inputFilterResponseDb (const InputFilterCurveSettings& filters, double sam
     const auto q = filters.slope18 ? 1.0f : 0.70710677f;
     Complex h { 1.0, 0.0 };
 
-    const auto applyFilter = [&] (float cutoff, bool highPass)
-    {
+    const auto applyFilter = [&] (float cutoff, bool highPass) {
         if (! std::isfinite (cutoff) || cutoff <= 0.0f)
             return;
 
@@ -54,8 +53,7 @@ float solveBandGain (const EqSettings& settings, int band, float changeDb, doubl
     auto& gain = trial.bands[band].amountDb;
     const auto g0 = gain;
     const auto at = juce::jmin (topFrequency, settings.bands[band].frequencyHz);
-    const auto responseWith = [&] (float g)
-    {
+    const auto responseWith = [&] (float g) {
         gain = g;
         return computeEqResponse (trial, sampleRate, at);
     };

@@ -170,8 +170,7 @@ void Canvas::createKnobs()
         raw->addMouseListener (this, false);
 
         raw->dragStartAction = [this] { endWheelGesture(); };
-        raw->onDragStart = [this, raw]
-        {
+        raw->onDragStart = [this, raw] {
             if (auto* parameter = knobParameter (*raw))
                 beginUndoForParameter (parameter->getName (64));
         };
@@ -216,11 +215,13 @@ void Canvas::createSwitchesAndToggles()
     eqCharacterSwitch.setDescription ("Noble, Console or Pure EQ character; gain, frequency and Q settings are shared.");
     loadSwitchImages (resources, eqCharacterSwitch, "eq_mode");
 
+    // clang-format off
     const std::pair<StencilToggle*, const char*> toggleImages[] = {
         { &gateInToggle, "gate_in" },   { &eqInToggle, "eq_in" },           { &compressorInToggle, "comp_in" },
         { &externalKeyToggle, "ext_sc" }, { &preEqToggle, "pre_eq" },       { &keyListenToggle, "key_listen" },
         { &polarityToggle, "polarity" }, { &autoReleaseToggle, "auto_release" },
     };
+    // clang-format on
 
     for (const auto& [toggle, base] : toggleImages)
         loadToggleImages (resources, *toggle, base);
@@ -229,8 +230,7 @@ void Canvas::createSwitchesAndToggles()
     externalKeyToggle.setDescription ("Use the host key-input bus as the compressor sidechain.");
 
     const auto before = [this] (const juce::String& name) { beginUndoForParameter (name); };
-    const auto keep = [this] (std::unique_ptr<SwitchBinding> binding)
-    {
+    const auto keep = [this] (std::unique_ptr<SwitchBinding> binding) {
         if (binding != nullptr)
             switchBindings.push_back (std::move (binding));
     };
@@ -259,7 +259,8 @@ void Canvas::createSwitchesAndToggles()
             toggleBindings.push_back (std::move (binding));
 
     if (auto* order = parameterState.getParameter ("comp.preEq"))
-        compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (*order, [this] (float) { repaint (headerStrip); }, nullptr);
+        compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
+            *order, [this] (float) { repaint (headerStrip); }, nullptr);
 }
 
 void Canvas::createPresetRow()
@@ -272,13 +273,11 @@ void Canvas::createPresetRow()
     abSwitch.onChange = [this] (int index) { handleSnapshotSwitch (index); };
 
     // A wheel step right after an undo or redo must not join the transaction JUCE opens after it.
-    undoButton.onClick = [this]
-    {
+    undoButton.onClick = [this] {
         endWheelGesture();
         processor.undo();
     };
-    redoButton.onClick = [this]
-    {
+    redoButton.onClick = [this] {
         endWheelGesture();
         processor.redo();
     };
@@ -459,8 +458,7 @@ void Canvas::paint (juce::Graphics& g)
         }
     }
 
-    const bool compressorFirst = [this]
-    {
+    const bool compressorFirst = [this] {
         const auto* raw = parameterState.getRawParameterValue ("comp.preEq");
         return raw != nullptr && raw->load() >= 0.5f;
     }();
@@ -536,11 +534,16 @@ void Canvas::resized()
     }
 
     const std::pair<juce::Component*, LayoutBox> header[] = {
-        { &bypassToggle, L::bypassToggle },   { &previousPresetButton, L::previousPresetButton },
-        { &presetCombo, L::presetCombo },     { &nextPresetButton, L::nextPresetButton },
-        { &abSwitch, L::abSwitch },           { &copyButton, L::copyButton },
-        { &undoButton, L::undoButton },       { &redoButton, L::redoButton },
-        { &scaleCombo, L::scaleCombo },       { &workspace, L::workspace },
+        { &bypassToggle, L::bypassToggle },
+        { &previousPresetButton, L::previousPresetButton },
+        { &presetCombo, L::presetCombo },
+        { &nextPresetButton, L::nextPresetButton },
+        { &abSwitch, L::abSwitch },
+        { &copyButton, L::copyButton },
+        { &undoButton, L::undoButton },
+        { &redoButton, L::redoButton },
+        { &scaleCombo, L::scaleCombo },
+        { &workspace, L::workspace },
     };
 
     for (const auto& [component, box] : header)
@@ -582,10 +585,12 @@ void Canvas::componentParentHierarchyChanged (juce::Component&)
 void Canvas::componentBeingDeleted (juce::Component& component)
 {
     stopTimer();
+    // clang-format off
     watchedAncestors.erase (std::remove_if (watchedAncestors.begin(), watchedAncestors.end(),
                                             [&component] (const juce::WeakReference<juce::Component>& watched)
                                             { return watched.get() == nullptr || watched.get() == &component; }),
                             watchedAncestors.end());
+    // clang-format on
 }
 
 void Canvas::stopWatchingAncestors()

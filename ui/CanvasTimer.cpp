@@ -130,8 +130,8 @@ bool Canvas::presetRowIsStale() const
 {
     // The descriptions take the state lock: they are read only when nothing cheaper differs.
     return processor.stateGeneration.load() != lastStateGeneration || processor.snapshotAActive.load() != lastSnapshotAActive
-        || processor.canUndo() != lastCanUndo || processor.canRedo() != lastCanRedo
-        || processor.uiScalePercent.load() != lastUiScalePercent || processor.getUndoDescription() != lastUndoDescription
-        || processor.getRedoDescription() != lastRedoDescription;
+           || processor.canUndo() != lastCanUndo || processor.canRedo() != lastCanRedo
+           || processor.uiScalePercent.load() != lastUiScalePercent || processor.getUndoDescription() != lastUndoDescription
+           || processor.getRedoDescription() != lastRedoDescription;
 }
 } // namespace rwgl7304::ui::panel

@@ -61,8 +61,7 @@ EqAnalyzer::EqAnalyzer (RWGL7304AudioProcessor& p)
     filterParams[1] = state.getParameter (ParameterIds::inputLpfHz);
 
     addChildComponent (filterControls);
-    filterControls.onChange = [this]
-    {
+    filterControls.onChange = [this] {
         refreshFromParameters();
         repaint();
     };
@@ -274,8 +273,7 @@ std::unique_ptr<juce::AccessibilityHandler> EqAnalyzer::createAccessibilityHandl
     return std::make_unique<juce::AccessibilityHandler> (
         *this, juce::AccessibilityRole::button,
         juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
-                                                [this]
-                                                {
+                                                [this] {
                                                     if (! expanded && onOpenRequested != nullptr)
                                                         onOpenRequested();
                                                 }));
@@ -353,9 +351,9 @@ void EqAnalyzer::paintBackground (juce::Graphics& g, juce::Rectangle<float> boun
     const auto imageHeight = juce::jmax (1, (int) std::ceil (bounds.getHeight() * scale));
 
     const bool reusable = backgroundCache.isValid() && backgroundCache.getWidth() == imageWidth
-                       && backgroundCache.getHeight() == imageHeight && cachedBounds == getLocalBounds()
-                       && cachedExpanded == expanded && approximatelyEqual (cachedDbRange, dbRange)
-                       && approximatelyEqual (cachedTopFrequency, topFrequency);
+                          && backgroundCache.getHeight() == imageHeight && cachedBounds == getLocalBounds()
+                          && cachedExpanded == expanded && approximatelyEqual (cachedDbRange, dbRange)
+                          && approximatelyEqual (cachedTopFrequency, topFrequency);
 
     if (! reusable)
     {

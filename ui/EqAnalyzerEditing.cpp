@@ -72,7 +72,7 @@ bool EqAnalyzer::refreshFromParameters()
 
         const auto& old = eqSettings.bands[band];
         curvesDirty = curvesDirty || differs (b.amountDb, old.amountDb) || differs (b.frequencyHz, old.frequencyHz)
-                   || differs (b.q, old.q);
+                      || differs (b.q, old.q);
     }
 
     curvesDirty = curvesDirty || s.mode != eqSettings.mode || s.bypass != eqSettings.bypass;

@@ -91,18 +91,15 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
     addAndMakeVisible (compareButton);
     addAndMakeVisible (eqInButton);
 
-    backButton.onClick = [this]
-    {
+    backButton.onClick = [this] {
         if (onBackToStrip)
             onBackToStrip();
     };
-    compareButton.onClick = [this]
-    {
+    compareButton.onClick = [this] {
         if (onCompareChanged)
             onCompareChanged (compareButton.getToggleState());
     };
-    characterSwitch.onChange = [this] (int index)
-    {
+    characterSwitch.onChange = [this] (int index) {
         if (onCharacterSelected)
             onCharacterSelected (index);
     };
@@ -110,15 +107,15 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
     auto& state = processor.parameterState;
 
     if (auto* mode = state.getParameter ("eq.mode"))
-        modeAttachment = std::make_unique<juce::ParameterAttachment> (*mode, [this] (float value) { showCharacter (value); }, nullptr);
+        modeAttachment = std::make_unique<juce::ParameterAttachment> (
+            *mode, [this] (float value) { showCharacter (value); }, nullptr);
 
     if (auto* bypass = state.getParameter ("eq.bypass"))
     {
         bypassAttachment = std::make_unique<juce::ParameterAttachment> (
             *bypass, [this] (float value) { eqInButton.setToggleState (value < 0.5f, juce::dontSendNotification); }, nullptr);
 
-        eqInButton.onClick = [this]
-        {
+        eqInButton.onClick = [this] {
             processor.beginUndoTransaction ("EQ on / off");
             bypassAttachment->setValueAsCompleteGesture (eqInButton.getToggleState() ? 0.0f : 1.0f);
         };

@@ -74,9 +74,9 @@ float mapGainReductionToFrame (float gainReductionDb) noexcept
     const double u3 = u2 * u;
 
     const double frame = (2.0 * u3 - 3.0 * u2 + 1.0) * curveFrame[(size_t) j - 1]
-                       + (u3 - 2.0 * u2 + u) * h * tangents[(size_t) j - 1]
-                       + (3.0 * u2 - 2.0 * u3) * curveFrame[(size_t) j]
-                       + (u3 - u2) * h * tangents[(size_t) j];
+                         + (u3 - 2.0 * u2 + u) * h * tangents[(size_t) j - 1]
+                         + (3.0 * u2 - 2.0 * u3) * curveFrame[(size_t) j]
+                         + (u3 - u2) * h * tangents[(size_t) j];
 
     return (float) std::clamp (frame, 0.0, (double) MeterBallistics::lastNeedleFrame);
 }

@@ -16,13 +16,11 @@ std::unique_ptr<ButtonBinding> bindToggle (StencilToggle& toggle, juce::RangedAu
     auto* button = &toggle;
     binding->attachment = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [button, inverted] (float value)
-        { button->setToggleState (inverted ? value < 0.5f : value >= 0.5f, juce::dontSendNotification); },
+        [button, inverted] (float value) { button->setToggleState (inverted ? value < 0.5f : value >= 0.5f, juce::dontSendNotification); },
         nullptr);
 
     auto* raw = binding.get();
-    toggle.onClick = [raw, parameter]
-    {
+    toggle.onClick = [raw, parameter] {
         if (raw->beforeUserChange)
             raw->beforeUserChange (parameter->getName (64));
 
@@ -48,8 +46,7 @@ std::unique_ptr<SwitchBinding> bindSwitch (juce::RangedAudioParameter* parameter
         *parameter, [control] (float value) { control->setSelectedIndex (juce::roundToInt (value), false); }, nullptr);
 
     auto* raw = binding.get();
-    segmentSwitch.onChange = [raw, parameter] (int index)
-    {
+    segmentSwitch.onChange = [raw, parameter] (int index) {
         if (raw->userChangeOverride)
         {
             raw->userChangeOverride (index);

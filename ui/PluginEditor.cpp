@@ -12,8 +12,7 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
     Impl (RWGL7304AudioProcessorEditor& owner, RWGL7304AudioProcessor& p) : editor (owner), processor (p)
     {
         canvas = std::make_unique<rwgl7304::ui::panel::Canvas> (processor,
-                                                                [this] (int percent)
-                                                                {
+                                                                [this] (int percent) {
                                                                     const auto size = rwgl7304::ui::editorSizeForPercent (percent);
                                                                     editor.setSize (size.width, size.height);
                                                                 });

@@ -144,13 +144,12 @@ void PresetBrowser::showSaveDialog()
     if (auto* editor = window->getTextEditor ("name"))
         editor->selectAll();
 
-    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this)] (int result, juce::AlertWindow* closed)
-               {
-                   const auto name = result == 1 && closed != nullptr ? closed->getTextEditorContents ("name") : juce::String();
+    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this)] (int result, juce::AlertWindow* closed) {
+        const auto name = result == 1 && closed != nullptr ? closed->getTextEditorContents ("name") : juce::String();
 
-                   if (browser != nullptr && result == 1)
-                       browser->savePresetAs (name);
-               });
+        if (browser != nullptr && result == 1)
+            browser->savePresetAs (name);
+    });
 }
 
 void PresetBrowser::savePresetAs (const juce::String& name)
@@ -186,11 +185,10 @@ void PresetBrowser::askToReplace (const juce::String& name)
     window->addButton ("Replace", 1, returnKey);
     window->addButton ("Cancel", 0, escapeKey);
 
-    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), name] (int result, juce::AlertWindow*)
-               {
-                   if (browser != nullptr && result == 1)
-                       browser->commitSave (name);
-               });
+    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), name] (int result, juce::AlertWindow*) {
+        if (browser != nullptr && result == 1)
+            browser->commitSave (name);
+    });
 }
 
 void PresetBrowser::commitSave (const juce::String& name)
@@ -243,11 +241,10 @@ void PresetBrowser::showDeleteDialog()
     window->addButton ("Delete", 1, returnKey);
     window->addButton ("Cancel", 0, escapeKey);
 
-    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), file] (int result, juce::AlertWindow*)
-               {
-                   if (browser != nullptr && result == 1)
-                       browser->deletePresetFile (file);
-               });
+    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), file] (int result, juce::AlertWindow*) {
+        if (browser != nullptr && result == 1)
+            browser->deletePresetFile (file);
+    });
 }
 
 void PresetBrowser::deletePresetFile (const juce::File& file)
@@ -294,15 +291,14 @@ void PresetBrowser::openModal (juce::AlertWindow& window, std::function<void (in
     // JUCE calls this after the window was dismissed and before it deletes it; a window that the
     // panel closed itself is already gone and reports 0.
     window.enterModalState (true,
-                            juce::ModalCallbackFunction::create ([safeWindow, onClosed = std::move (onClosed)] (int result)
-                                                                 {
-                                                                     auto* closed = safeWindow.getComponent();
+                            juce::ModalCallbackFunction::create ([safeWindow, onClosed = std::move (onClosed)] (int result) {
+                                auto* closed = safeWindow.getComponent();
 
-                                                                     if (closed != nullptr)
-                                                                         closed->setLookAndFeel (nullptr);
+                                if (closed != nullptr)
+                                    closed->setLookAndFeel (nullptr);
 
-                                                                     onClosed (result, closed);
-                                                                 }),
+                                onClosed (result, closed);
+                            }),
                             true);
 }
 

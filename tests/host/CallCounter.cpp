@@ -70,8 +70,8 @@ Function nextDefinition (std::atomic<void*>& cache, const char* name) noexcept
     return reinterpret_cast<Function> (found);
 }
 
-#define RWGL_FORWARD(type, name, ...)                                        \
-    static std::atomic<void*> cache_##name { nullptr };                      \
+#define RWGL_FORWARD(type, name, ...)                   \
+    static std::atomic<void*> cache_##name { nullptr }; \
     return nextDefinition<type> (cache_##name, #name) (__VA_ARGS__)
 } // namespace
 

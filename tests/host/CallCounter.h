@@ -24,7 +24,7 @@ struct CallCounts
     int64_t frees = 0;       ///< operator delete, free
     int64_t lockCalls = 0;   ///< mutex, rwlock and spin locks, semaphore waits
     std::array<LockUse, 64> locks {};
-    int numLocks = 0;        ///< distinct lock objects in `locks`
+    int numLocks = 0; ///< distinct lock objects in `locks`
     bool tooManyLocks = false;
 };
 

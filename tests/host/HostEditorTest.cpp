@@ -7,8 +7,8 @@
 
 namespace
 {
-#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
-    if (std::getenv ("DISPLAY") == nullptr)                                                                                      \
+#define SKIP_WITHOUT_DISPLAY()              \
+    if (std::getenv ("DISPLAY") == nullptr) \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 void pump (int milliseconds)
@@ -56,8 +56,7 @@ TEST (HostedEditor, OpensAtTheDesignSizeAndLeavesTheStateUntouchedWhileAudioRuns
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    const auto processSome = [&]
-    {
+    const auto processSome = [&] {
         for (int i = 0; i < 8; ++i)
         {
             buffer.clear();
@@ -131,23 +130,22 @@ TEST (HostedEditor, StaysOpenWhileAudioRunsAndTheHostChangesProgramAndState)
     // states under the open editor, whose timer meanwhile reads the meters and refreshes its row.
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, 512);
-                           juce::MidiBuffer midi;
-                           juce::Random random (7);
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        juce::Random random (7);
 
-                           while (running.load())
-                           {
-                               for (int c = 0; c < 2; ++c)
-                                   for (int i = 0; i < buffer.getNumSamples(); ++i)
-                                       buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
+        while (running.load())
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
 
-                               plugin->processBlock (buffer, midi);
-                               ++blocks;
-                               std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                           }
-                       });
+            plugin->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
 
     for (int round = 0; round < 6; ++round)
     {

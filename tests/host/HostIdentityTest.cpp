@@ -34,11 +34,13 @@ TEST (HostedBundle, BusLayouts)
         bool accepted;
     };
 
+    // clang-format off
     const Case cases[] = {
         { stereo, stereo, off, true },  { mono, mono, off, true },      { stereo, stereo, stereo, true },
         { stereo, stereo, mono, true }, { mono, mono, stereo, true },   { mono, stereo, off, false },
         { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), off, false },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -58,6 +60,7 @@ struct ParameterRow
 };
 
 // Host order with the texts of the defaults.
+// clang-format off
 const ParameterRow parameterRows[] = {
     { "Global Bypass", "Off" }, { "Polarity Invert", "Off" }, { "Input HPF", "OFF" }, { "Input LPF", "OFF" },
     { "Filter Slope", "-12dB/oct" }, { "Input Trim", "0.0" }, { "Output Trim", "0.0" }, { "Gate Bypass", "On" },
@@ -74,6 +77,7 @@ const ParameterRow parameterRows[] = {
     { "VCA Release", "180.0" }, { "Tone Tilt", "0.00" }, { "Sat Drive", "0" }, { "Sat Character", "35.0" },
     { "Comp Pre EQ", "On" }, { "EQ Mode", "NOBLE" },
 };
+// clang-format on
 
 TEST (HostedBundle, FiftyOneParametersInOrderWithDefaultTexts)
 {

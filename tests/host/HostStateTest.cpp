@@ -97,10 +97,12 @@ TEST (HostedState, StateRestoresParametersAndProgramOnAFreshInstance)
     source->getStateInformation (handOver);
 
     // Edits on top of the program, the trims included.
+    // clang-format off
     const std::pair<const char*, float> edits[] = {
         { "Input Trim", 0.75f }, { "Output Trim", 0.3f }, { "Compressor Threshold", 0.25f }, { "Body Q", 0.4f },
         { "Sat Drive", 0.6f },   { "Comp Pre EQ", 0.0f }, { "Gate Mode", 1.0f },
     };
+    // clang-format on
 
     for (const auto& [name, value] : edits)
     {

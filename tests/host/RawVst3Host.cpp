@@ -259,9 +259,9 @@ bool RawVst3Plugin::arrangeBuses (bool sidechainActive)
     Vst::SpeakerArrangement outputs[] = { Vst::SpeakerArr::kStereo };
 
     return audioProcessor->setBusArrangements (inputs, 2, outputs, 1) == kResultTrue
-        && pluginComponent->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultTrue
-        && pluginComponent->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultTrue
-        && pluginComponent->activateBus (Vst::kAudio, Vst::kInput, 1, sidechainActive) == kResultTrue;
+           && pluginComponent->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultTrue
+           && pluginComponent->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultTrue
+           && pluginComponent->activateBus (Vst::kAudio, Vst::kInput, 1, sidechainActive) == kResultTrue;
 }
 
 bool RawVst3Plugin::start (double sampleRate, int32 maxBlockSize)
@@ -309,7 +309,7 @@ HostBlock::HostBlock (int32 maxBlockSize, double sampleRate, bool sidechainActiv
     context.timeSigNumerator = 4;
     context.timeSigDenominator = 4;
     context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid
-                  | Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kProjectTimeMusicValid;
+                    | Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kProjectTimeMusicValid;
 
     processData.processMode = Vst::kRealtime;
     processData.symbolicSampleSize = Vst::kSample32;

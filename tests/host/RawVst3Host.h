@@ -49,7 +49,11 @@ public:
 class ParameterQueue final : public HostObject<Vst::IParamValueQueue>
 {
 public:
-    void reset (Vst::ParamID newId) { id = newId; numPoints = 0; }
+    void reset (Vst::ParamID newId)
+    {
+        id = newId;
+        numPoints = 0;
+    }
 
     Vst::ParamID PLUGIN_API getParameterId() override { return id; }
     Steinberg::int32 PLUGIN_API getPointCount() override { return numPoints; }

@@ -198,8 +198,7 @@ ProcessReport run (RawVst3Plugin& plugin, bool sidechainActive, const RunPlan& p
             // library allocate that thread's block for them (a dlopen()ed module's TLS is made
             // lazily; JUCE's wrapper has one, set while it applies host parameter changes). A host's
             // audio thread pays that once in its life, so that first call is not counted.
-            audioThread.run ([&]
-            {
+            audioThread.run ([&] {
                 resetCountsOnThisThread();
                 {
                     const ScopedCallCounting counting;
@@ -220,8 +219,7 @@ ProcessReport run (RawVst3Plugin& plugin, bool sidechainActive, const RunPlan& p
         {
             const auto numBlocks = std::max (plan.minimumBlocks, 2048 / blockSize);
 
-            audioThread.run ([&]
-            {
+            audioThread.run ([&] {
                 for (int b = 0; b < numBlocks; ++b, ++blockIndex)
                 {
                     auto& data = block.next (blockSize);

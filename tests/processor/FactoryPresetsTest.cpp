@@ -109,6 +109,7 @@ float parameterDefault (const std::string& id)
 }
 
 // The value order of every base preset.
+// clang-format off
 const char* const baseValueOrder[] = {
     "input.polarityInvert", "input.hpfHz", "input.lpfHz", "input.filterSlope", "gate.bypass", "gate.mode",
     "gate.thresholdDb", "gate.rangeDb", "gate.attackMs", "gate.holdMs", "gate.releaseMs", "gate.scHpfHz",
@@ -120,6 +121,7 @@ const char* const baseValueOrder[] = {
     "comp.tube.releaseMs", "comp.vca.ratio", "comp.vca.attackMs", "comp.vca.releaseMs", "tone.tiltDb",
     "sat.driveDb", "sat.character", "comp.preEq", "comp.externalSc", "comp.keyListen", "comp.scGainDb",
 };
+// clang-format on
 
 constexpr int baseCount = 29;
 constexpr int fullCount = 39;
@@ -142,6 +144,7 @@ struct ExpectedPreset
 
 // Every preset as the bank must hold it.
 const std::vector<ExpectedPreset> expectedPresets = {
+    // clang-format off
     { 0, "Default", "",
       "Neutral starting point. Input/output trims and bypass are preserved.",
       {} },
@@ -417,6 +420,7 @@ const std::vector<ExpectedPreset> expectedPresets = {
         { "eq.focus.frequency", 5067.0f }, { "eq.focus.q", 0.752273f }, { "input.hpfHz", 171.0f },
         { "sat.driveDb", 24.0f } } },
 };
+// clang-format on
 
 //==============================================================================
 std::vector<std::string> idsOf (const FactoryPreset& preset)
@@ -487,8 +491,8 @@ TEST (FactoryPresetBank, ListsHaveTheirSizesAndAreBuiltOnce)
 
 TEST (FactoryPresetBank, DisplayOrderIsDefaultThenArtistsThenBasePresets)
 {
-    const std::vector<int> expected { 0,  29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 1,  2,
-                                      3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+    const std::vector<int> expected { 0, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 1, 2,
+                                      3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28 };
 
     EXPECT_EQ (rwgl7304::getFactoryPresetDisplayOrder(), expected);
@@ -716,6 +720,7 @@ TEST (FactoryPresetSettings, ConversionCopiesEveryFieldToItsIdUnchanged)
         std::variant<FloatField, IntField> member;
     };
 
+    // clang-format off
     const Field fields[] = {
         { "comp.externalSc", &PresetSettings::compExternalSc },
         { "input.hpfHz", &PresetSettings::inputHpfHz },
@@ -764,6 +769,7 @@ TEST (FactoryPresetSettings, ConversionCopiesEveryFieldToItsIdUnchanged)
         { "sat.character", &PresetSettings::satCharacter },
         { "comp.preEq", &PresetSettings::compPreEq },
     };
+    // clang-format on
 
     // Distinct values, many outside their ranges, so a swapped field or a clamp shows.
     PresetSettings settings;
@@ -838,6 +844,7 @@ TEST (FactoryPresetBank, EveryValueLiesInsideItsRange)
 TEST (FactoryPresetBank, OnlyTheKnownValuesSitAtARangeEnd)
 {
     const std::set<std::string> expected {
+        // clang-format off
         "Vocal - Radio Tone|input.hpfHz",     "Reverb - Clean Return|input.hpfHz",
         "Vocal - Radio Tone|eq.foundation.frequency", "Bass - Sub Companion|input.lpfHz",
         "Drums - Parallel Punch|comp.fet.ratio",      "Drums - Parallel Punch|comp.fet.attackMs",
@@ -846,6 +853,7 @@ TEST (FactoryPresetBank, OnlyTheKnownValuesSitAtARangeEnd)
         "Ondra Horns|input.lpfHz",            "Ondra Bass|input.hpfHz",
         "Ondra Bass|sat.character",           "Ondra Kick|comp.fet.releaseMs",
     };
+    // clang-format on
 
     std::set<std::string> atEnd;
 

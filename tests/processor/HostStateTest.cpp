@@ -175,8 +175,7 @@ TEST (HostStateRestore, IgnoresBlobsItCannotUse)
     auto oversized = valid;
     oversized.setSize (1048577, true);
 
-    auto schemaBlob = [&validXml] (std::optional<juce::String> version)
-    {
+    auto schemaBlob = [&validXml] (std::optional<juce::String> version) {
         auto xml = std::make_unique<juce::XmlElement> (*validXml);
 
         if (version)
@@ -196,8 +195,7 @@ TEST (HostStateRestore, IgnoresBlobsItCannotUse)
     };
 
     std::vector<Case> cases;
-    auto add = [&cases] (juce::String name, juce::MemoryBlock blob)
-    { cases.push_back ({ std::move (name), blob, nullptr, (int) blob.getSize() }); };
+    auto add = [&cases] (juce::String name, juce::MemoryBlock blob) { cases.push_back ({ std::move (name), blob, nullptr, (int) blob.getSize() }); };
 
     add ("empty", {});
     add ("truncated", juce::MemoryBlock (valid.getData(), valid.getSize() / 2));
@@ -267,11 +265,13 @@ TEST (HostStateRestore, ReadsABlobOfTheLargestSize)
 
 TEST (HostStateRestore, SchemaVersionIsRoundedToTheNearestInteger)
 {
+    // clang-format off
     const std::pair<const char*, bool> cases[] = {
         { "1", true },    { "2", true },     { "2.4", true },  { "2.5", true },  { "1.5", true },  { " 2 ", true },
         { "+2", true },   { "2.6", false },  { "0.5", false }, { "0", false },   { "-1", false },  { "2e0", true },
         { "nan", false }, { "inf", false },  { "", false },    { "2x", false },
     };
+    // clang-format on
 
     RWGL7304AudioProcessor source;
     source.selectFactoryPreset (9);
@@ -311,8 +311,10 @@ TEST (HostStateRestore, BadValuesFallBackOneByOne)
 
     // Bad values give the defaults, not the values held before.
     RWGL7304AudioProcessor target;
+    // clang-format off
     const std::pair<const char*, float> held[] = { { "comp.thresholdDb", -30.0f }, { "comp.makeupDb", 6.0f }, { "gate.rangeDb", 40.0f },
                                                    { "comp.mix", 50.0f },          { "gate.holdMs", 200.0f }, { "eq.mode", 2.0f } };
+    // clang-format on
     for (const auto& [id, value] : held)
         testutil::setParameter (target, id, value);
 
@@ -396,10 +398,12 @@ TEST (HostStateRestore, StoredUserPresetNameIsCleanedAndWinsOverTheIndex)
 
 TEST (HostStateRestore, UiScaleIsRoundedAndLimited)
 {
+    // clang-format off
     const std::pair<std::optional<juce::String>, int> cases[] = {
         { "50", 75 },     { "300", 200 },   { "abc", 100 },   { std::nullopt, 100 }, { "125", 125 },
         { "124.5", 124 }, { "125.5", 126 }, { "1e300", 200 }, { "-1e300", 75 },
     };
+    // clang-format on
 
     RWGL7304AudioProcessor source;
     const auto xml = stateXml (source);
@@ -444,6 +448,7 @@ TEST (FactoryBankIdentity, StoredIndexIsTrustedOnlyBesideItsBank)
     };
 
     const juce::String bank ("ondra-proposals-v2");
+    // clang-format off
     const Case cases[] = {
         { 5, bank, std::nullopt, 5 },          { 5, "other-bank", std::nullopt, -1 },  { 5, std::nullopt, "other", -1 },
         { 0, std::nullopt, std::nullopt, 0 },  { 5, std::nullopt, std::nullopt, -1 },  { 0, "other", std::nullopt, -1 },
@@ -452,6 +457,7 @@ TEST (FactoryBankIdentity, StoredIndexIsTrustedOnlyBesideItsBank)
         { -1, bank, std::nullopt, -1 },        { "-0.4", bank, std::nullopt, -1 },      { "abc", bank, std::nullopt, -1 },
         { juce::var(), bank, std::nullopt, -1 }, { "0.4", std::nullopt, std::nullopt, -1 },
     };
+    // clang-format on
 
     int row = 0;
 
@@ -572,6 +578,7 @@ TEST (LegacyEqFrequencies, StepIndicesBecomeTheirFrequencies)
         juce::var expected;
     };
 
+    // clang-format off
     const Case cases[] = {
         { "eq.foundation.frequency", 0, 30.0 },   { "eq.foundation.frequency", "2", 130.0 },
         { "eq.body.frequency", 1, 470.0 },        { "eq.body.frequency", "1.0005", 470.0 },
@@ -581,6 +588,7 @@ TEST (LegacyEqFrequencies, StepIndicesBecomeTheirFrequencies)
         { "eq.body.frequency", 250, 250 },        { "eq.body.frequency", -1, -1 },
         { "eq.body.frequency", "abc", "abc" },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -163,6 +163,7 @@ TEST_F (LayoutFixture, NormalisedDefaultPositions)
 
 TEST_F (LayoutFixture, SkewExponents)
 {
+    // clang-format off
     const std::pair<const char*, float> skews[] = {
         { "gate.attackMs", 0.150190f }, { "gate.holdMs", 0.301030f }, { "gate.releaseMs", 0.359888f },
         { "comp.fet.ratio", 0.375521f }, { "comp.tube.ratio", 0.375521f }, { "comp.vca.ratio", 0.375521f },
@@ -170,6 +171,7 @@ TEST_F (LayoutFixture, SkewExponents)
         { "comp.tube.releaseMs", 0.353348f }, { "comp.vca.attackMs", 0.403140f }, { "comp.vca.releaseMs", 0.346904f },
         { "sat.driveDb", 0.706695f },
     };
+    // clang-format on
 
     for (const auto& [id, skew] : skews)
         EXPECT_NEAR (param (id).getNormalisableRange().skew, skew, 1.0e-6f) << id;
@@ -219,6 +221,7 @@ struct TextCase
 
 TEST_F (LayoutFixture, TypedTextsGiveLegalValues)
 {
+    // clang-format off
     const TextCase cases[] = {
         { "input.hpfHz", "off", 0.0f }, { "input.hpfHz", "  OfF ", 0.0f }, { "input.hpfHz", "", 0.0f },
         { "input.hpfHz", "0", 0.0f }, { "input.hpfHz", "10", 20.0f }, { "input.hpfHz", "1k", 400.0f },
@@ -240,6 +243,7 @@ TEST_F (LayoutFixture, TypedTextsGiveLegalValues)
         { "eq.focus.q", "NaN", 0.3f }, { "gate.attackMs", "nan", 0.01f }, { "sat.driveDb", "nan", 0.0f },
         { "input.hpfHz", "nan", 0.0f }, { "eq.body.frequency", "nan", 200.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_NEAR (valueOfText (c.id, c.text), c.value, 1.0e-3f) << c.id << " '" << c.text << "'";
@@ -248,6 +252,7 @@ TEST_F (LayoutFixture, TypedTextsGiveLegalValues)
 TEST_F (LayoutFixture, TypedNumbersBeyondADoubleReachTheEnds)
 {
     const std::string zeros (400, '0');
+    // clang-format off
     const std::pair<std::string, float> cases[] = {
         { "12 dB", 12.0f }, { "  -3.5dB", -3.5f }, { "+6", 6.0f }, { ".5", 0.5f }, { "-inf", -24.0f },
         { "1e400", 24.0f }, { "-1e400 dB", -24.0f }, { "1e-400", 0.0f }, { "-1e-400", 0.0f },
@@ -256,6 +261,7 @@ TEST_F (LayoutFixture, TypedNumbersBeyondADoubleReachTheEnds)
         { "1" + zeros, 24.0f }, { "-1" + zeros + "e-50", -24.0f }, { "1" + zeros + "e-390", 24.0f },
         { "0." + zeros + "1", 0.0f }, { "1" + zeros.substr (0, 300) + "e-298", 24.0f }, { "1e-3", 0.001f },
     };
+    // clang-format on
 
     for (const auto& [text, value] : cases)
         EXPECT_NEAR (valueOfText ("input.trimDb", juce::String (text)), value, 1.0e-3f) << text.substr (0, 40);
@@ -264,18 +270,22 @@ TEST_F (LayoutFixture, TypedNumbersBeyondADoubleReachTheEnds)
 TEST (ValueTexts, FrequencyTimeBoolAndDrive)
 {
     using namespace rwgl7304;
+    // clang-format off
     const std::pair<float, const char*> frequencies[] = {
         { 999.0f, "999 Hz" }, { 999.5f, "1000 Hz" }, { 1000.0f, "1.00 kHz" }, { 9999.0f, "10.00 kHz" },
         { 10000.0f, "10.0 kHz" }, { -5.0f, "0 Hz" }, { std::numeric_limits<float>::quiet_NaN(), "0 Hz" },
     };
+    // clang-format on
 
     for (const auto& [v, text] : frequencies)
         EXPECT_EQ (formatFrequencyValue (v, 0), text) << v;
 
+    // clang-format off
     const std::pair<float, const char*> times[] = {
         { 0.02f, "0.020" }, { 0.0995f, "0.10" }, { 0.5f, "0.50" }, { 0.995f, "1.0" }, { 250.0f, "250.0" },
         { std::numeric_limits<float>::infinity(), "0.000" },
     };
+    // clang-format on
 
     for (const auto& [v, text] : times)
         EXPECT_EQ (formatTimeValue (v, 0), text) << v;

@@ -57,11 +57,13 @@ TEST (ProcessorLifecycle, BusLayouts)
         bool accepted;
     };
 
+    // clang-format off
     const Case cases[] = {
         { mono, mono, off, true },        { stereo, stereo, off, true },     { mono, stereo, off, false },
         { surround, surround, off, false }, { stereo, stereo, mono, true },  { stereo, stereo, stereo, true },
         { stereo, stereo, surround, false }, { mono, mono, stereo, true },   { off, off, off, false },
     };
+    // clang-format on
 
     RWGL7304AudioProcessor processor;
 

@@ -240,6 +240,7 @@ TEST (EditTracking, WhatCountsAsAnEditOfTheCurrentPreset)
     };
 
     // A trim counts only on top of a preset whose own list sets it.
+    // clang-format off
     const Case cases[] = {
         { Start::basePreset, "input.trimDb", 3.0f, false },   { Start::basePreset, "output.trimDb", -3.0f, false },
         { Start::basePreset, "global.bypass", 1.0f, false },  { Start::basePreset, "comp.thresholdDb", -20.0f, true },
@@ -249,6 +250,7 @@ TEST (EditTracking, WhatCountsAsAnEditOfTheCurrentPreset)
         { Start::noPreset, "input.trimDb", 3.0f, false },     { Start::noPreset, "comp.mix", 40.0f, true },
         { Start::userPreset, "output.trimDb", 3.0f, false },  { Start::userPreset, "comp.mix", 40.0f, true },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -47,7 +47,7 @@ struct Observation
     bool operator== (const Observation& other) const
     {
         return state == other.state && modificationWord == other.modificationWord
-            && stateGeneration == other.stateGeneration && canUndo == other.canUndo;
+               && stateGeneration == other.stateGeneration && canUndo == other.canUndo;
     }
 };
 

@@ -72,11 +72,13 @@ TEST_F (UserPresetFiles, SavedUnderTheCleanedNameAlwaysInsideTheFolder)
     const auto seventy = juce::String::repeatedString ("0123456789", 7);
 
     // A leading "~" must not reach the home folder or the working folder.
+    // clang-format off
     const std::pair<juce::String, juce::String> cases[] = {
         { "Lead Vocal", "Lead Vocal" }, { "  a/b:c  ", "abc" }, { seventy, seventy.substring (0, 60) },
         { "~x", "~x" },                 { "~", "~" },           { "~/.profile", "~.profile" },
         { "..", ".." },                 { "../escape", "..escape" },
     };
+    // clang-format on
 
     const auto scratch = home.getChildFile ("working");
     ASSERT_TRUE (scratch.createDirectory().wasOk());
@@ -189,8 +191,10 @@ TEST_F (UserPresetFiles, BrokenFilesAreRefusedWithTheirMessage)
 {
     const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     const juce::String parameters ("<PARAMETERS><PARAM id=\"comp.mix\" value=\"10\"/></PARAMETERS>");
+    // clang-format off
     auto presetWithSchema = [&] (const juce::String& attribute)
     { return header + "<RWGL7304Preset name=\"Broken\"" + attribute + ">" + parameters + "</RWGL7304Preset>"; };
+    // clang-format on
 
     struct Case
     {
@@ -202,8 +206,7 @@ TEST_F (UserPresetFiles, BrokenFilesAreRefusedWithTheirMessage)
     const Case cases[] = {
         { "missing", [&] { return folder.getChildFile ("missing.rwgl7304preset"); }, "Preset file not found." },
         { "a folder",
-          [&]
-          {
+          [&] {
               const auto f = folder.getChildFile ("folder.rwgl7304preset");
               f.createDirectory();
               return f;
@@ -273,9 +276,11 @@ TEST_F (UserPresetFiles, LoadKeepsTrimsAndBypassAndDefaultsWhatTheFileLacks)
     runPendingMessages();
 
     const std::map<juce::String, float> fromFile = {
+        // clang-format off
         { "comp.mix", 25.5f }, { "comp.thresholdDb", -60.0f }, { "eq.mode", 2.0f }, { "eq.body.frequency", 700.0f },
         { "comp.preEq", 0.0f }, // files from before the order switch ran the EQ first
     };
+    // clang-format on
 
     for (size_t i = 0; i < std::size (ParameterIds::all); ++i)
     {

@@ -27,16 +27,18 @@ struct PinRun
 
 // 48 kHz in the benchmark's large blocks, 44.1 kHz in small ones: per-block automation and the
 // chunking both differ between the two.
+// clang-format off
 const PinRun pinRuns[] {
     { chain::Scenario::defaults, 48000.0, 512 },   { chain::Scenario::working, 48000.0, 512 },
     { chain::Scenario::worstCase, 48000.0, 512 },  { chain::Scenario::silentTail, 48000.0, 512 },
     { chain::Scenario::defaults, 44100.0, 64 },    { chain::Scenario::working, 44100.0, 64 },
     { chain::Scenario::worstCase, 44100.0, 64 },   { chain::Scenario::silentTail, 44100.0, 64 },
 };
+// clang-format on
 
-constexpr double runSeconds = 3.0;     // covers two character changes of the worst case
-constexpr double silenceAfter = 2.0;   // the silent tail's input stops here
-constexpr int windowLength = 2048;     // RMS and peak are taken per window of this many samples
+constexpr double runSeconds = 3.0;   // covers two character changes of the worst case
+constexpr double silenceAfter = 2.0; // the silent tail's input stops here
+constexpr int windowLength = 2048;   // RMS and peak are taken per window of this many samples
 constexpr int excerptLength = 16;
 constexpr double excerptSeconds[] { 0.25, 1.0 + 1.0e-3, 2.0 + 5.0e-3, 2.9 };
 
@@ -63,7 +65,7 @@ struct Capture
 std::string runName (const PinRun& run)
 {
     return std::string (chain::nameOf (run.scenario)) + " " + std::to_string ((int) run.sampleRate) + "/"
-         + std::to_string (run.blockSize);
+           + std::to_string (run.blockSize);
 }
 
 /** Runs one scenario and appends its windows' levels and its excerpts to the capture. */
@@ -87,9 +89,13 @@ void capture (const PinRun& run, Capture& out)
         chain::automate (processor, run.scenario, position, run.sampleRate);
 
         const bool silent = run.scenario == chain::Scenario::silentTail && (double) position >= silenceAfter * run.sampleRate;
-        stimulus.fill (buffer, silent ? chain::Scenario::silentTail
-                               : run.scenario == chain::Scenario::silentTail ? chain::Scenario::working
-                                                                               : run.scenario);
+        // The silent tail is fed the working stimulus until its input stops.
+        auto fed = run.scenario == chain::Scenario::silentTail ? chain::Scenario::working : run.scenario;
+
+        if (silent)
+            fed = chain::Scenario::silentTail;
+
+        stimulus.fill (buffer, fed);
         processor.processBlock (buffer, midi);
 
         for (int ch = 0; ch < 2; ++ch)
@@ -180,7 +186,7 @@ TEST (ChainOutputPin, EveryScenarioMatchesTheStoredReferenceWithinFloatRounding)
     int failures = 0;
     float worstShare = 0.0f; // the largest deviation as a share of its tolerance
     size_t worst = 0;
-    int differing = 0;       // values not equal bit for bit: 0 for a change that keeps the arithmetic
+    int differing = 0; // values not equal bit for bit: 0 for a change that keeps the arithmetic
     float largestDeviation = 0.0f;
 
     for (size_t i = 0; i < c.values.size() && failures < 20; ++i)

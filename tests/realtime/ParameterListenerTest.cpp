@@ -40,8 +40,7 @@ TEST (ParameterListeners, ChangesMadeByAListenerDuringACallApplyAtOnce)
     CountingListener removed, added, changer;
     parameter.addListener (&removed);
     // Added last, so called first: it removes one listener and adds another.
-    changer.onChange = [&]
-    {
+    changer.onChange = [&] {
         parameter.removeListener (&removed);
         parameter.addListener (&added);
         changer.onChange = nullptr;
@@ -67,8 +66,7 @@ TEST (ParameterListeners, RemovingAListenerWaitsForItsCallInProgress)
     auto parameter = makeParameter();
     CountingListener listener;
     std::atomic<bool> inCall { false }, release { false }, removed { false };
-    listener.onChange = [&]
-    {
+    listener.onChange = [&] {
         inCall = true;
 
         while (! release)
@@ -81,8 +79,7 @@ TEST (ParameterListeners, RemovingAListenerWaitsForItsCallInProgress)
     while (! inCall)
         std::this_thread::yield();
 
-    std::thread remover ([&]
-    {
+    std::thread remover ([&] {
         parameter.removeListener (&listener);
         removed = true;
     });
@@ -113,15 +110,13 @@ TEST (ParameterListeners, RemovingFromACallbackWaitsForACallInProgressOnAnotherT
         CountingListener victim, remover;
         std::atomic<bool> inCall { false }, release { false }, armed { false }, removed { false };
 
-        victim.onChange = [&]
-        {
+        victim.onChange = [&] {
             inCall = true;
 
             while (! release)
                 std::this_thread::yield();
         };
-        remover.onChange = [&]
-        {
+        remover.onChange = [&] {
             if (armed.exchange (false))
             {
                 watched.removeListener (&victim);
@@ -161,8 +156,7 @@ struct ChangingOnAnotherThread
     ChangingOnAnotherThread()
     {
         parameter.addListener (&resident);
-        audio = std::thread ([this]
-        {
+        audio = std::thread ([this] {
             for (; ! stop; ++changes)
                 parameter.setValueNotifyingHost ((float) (changes % 100) / 100.0f + 0.001f);
         });

@@ -104,7 +104,7 @@ public:
         const double quiet = std::fmod (t, 2.0) > 1.6 ? 0.02 : 1.0;
         const double noise = ((double) ((state >> 8) & 0xffff) / 32768.0 - 1.0) * 0.08;
         const double tones = 0.22 * std::sin (2.0 * 3.141592653589793 * (110.0 + 3.0 * channel) * t)
-                           + 0.12 * std::sin (2.0 * 3.141592653589793 * 1870.0 * t + channel);
+                             + 0.12 * std::sin (2.0 * 3.141592653589793 * 1870.0 * t + channel);
         return (float) ((tones + noise) * envelope * quiet);
     }
 

@@ -37,8 +37,10 @@ TEST (AnalyserGeometry, TopFrequencyAndDbRange)
     EXPECT_FLOAT_EQ (analyserTopFrequency (44100.0), 20000.0f);
     EXPECT_FLOAT_EQ (analyserTopFrequency (8000.0), 3920.0f);
 
+    // clang-format off
     const std::pair<float, float> ranges[] = { { 0.0f, 18.0f }, { 12.0f, 18.0f }, { 18.0f, 18.0f }, { 18.01f, 24.0f },
                                                { 24.0f, 24.0f }, { 29.5f, 30.0f }, { 66.1f, 72.0f }, { 500.0f, 72.0f } };
+    // clang-format on
 
     for (const auto& [peak, range] : ranges)
         EXPECT_FLOAT_EQ (analyserDbRange (peak), range) << peak;
@@ -90,7 +92,7 @@ TEST (BandHandles, HitTestPicksTheNearestAndTheLowerBandOnATie)
     EXPECT_EQ (hitTestBandHandles (handles, { 111, 100 }), 1);
     EXPECT_EQ (hitTestBandHandles (handles, { 300, 105 }), 2); // equidistant
     EXPECT_EQ (hitTestBandHandles (handles, { 300, 107 }), 3);
-    EXPECT_EQ (hitTestBandHandles (handles, { 76, 118 }), 0);  // the corner of the box
+    EXPECT_EQ (hitTestBandHandles (handles, { 76, 118 }), 0); // the corner of the box
     EXPECT_EQ (hitTestBandHandles (handles, { 75.9f, 100 }), -1);
     EXPECT_EQ (hitTestBandHandles (handles, { 100, 118.1f }), -1);
 }
@@ -101,7 +103,7 @@ TEST (FilterTabs, HitBoxIsHalfOpenAndHighPassComesFirst)
 
     EXPECT_EQ (hitTestFilterTabs (tabs, { 138, 272 }), 0);
     EXPECT_EQ (hitTestFilterTabs (tabs, { 137.9f, 272 }), -1);
-    EXPECT_EQ (hitTestFilterTabs (tabs, { 230, 300 }), 0);  // both boxes: HPF
+    EXPECT_EQ (hitTestFilterTabs (tabs, { 230, 300 }), 0); // both boxes: HPF
     EXPECT_EQ (hitTestFilterTabs (tabs, { 262, 300 }), 1);
     EXPECT_EQ (hitTestFilterTabs (tabs, { 321.9f, 311.9f }), 1);
     EXPECT_EQ (hitTestFilterTabs (tabs, { 322, 300 }), -1);

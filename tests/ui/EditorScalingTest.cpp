@@ -9,12 +9,14 @@ using namespace rwgl7304::ui;
 
 TEST (EditorScaling, SizeForAPercentTruncatesTheWidthAndRoundsTheHeight)
 {
+    // clang-format off
     const struct
     {
         int percent, width, height;
     } cases[] = {
         { 75, 1188, 630 }, { 82, 1298, 688 }, { 100, 1584, 840 }, { 125, 1980, 1050 }, { 150, 2376, 1260 }, { 200, 3168, 1680 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -38,16 +40,16 @@ TEST (EditorScaling, StepCorrectsHeightsMoreThanOnePixelOffAndScalesByWidth)
         int percent;
     } cases[] = {
         { 1584, 840, false, Action::scale, 0, 100 },
-        { 1584, 841, false, Action::scale, 0, 100 },          // one pixel off stays
-        { 1584, 842, false, Action::correctHeight, 840, 0 },  // two are corrected
+        { 1584, 841, false, Action::scale, 0, 100 },         // one pixel off stays
+        { 1584, 842, false, Action::correctHeight, 840, 0 }, // two are corrected
         { 1584, 838, false, Action::correctHeight, 840, 0 },
         { 2000, 900, false, Action::correctHeight, 1061, 0 }, // 1060.61
         { 2000, 900, true, Action::scale, 0, 126 },           // the correction itself is never corrected
         { 2000, 1061, false, Action::scale, 0, 126 },
         { 1300, 689, false, Action::scale, 0, 82 },
-        { 1000, 530, false, Action::scale, 0, 75 },           // shown clamped to the menu's range
+        { 1000, 530, false, Action::scale, 0, 75 }, // shown clamped to the menu's range
         { 4000, 2121, false, Action::scale, 0, 200 },
-        { 0, 840, false, Action::none, 0, 0 },                // no scale without a width
+        { 0, 840, false, Action::none, 0, 0 }, // no scale without a width
         { -5, 0, false, Action::none, 0, 0 },
     };
 

@@ -15,8 +15,8 @@ bool noDisplay()
     return std::getenv ("DISPLAY") == nullptr;
 }
 
-#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
-    if (noDisplay())                                                                                                             \
+#define SKIP_WITHOUT_DISPLAY() \
+    if (noDisplay())           \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 struct CapturingLogger final : juce::Logger

@@ -9,8 +9,8 @@ namespace
 using namespace analysertest;
 namespace id = ParameterIds;
 
-#define REQUIRE_DISPLAY()                                                  \
-    if (! hasDisplay())                                                    \
+#define REQUIRE_DISPLAY() \
+    if (! hasDisplay())   \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 struct EditingFixture : ViewFixture

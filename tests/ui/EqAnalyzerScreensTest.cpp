@@ -29,7 +29,7 @@ void feedMusic (ViewFixture& f, int blocks)
             {
                 pink[c] = 0.985f * pink[c] + 0.06f * (random.nextFloat() * 2.0f - 1.0f);
                 const auto tones = 0.12f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * n / 48000.0)
-                                 + 0.03f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 3300.0 * n / 48000.0);
+                                   + 0.03f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 3300.0 * n / 48000.0);
                 buffer.setSample (c, i, 0.5f * pink[c] + tones);
             }
         }

@@ -9,8 +9,8 @@ namespace
 using namespace analysertest;
 using rwgl7304::ui::EqAnalyzer;
 
-#define REQUIRE_DISPLAY()                                                  \
-    if (! hasDisplay())                                                    \
+#define REQUIRE_DISPLAY() \
+    if (! hasDisplay())   \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 TEST (EqAnalyzerView, ShowingSwitchesTheAnalyserOnAndItsFramesAreShown)
@@ -69,8 +69,7 @@ TEST (EqAnalyzerView, FramesOfAnEarlierPrepareOrShowingAreDropped)
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    const auto feed = [&]
-    {
+    const auto feed = [&] {
         for (int n = 0; n < 20; ++n)
         {
             for (int i = 0; i < 512; ++i)
@@ -148,8 +147,7 @@ TEST (EqAnalyzerView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
     REQUIRE_DISPLAY();
     ViewFixture f (false);
     auto access = f.access();
-    const auto render = [&f] (float scale = 1.0f)
-    {
+    const auto render = [&f] (float scale = 1.0f) {
         juce::Image image (juce::Image::ARGB, (int) std::ceil (f.view->getWidth() * scale), (int) std::ceil (f.view->getHeight() * scale), true);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
@@ -222,10 +220,12 @@ TEST (EqAnalyzerView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels
     };
 
     // LMF and HMF both at 1 kHz add up.
+    // clang-format off
     const Case cases[] = {
         { 0.0f, 0.0f, 0.0f, 18.0f },   { 0.0f, 12.0f, 0.0f, 18.0f },    { 0.0f, 12.0f, 9.0f, 24.0f },
         { 0.0f, -12.0f, -12.0f, 24.0f }, { 0.0f, 12.0f, -12.0f, 18.0f }, { -12.0f, 0.0f, 0.0f, 18.0f },
     };
+    // clang-format on
 
     ViewFixture f (true);
     setParameter (f.processor, ParameterIds::eqFoundationFrequency, 450.0f);

@@ -10,8 +10,8 @@ using namespace analysertest;
 using rwgl7304::ui::InputFilterControls;
 namespace id = ParameterIds;
 
-#define REQUIRE_DISPLAY()                                                  \
-    if (! hasDisplay())                                                    \
+#define REQUIRE_DISPLAY() \
+    if (! hasDisplay())   \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 /** The strip alone in a window, clicked through the peer. */

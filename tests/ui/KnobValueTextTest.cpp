@@ -10,6 +10,7 @@ using namespace rwgl7304::ui;
 
 TEST (KnobValueText, UnitsJoinByTheirOwnRules)
 {
+    // clang-format off
     const struct
     {
         const char* text;
@@ -20,6 +21,7 @@ TEST (KnobValueText, UnitsJoinByTheirOwnRules)
         { "250.0", " ms ", "250.0 ms" }, { "OFF", "Hz", "OFF" },       { "off", "Hz", "off" },
         { "1.25 kHz", "Hz", "1.25 kHz" }, { " 3.0 ", "", "3.0" },      { "80 Hz", "Hz", "80 Hz" },
     };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_EQ (joinValueAndLabel (c.text, c.label), c.expected) << c.text << " + " << c.label;
@@ -45,8 +47,10 @@ TEST (KnobValueText, RealParametersReadAsTheKnobsShowThem)
 TEST (KnobValueText, WorkspaceGainsAreSignedAndQHasTwoDecimals)
 {
     ParameterStateHolder holder;
+    // clang-format off
     auto text = [&] (const char* id, const char* shortLabel, double value)
     { return workspaceValueText (*holder.state.getParameter (id), shortLabel, value); };
+    // clang-format on
 
     EXPECT_EQ (text ("eq.body.amountDb", "Gain", 3.5), "+3.5 dB");
     EXPECT_EQ (text ("eq.body.amountDb", "Gain", -2.0), "-2.0 dB");

@@ -13,8 +13,8 @@ using editortest::pump;
 using editortest::runUntil;
 using Layout = rwgl7304::ui::PanelControlLayout;
 
-#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
-    if (std::getenv ("DISPLAY") == nullptr)                                                                                      \
+#define SKIP_WITHOUT_DISPLAY()              \
+    if (std::getenv ("DISPLAY") == nullptr) \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 struct ToggleCase
@@ -181,8 +181,7 @@ TEST (MainPanel, ClicksChangeTheirOwnParameterAsOneGestureInOneNamedStep)
         rig.processor.setUiScalePercent (percent);
         rig.open();
 
-        const auto expectSingleEdit = [&rig] (juce::Point<float> canvasPoint, const char* id)
-        {
+        const auto expectSingleEdit = [&rig] (juce::Point<float> canvasPoint, const char* id) {
             auto& parameter = rig.parameter (id);
             rig.gestures = {};
             const auto before = allValues (rig);
@@ -242,8 +241,7 @@ TEST (MainPanel, KnobDragIsOneNamedStepAndDoubleClickOrAltClickResets)
     const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
     const auto startDescription = rig.processor.getUndoDescription();
 
-    const auto drag = [&] (float upwards)
-    {
+    const auto drag = [&] (float upwards) {
         rig.press (rig.peerPoint (*knob, centre));
         rig.dragTo (rig.peerPoint (*knob, centre.translated (0.0f, -0.5f * upwards)));
         rig.dragTo (rig.peerPoint (*knob, centre.translated (0.0f, -upwards)));
@@ -364,8 +362,7 @@ TEST (MainPanel, LegendShowsTheSignalOrder)
     ASSERT_TRUE (compressorFirst.isValid());
 
     // The first box reads GATE in both; the others change places.
-    const auto boxDiffers = [&] (int box)
-    {
+    const auto boxDiffers = [&] (int box) {
         for (int y = 20; y < 84; ++y)
             for (int x = box * 160; x < box * 160 + 124; ++x)
                 if (compressorFirst.getPixelAt (x, y) != eqFirst.getPixelAt (x, y))

@@ -12,6 +12,7 @@ using namespace rwgl7304::ui;
 
 TEST (MeterBallistics, NeedleCurvePassesItsPointsAndSampleValues)
 {
+    // clang-format off
     const struct
     {
         float db;
@@ -22,6 +23,7 @@ TEST (MeterBallistics, NeedleCurvePassesItsPointsAndSampleValues)
         { 10.0f, 94.5f, 1e-4f },  { 20.0f, 119.0f, 1e-4f }, { 0.5f, 6.56f, 0.006f },   { 2.0f, 25.16f, 0.006f },
         { 7.5f, 80.41f, 0.006f }, { 15.0f, 109.47f, 0.006f }, { 25.0f, 119.0f, 0.0f }, { -3.0f, 0.0f, 0.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_NEAR (mapGainReductionToFrame (c.db), c.frame, c.tolerance) << c.db << " dB";
@@ -92,8 +94,10 @@ TEST (MeterBallistics, NeedleSnapsWithinATenthOfAFrameAndFramesStayOnTheStrip)
     {
         float position;
         int frame;
+        // clang-format off
     } frames[] = { { 0.0f, 0 },   { 0.5f, 0 },    { 1.5f, 2 },   { 2.5f, 2 },   { 118.6f, 119 },
                    { 119.0f, 119 }, { 400.0f, 119 }, { -5.0f, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
+    // clang-format on
 
     for (const auto& f : frames)
         EXPECT_EQ (needleFrameIndex (f.position), f.frame) << f.position;
@@ -129,8 +133,7 @@ TEST (MeterBallistics, PeaksIdleFallAndActivity)
 TEST (MeterBallistics, BusPeaksReadOnlyTheChannelsThatExist)
 {
     std::vector<int> reads;
-    auto reader = [&] (int channel)
-    {
+    auto reader = [&] (int channel) {
         reads.push_back (channel);
         return channel == 0 ? 0.25f : 0.75f;
     };

@@ -14,8 +14,8 @@ using editortest::pump;
 using rwgl7304::ui::panel::CanvasTestAccess;
 using Layout = rwgl7304::ui::PanelControlLayout;
 
-#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
-    if (std::getenv ("DISPLAY") == nullptr)                                                                                      \
+#define SKIP_WITHOUT_DISPLAY()              \
+    if (std::getenv ("DISPLAY") == nullptr) \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 /** A wheel movement, vertical first. */
@@ -157,11 +157,10 @@ TEST_F (PanelInteraction, LoadsAbAndUndoEndTheWheelGestureFirst)
         { "next preset", [this] { rig.click (centreOf (access().nextPresetButton())); } },
         { "A/B", [this] { rig.click (headerPoint (Layout::abSwitch, 0.75f)); } },
         { "undo", [this] { rig.click (centreOf (access().undoButton())); } },
-        { "menu load", [this]
-          {
-              access().presetCombo().setSelectedId (3, juce::dontSendNotification);
-              access().presetCombo().onChange();
-          } },
+        { "menu load", [this] {
+             access().presetCombo().setSelectedId (3, juce::dontSendNotification);
+             access().presetCombo().onChange();
+         } },
     };
 
     auto& parameter = rig.parameter ("comp.thresholdDb");

@@ -12,8 +12,8 @@ namespace
 using editortest::EditorRig;
 using rwgl7304::ui::panel::CanvasTestAccess;
 
-#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
-    if (std::getenv ("DISPLAY") == nullptr)                                                                                      \
+#define SKIP_WITHOUT_DISPLAY()              \
+    if (std::getenv ("DISPLAY") == nullptr) \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 class PanelPresetRow : public ::testing::Test

@@ -12,8 +12,8 @@ using editortest::EditorRig;
 using editortest::pump;
 using rwgl7304::ui::panel::CanvasTestAccess;
 
-#define SKIP_WITHOUT_DISPLAY()                                                                                                   \
-    if (std::getenv ("DISPLAY") == nullptr)                                                                                      \
+#define SKIP_WITHOUT_DISPLAY()              \
+    if (std::getenv ("DISPLAY") == nullptr) \
     GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 /** An open editor whose timer the test runs by hand. */

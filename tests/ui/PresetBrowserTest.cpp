@@ -19,8 +19,8 @@ using testmessages::runPendingMessages;
 juce::String presetText (const juce::String& name)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RWGL7304Preset name=\"" + name
-         + "\" schemaVersion=\"2\" pluginVersion=\"1.0.0\">\n  <PARAMETERS>\n"
-           "    <PARAM id=\"comp.thresholdDb\" value=\"-20\"/>\n  </PARAMETERS>\n</RWGL7304Preset>\n";
+           + "\" schemaVersion=\"2\" pluginVersion=\"1.0.0\">\n  <PARAMETERS>\n"
+             "    <PARAM id=\"comp.thresholdDb\" value=\"-20\"/>\n  </PARAMETERS>\n</RWGL7304Preset>\n";
 }
 
 /** A browser as the panel holds it, with a row refresh that does what the panel's does for the

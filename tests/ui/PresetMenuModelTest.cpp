@@ -129,6 +129,7 @@ TEST (PresetMenuModel, AtMostAThousandUserFilesGetItemsBelowTheActions)
 TEST (PresetMenuModel, ChosenIdsMapToTheirActions)
 {
     using Action = PresetMenuChoice::Action;
+    // clang-format off
     const struct
     {
         int id;
@@ -145,6 +146,7 @@ TEST (PresetMenuModel, ChosenIdsMapToTheirActions)
         { 2002, 0, Action::overwrite, -1, true },  { 2003, 0, Action::deletePreset, -1, true },
         { 2004, 0, Action::openFolder, -1, true }, { 2005, 0, Action::none, -1, true },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

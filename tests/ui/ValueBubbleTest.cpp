@@ -10,6 +10,7 @@ using namespace rwgl7304::ui;
 
 TEST (ValueBubble, TextsAreCutOneDigitAfterThePointButTimesKeepTheirDecimals)
 {
+    // clang-format off
     const struct
     {
         const char* text;
@@ -20,6 +21,7 @@ TEST (ValueBubble, TextsAreCutOneDigitAfterThePointButTimesKeepTheirDecimals)
         { "0.25 ms", "0.25 ms" },   { "250.00 MS  ", "250.00 MS  " }, { "1.5 msec", "1.5 msec" }, { "7.", "7." },
         { "x.y 2.55", "x.y 2.55" }, { "", "" },                 { "12.345", "12.3" },
     };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_EQ (formatBubbleText (c.text), juce::String (c.expected)) << c.text;
@@ -47,7 +49,7 @@ TEST (ValueBubble, OnlyTheAirFrequencyBubbleMovesLeftOfTheCharacterSwitch)
         EXPECT_EQ (bubble.getY(), std::max (knob.getY() - 28, 2)) << spec.name;
 
         const int expectedX = juce::String (spec.name) == "eq.air.frequency" ? characterSwitch.getX() - 94
-                                                                              : knob.getX() + knob.getWidth() / 2 - 46;
+                                                                             : knob.getX() + knob.getWidth() / 2 - 46;
         EXPECT_EQ (bubble.getX(), expectedX) << spec.name;
     }
 }

@@ -69,9 +69,10 @@ TEST (WheelStep, ValuesSnapToTheParameterRange)
     EXPECT_EQ (snapWheelValue (stepped, 40.0), 10.0);
 
     // A snap function that does not limit is still held inside the range.
-    juce::NormalisableRange<float> unlimited (0.0f, 1.0f, [] (float s, float e, float p) { return s + (e - s) * p; },
-                                              [] (float s, float e, float v) { return (v - s) / (e - s); },
-                                              [] (float, float, float v) { return v; });
+    juce::NormalisableRange<float> unlimited (
+        0.0f, 1.0f, [] (float s, float e, float p) { return s + (e - s) * p; },
+        [] (float s, float e, float v) { return (v - s) / (e - s); },
+        [] (float, float, float v) { return v; });
     EXPECT_EQ (snapWheelValue (unlimited, 1.7), 1.0);
     EXPECT_EQ (snapWheelValue (unlimited, -0.2), 0.0);
 }

@@ -13,8 +13,8 @@ struct ArtworkItem
     juce::String resourceName; ///< "panel_3d_png": the file name with '.' as '_'
     int width;
     int height;
-    int frames;      ///< 1 for a still image
-    bool drawsText;  ///< lettered images are drawn on one thread: the font rasteriser is not shared safely
+    int frames;     ///< 1 for a still image
+    bool drawsText; ///< lettered images are drawn on one thread: the font rasteriser is not shared safely
     std::function<juce::Image()> render;
 
     /** The PNG file name, such as "panel_3d.png". */

@@ -252,9 +252,11 @@ void Engraving::paintedSteel (juce::Image& image, juce::Rectangle<int> area, flo
             const auto tooth = latticeValue (x, y, seed + 7u) - 0.5f;
             const auto shift = 5.0f * mottle + 2.2f * tooth;
 
+            // clang-format off
             pixels.setPixelColour (x, y, juce::Colour (toByte (base.getRed() + shift),
                                                        toByte (base.getGreen() + shift),
                                                        toByte (base.getBlue() + 0.9f * shift)));
+            // clang-format on
         }
     }
 }
@@ -286,9 +288,11 @@ void Engraving::walnutCheek (juce::Image& image, juce::Rectangle<int> area, floa
             const auto edge = std::pow (std::abs (2.0f * across - 1.0f), 6.0f);
             const auto shade = 8.0f - 34.0f * edge - 14.0f * static_cast<float> (y) / static_cast<float> (image.getHeight()) + pore;
 
+            // clang-format off
             pixels.setPixelColour (x, y, juce::Colour (toByte (colour.getRed() + shade),
                                                        toByte (colour.getGreen() + 0.8f * shade),
                                                        toByte (colour.getBlue() + 0.6f * shade)));
+            // clang-format on
         }
     }
 }

@@ -16,6 +16,7 @@ float logPosition (float value, float low, float high)
 
 const std::vector<KnobScale>& allScales()
 {
+    // clang-format off
     static const std::vector<KnobScale> scales {
         { "input.trimDb", Travel::linear, -24.0f, 24.0f, 0.0f,
           { { -24, "-24" }, { -18, "-18" }, { -12, "-12" }, { -6, "-6" }, { 0, "0" }, { 6, "+6" }, { 12, "+12" }, { 18, "+18" }, { 24, "+24" } }, 33 },
@@ -79,6 +80,7 @@ const std::vector<KnobScale>& allScales()
           { { 0, "0" }, { 1, "1" }, { 2, "2" }, { 3, "3" }, { 4, "4" }, { 5, "5" }, { 6, "6" }, { 7, "7" }, { 8, "8" }, { 9, "9" }, { 10, "10" } }, 0 },
         { "sat.character", Travel::linear, 0.0f, 100.0f, 0.0f, { { 0, "0" }, { 50, "50" }, { 100, "100" } }, 11 },
     };
+    // clang-format on
 
     return scales;
 }

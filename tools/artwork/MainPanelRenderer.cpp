@@ -258,8 +258,10 @@ void MainPanelRenderer::paintMeters (juce::Graphics& g, const Engraving& engravi
         engraving.window (g, inWindow, 2.5f, 2.0f);
         engraving.window (g, outWindow, 2.5f, 2.0f);
 
+        // clang-format off
         const std::pair<int, const char*> marks[] = { { 23, "0" }, { 21, "-5" }, { 19, "-10" }, { 17, "-15" }, { 15, "-20" },
                                                       { 11, "-30" }, { 7, "-40" }, { 3, "-50" } };
+        // clang-format on
 
         for (const auto& [segment, text] : marks)
         {
@@ -317,8 +319,10 @@ void MainPanelRenderer::paintMeters (juce::Graphics& g, const Engraving& engravi
 void MainPanelRenderer::paintLegends (juce::Graphics& g, const Engraving& engraving)
 {
     // Band names of the equaliser, level with each band's frequency knob.
+    // clang-format off
     const std::pair<const char*, juce::Point<float>> bands[] = { { "HF", { 926.0f, 277.0f } }, { "HMF", { 926.0f, 385.0f } },
                                                                  { "LMF", { 926.0f, 540.0f } }, { "LF", { 926.0f, 694.0f } } };
+    // clang-format on
 
     for (const auto& [name, at] : bands)
     {

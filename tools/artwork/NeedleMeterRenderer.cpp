@@ -97,8 +97,10 @@ juce::Image NeedleMeterRenderer::renderStrip (const ArtworkFonts& fonts, int fra
             g.drawLine ({ at (angle, scaleRadius), at (angle, scaleRadius + 4.0f) }, 0.8f);
         }
 
+        // clang-format off
         const std::array<std::pair<float, const char*>, 6> values { { { 0.0f, "0" }, { 1.0f, "1" }, { 3.0f, "3" },
                                                                       { 5.0f, "5" }, { 10.0f, "10" }, { 20.0f, "20" } } };
+        // clang-format on
 
         for (const auto& [decibels, text] : values)
         {

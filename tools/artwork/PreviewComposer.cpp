@@ -18,6 +18,7 @@ const juce::AffineTransform workspaceZoom = juce::AffineTransform::scale (1.055f
 /** Each knob's default value, in the units of its printed scale. */
 float defaultValueOf (const juce::String& key)
 {
+    // clang-format off
     static const std::map<juce::String, float> defaults {
         { "input.trimDb", 0.0f }, { "output.trimDb", 0.0f }, { "input.hpfHz", 0.0f }, { "input.lpfHz", 0.0f },
         { "gate.thresholdDb", -40.0f }, { "gate.rangeDb", 24.0f }, { "gate.holdMs", 50.0f }, { "gate.attackMs", 1.0f },
@@ -29,6 +30,7 @@ float defaultValueOf (const juce::String& key)
         { "eq.foundation.frequency", 70.0f }, { "eq.focus.q", 0.71f }, { "eq.body.q", 0.71f }, { "tone.tiltDb", 0.0f },
         { "sat.driveDb", 0.0f }, { "sat.character", 35.0f },
     };
+    // clang-format on
 
     const auto found = defaults.find (key);
     return found != defaults.end() ? found->second : 0.0f;
