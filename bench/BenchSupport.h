@@ -1,6 +1,7 @@
 #pragma once
 
-// Set-up shared by the benchmarks: seeded input blocks and the per-sample counters.
+// Set-up shared by the benchmarks: seeded input blocks, the settle-then-time loop and the
+// per-sample counters.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -21,6 +22,18 @@ inline juce::AudioBuffer<float> makeNoiseBlock (int blockSize, float peak, unsig
             block.setSample (ch, i, noise (random));
 
     return block;
+}
+
+/** Runs a block `settleBlocks` times (past the ramps, or for the detectors to settle), then once
+    per iteration. `runBlock` copies the input in, processes it and returns the output to keep. */
+template <typename RunBlock>
+void settleThenTime (benchmark::State& state, int settleBlocks, RunBlock&& runBlock)
+{
+    for (int i = 0; i < settleBlocks; ++i)
+        runBlock();
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (runBlock());
 }
 
 /** ns_per_sample from the iterations run; with a sample rate also realtime_factor. */

@@ -46,18 +46,11 @@ void compressorCharacter (benchmark::State& state)
     const auto input = programme (blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    for (int i = 0; i < (int) (sampleRate / blockSize); ++i) // one second to settle
-    {
+    rwgl7304::bench::settleThenTime (state, (int) (sampleRate / blockSize), [&] { // one second
         buffer.makeCopyOf (input, true);
         engine.process (buffer, nullptr, settings);
-    }
-
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (input, true);
-        engine.process (buffer, nullptr, settings);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
+        return buffer.getReadPointer (0);
+    });
 
     report (state, blockSize, engine.getPeakGainReductionDb());
 }

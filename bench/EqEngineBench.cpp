@@ -44,18 +44,11 @@ void eqStatic (benchmark::State& state, int64_t character)
     const auto input = makeNoise (blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    for (int i = 0; i < 20000 / blockSize + 1; ++i)
-    {
+    rwgl7304::bench::settleThenTime (state, 20000 / blockSize + 1, [&] {
         buffer.makeCopyOf (input, true);
         engine.process (buffer);
-    }
-
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (input, true);
-        engine.process (buffer);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
+        return buffer.getReadPointer (0);
+    });
 
     setCounters (state, blockSize);
 }

@@ -26,22 +26,13 @@ void gateEngine (benchmark::State& state, rwgl7304::GateSettings settings)
         for (int i = 0; i < blockSize; ++i)
             input.setSample (ch, i, (i < blockSize / 2 ? 0.25f : 0.001f) * noise (random));
 
-    const auto runBlock = [&]
-    {
+    rwgl7304::bench::settleThenTime (state, 200, [&] {
         buffer.makeCopyOf (input, true);
         gate.setParameters (settings);
         gate.process (buffer);
-    };
-
-    for (int i = 0; i < 200; ++i) // past the ramps
-        runBlock();
-
-    for (auto _ : state)
-    {
-        runBlock();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::DoNotOptimize (gate.getGainReductionDb());
-    }
+        return buffer.getReadPointer (0);
+    });
 
     rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }

@@ -26,21 +26,12 @@ void inputFilter (benchmark::State& state, InputFilterCase settings)
     const auto input = rwgl7304::bench::makeNoiseBlock (blockSize, 0.5f, 1234);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    const auto runBlock = [&]
-    {
+    rwgl7304::bench::settleThenTime (state, 200, [&] {
         buffer.makeCopyOf (input, true);
         filter.setParameters (settings.hpfHz, settings.lpfHz, settings.slope18dB);
         filter.process (buffer.getArrayOfWritePointers(), 2, blockSize);
-    };
-
-    for (int i = 0; i < 200; ++i) // past the ramps
-        runBlock();
-
-    for (auto _ : state)
-    {
-        runBlock();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
+        return buffer.getReadPointer (0);
+    });
 
     rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }

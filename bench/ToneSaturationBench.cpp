@@ -20,18 +20,11 @@ void toneSaturation (benchmark::State& state, rwgl7304::ToneSettings settings)
     const auto input = rwgl7304::bench::makeNoiseBlock (blockSize, 0.5f, 1234);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    for (int i = 0; i < 200; ++i) // past the ramps
-    {
+    rwgl7304::bench::settleThenTime (state, 200, [&] {
         buffer.makeCopyOf (input, true);
         engine.process (buffer);
-    }
-
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (input, true);
-        engine.process (buffer);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
+        return buffer.getReadPointer (0);
+    });
 
     rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }

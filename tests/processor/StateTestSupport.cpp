@@ -1,35 +1,18 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterIds.h"
 #include "tests/support/PendingMessages.h"
-
-#include <cstdlib>
-#include <unistd.h>
+#include "tests/support/TemporaryHome.h"
 
 namespace statetest
 {
 namespace
 {
-juce::File home;
-
-/** A private HOME for user preset files and a message thread for deferred program changes. */
+/** A message thread for deferred program changes; HOME is the program's temporary one. */
 class StateTestEnvironment final : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        // The process ID keeps test programs that run side by side out of each other's HOME.
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("rwgl-state-home-" + juce::String ((int) ::getpid()), {}, false);
-        ASSERT_TRUE (home.createDirectory().wasOk());
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        juceInitialiser.reset();
-        home.deleteRecursively();
-    }
+    void SetUp() override { juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { juceInitialiser.reset(); }
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
@@ -38,7 +21,7 @@ private:
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new StateTestEnvironment());
 } // namespace
 
-juce::File temporaryHome() { return home; }
+juce::File temporaryHome() { return testhome::folder(); }
 
 void runPendingMessages()
 {

@@ -13,6 +13,8 @@ rwgl_add_test(rwgl_factory_preset_tests
 rwgl_add_test(rwgl_state_tests
     processor/StateTestSupport.h
     processor/StateTestSupport.cpp
+    support/TemporaryHome.h
+    support/TemporaryHome.cpp
     processor/HostStateTest.cpp
     support/CommaLocale.h
     support/PendingMessages.h
