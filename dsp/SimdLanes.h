@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
  #define RWGL_SIMD_SSE2 1
@@ -107,6 +108,12 @@ struct ScalarFloat4
     friend bool anyGreater (ScalarFloat4 a, ScalarFloat4 b) noexcept
     {
         return a.v[0] > b.v[0] || a.v[1] > b.v[1] || a.v[2] > b.v[2] || a.v[3] > b.v[3];
+    }
+
+    /** Finite lanes unchanged, NaN and infinite lanes +0. */
+    friend ScalarFloat4 finiteOrZero (ScalarFloat4 a) noexcept
+    {
+        return each (a, a, [] (float x, float) { return std::fabs (x) <= std::numeric_limits<float>::max() ? x : 0.0f; });
     }
 };
 
@@ -218,6 +225,13 @@ struct SseFloat4
 
     /** Whether a > b in at least one lane. */
     friend bool anyGreater (SseFloat4 a, SseFloat4 b) noexcept { return _mm_movemask_ps (_mm_cmpgt_ps (a.v, b.v)) != 0; }
+
+    /** Finite lanes unchanged, NaN and infinite lanes +0. */
+    friend SseFloat4 finiteOrZero (SseFloat4 a) noexcept
+    {
+        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v);
+        return { _mm_and_ps (_mm_cmple_ps (magnitude, _mm_set1_ps (std::numeric_limits<float>::max())), a.v) };
+    }
 };
 
 struct SseDouble2
@@ -262,4 +276,11 @@ using Double2 = SseDouble2;
 using Float4 = ScalarFloat4;
 using Double2 = ScalarDouble2;
 #endif
+
+/** std::clamp (x, low, high) in each lane, a NaN lane staying NaN as it does there. */
+template <typename Lanes>
+Lanes clamp (Lanes x, Lanes low, Lanes high) noexcept
+{
+    return min (high, max (low, x));
+}
 } // namespace rwgl7304::simd
