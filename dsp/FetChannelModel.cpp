@@ -1,10 +1,9 @@
 #include "FetChannelModel.h"
 #include "CompressorGainComputers.h"
 #include "SampleGuards.h"
+#include "SimdLanes.h"
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
-#include <limits>
 
 namespace rwgl7304
 {
@@ -110,26 +109,12 @@ FetControlTerms controlTermsFor (const float* controlTable, const float* correct
 // The element's arithmetic on two channels at once, in the low two float lanes. Every operation
 // is the IEEE single-precision one the scalar form uses, in the same order, so each lane rounds
 // exactly as processSample does.
-using Lanes = __m128;
+using Lanes = simd::Float4;
 
-inline Lanes splat (float x) noexcept { return _mm_set1_ps (x); }
-inline Lanes absOf (Lanes x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
-inline Lanes select (Lanes mask, Lanes ifTrue, Lanes ifFalse) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
-}
-
-/** std::clamp (x, low, high), NaN passing through as it does there. */
-inline Lanes clampLanes (Lanes x, float low, float high) noexcept
-{
-    return _mm_min_ps (_mm_set1_ps (high), _mm_max_ps (_mm_set1_ps (low), x));
-}
-
-/** holdSample: finite and within -64..64, else 0. */
+/** holdSample in each lane: finite and within -64..64, else 0. */
 inline Lanes holdLanes (Lanes x) noexcept
 {
-    const auto finite = _mm_cmple_ps (absOf (x), _mm_set1_ps (std::numeric_limits<float>::max()));
-    return _mm_and_ps (finite, clampLanes (x, -compressorSampleLimit, compressorSampleLimit));
+    return clamp (finiteOrZero (x), Lanes::broadcast (-compressorSampleLimit), Lanes::broadcast (compressorSampleLimit));
 }
 
 /** c^3.15f of each lane by the maths library's power function. Two calls that do not depend on
@@ -138,8 +123,8 @@ inline Lanes holdLanes (Lanes x) noexcept
 inline Lanes conductionPower (Lanes c) noexcept
 {
     alignas (16) float values[4];
-    _mm_store_ps (values, c);
-    return _mm_setr_ps (std::pow (values[0], 3.15f), std::pow (values[1], 3.15f), 0.0f, 0.0f);
+    c.store (values);
+    return Lanes::set (std::pow (values[0], 3.15f), std::pow (values[1], 3.15f), 0.0f, 0.0f);
 }
 
 /** The memories of one or two channels, in lanes. */
@@ -153,112 +138,107 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
                         float fastMemoryCoefficient, float envelopeRiseCoefficient, float envelopeFallCoefficient,
                         float dcBlockerCoefficient) noexcept
 {
+    const auto zero = Lanes::zero();
+    const auto one = Lanes::broadcast (1.0f);
     const auto dry = holdLanes (input);
-    const auto modulation = splat (t.modulation);
+    const auto modulation = Lanes::broadcast (t.modulation);
 
-    const auto memoryTerm = _mm_mul_ps (splat (0.004f), state.controlMemory);
-    const auto envelopeBias = _mm_mul_ps (splat (0.01f * t.control), state.conductionEnvelope);
-    const auto drainSlope = splat (t.drainSlope);
+    const auto memoryTerm = Lanes::broadcast (0.004f) * state.controlMemory;
+    const auto envelopeBias = Lanes::broadcast (0.01f * t.control) * state.conductionEnvelope;
+    const auto drainSlope = Lanes::broadcast (t.drainSlope);
 
-    auto node = _mm_mul_ps (splat (restingDividerRatio), dry);
+    auto node = Lanes::broadcast (restingDividerRatio) * dry;
 
     for (int iteration = 0; iteration < 2; ++iteration)
     {
-        const auto magnitude = absOf (node);
-        auto sum = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.01f), node), memoryTerm), modulation);
-        sum = _mm_add_ps (_mm_add_ps (_mm_add_ps (sum, splat (t.gateBias)), envelopeBias), splat (pinchOffOffset));
-        sum = _mm_sub_ps (sum, _mm_mul_ps (splat (0.02f), magnitude));
-        const auto conduction = clampLanes (_mm_mul_ps (sum, splat (1.0f / pinchOffOffset)), 0.0f, 1.0f);
+        const auto magnitude = abs (node);
+        auto sum = (Lanes::broadcast (0.01f) * node + memoryTerm) * modulation;
+        sum = sum + Lanes::broadcast (t.gateBias) + envelopeBias + Lanes::broadcast (pinchOffOffset);
+        sum = sum - Lanes::broadcast (0.02f) * magnitude;
+        const auto conduction = clamp (sum * Lanes::broadcast (1.0f / pinchOffOffset), zero, one);
 
         // The channel's conductance, 1 / clamp (1.6e6 / (1420 c^3.15 + 0.72), 620, 2.2e6), with no division.
-        const auto inverseResistance = clampLanes (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (1420.0f), conductionPower (conduction)),
-                                                                           splat (0.72f)),
-                                                               splat (1.0f / 1.6e6f)),
-                                                   1.0f / 2.2e6f, 1.0f / 620.0f);
-        const auto drive = _mm_add_ps (_mm_add_ps (_mm_mul_ps (drainSlope, node), _mm_mul_ps (splat (0.014f), magnitude)), memoryTerm);
-        const auto conductance = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (drive, modulation), splat (1.0f)), inverseResistance);
-        const auto sign = select (_mm_cmpge_ps (node, _mm_setzero_ps()), splat (1.0f), splat (-1.0f));
-        auto slope = _mm_mul_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.014f), sign), drainSlope), modulation), conductance);
-        slope = _mm_add_ps (_mm_add_ps (_mm_mul_ps (slope, node), conductance), splat (dividerConductance));
-        const auto jacobian = _mm_max_ps (splat (1.0e-7f), slope);
-        const auto current = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_sub_ps (node, dry), splat (1.0f / seriesOhms)),
-                                                     _mm_mul_ps (node, splat (1.0f / shuntOhms))),
-                                         _mm_mul_ps (conductance, node));
-        node = _mm_sub_ps (node, _mm_div_ps (current, jacobian));
+        const auto inverseResistance = clamp ((Lanes::broadcast (1420.0f) * conductionPower (conduction) + Lanes::broadcast (0.72f))
+                                                  * Lanes::broadcast (1.0f / 1.6e6f),
+                                              Lanes::broadcast (1.0f / 2.2e6f), Lanes::broadcast (1.0f / 620.0f));
+        const auto drive = drainSlope * node + Lanes::broadcast (0.014f) * magnitude + memoryTerm;
+        const auto conductance = (drive * modulation + one) * inverseResistance;
+        const auto sign = selectLessOrEqual (zero, node, one, Lanes::broadcast (-1.0f));
+        auto slope = (Lanes::broadcast (0.014f) * sign + drainSlope) * modulation * conductance;
+        slope = slope * node + conductance + Lanes::broadcast (dividerConductance);
+        const auto jacobian = max (Lanes::broadcast (1.0e-7f), slope);
+        const auto current = (node - dry) * Lanes::broadcast (1.0f / seriesOhms) + node * Lanes::broadcast (1.0f / shuntOhms)
+                             + conductance * node;
+        node = node - current / jacobian;
     }
 
     const auto onePole = [] (Lanes towards, Lanes memory, float k)
-    { return _mm_add_ps (_mm_mul_ps (splat (1.0f - k), towards), _mm_mul_ps (splat (k), memory)); };
+    { return Lanes::broadcast (1.0f - k) * towards + Lanes::broadcast (k) * memory; };
 
     state.fastMemory = onePole (node, state.fastMemory, fastMemoryCoefficient);
-    node = _mm_sub_ps (node, _mm_mul_ps (splat (0.008f * t.modulation * t.control), _mm_sub_ps (node, state.fastMemory)));
+    node = node - Lanes::broadcast (0.008f * t.modulation * t.control) * (node - state.fastMemory);
 
-    const auto conductionTarget = clampLanes (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.72f), absOf (node)), splat (0.16f)), splat (t.control)), 0.0f, 1.0f);
-    const auto envelopeCoefficient = select (_mm_cmpgt_ps (conductionTarget, state.conductionEnvelope),
-                                             splat (envelopeRiseCoefficient), splat (envelopeFallCoefficient));
-    state.conductionEnvelope = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (splat (1.0f), envelopeCoefficient), conductionTarget),
-                                           _mm_mul_ps (envelopeCoefficient, state.conductionEnvelope));
+    const auto conductionTarget = clamp ((Lanes::broadcast (0.72f) * abs (node) + Lanes::broadcast (0.16f)) * Lanes::broadcast (t.control), zero, one);
+    const auto envelopeCoefficient = selectGreater (conductionTarget, state.conductionEnvelope,
+                                                    Lanes::broadcast (envelopeRiseCoefficient), Lanes::broadcast (envelopeFallCoefficient));
+    state.conductionEnvelope = (one - envelopeCoefficient) * conductionTarget + envelopeCoefficient * state.conductionEnvelope;
 
     state.controlMemory = onePole (node, state.controlMemory, controlMemoryCoefficient);
 
-    const auto output = _mm_mul_ps (splat (t.correction * (1.0f / restingDividerRatio)), node);
+    const auto output = Lanes::broadcast (t.correction * (1.0f / restingDividerRatio)) * node;
 
-    auto blocked = _mm_add_ps (_mm_mul_ps (splat (dcBlockerCoefficient), state.dcBlockerState), _mm_sub_ps (output, state.lastOutput));
+    const auto blocked = finiteOrZero (Lanes::broadcast (dcBlockerCoefficient) * state.dcBlockerState + (output - state.lastOutput));
     state.lastOutput = output;
-    blocked = _mm_and_ps (_mm_cmple_ps (absOf (blocked), splat (std::numeric_limits<float>::max())), blocked);
     state.dcBlockerState = blocked;
 
-    const auto y = _mm_add_ps (output, _mm_mul_ps (_mm_sub_ps (blocked, output), splat (t.dcBlockBlend)));
+    const auto y = output + (blocked - output) * Lanes::broadcast (t.dcBlockBlend);
     return holdLanes (t.reduction < 0.00001f ? dry : y);
-}
-
-inline float lane (Lanes x, int index) noexcept
-{
-    alignas (16) float values[4];
-    _mm_store_ps (values, x);
-    return values[index];
 }
 } // namespace
 
 float FetChannelModel::processSample (float input, float gainReductionDb) noexcept
 {
     const auto terms = controlTermsFor (controlTable.data(), correctionTable.data(), gainReductionDb);
-    FetLanes state { _mm_set_ss (lastOutput), _mm_set_ss (dcBlockerState), _mm_set_ss (controlMemory),
-                     _mm_set_ss (fastMemory), _mm_set_ss (conductionEnvelope) };
+    const auto single = [] (float x) { return Lanes::set (x, 0.0f, 0.0f, 0.0f); };
+    FetLanes state { single (lastOutput), single (dcBlockerState), single (controlMemory), single (fastMemory),
+                     single (conductionEnvelope) };
 
-    const auto y = fetSample (state, _mm_set_ss (input), terms, controlMemoryCoefficient, fastMemoryCoefficient,
+    const auto y = fetSample (state, single (input), terms, controlMemoryCoefficient, fastMemoryCoefficient,
                               envelopeRiseCoefficient, envelopeFallCoefficient, dcBlockerCoefficient);
 
-    lastOutput = _mm_cvtss_f32 (state.lastOutput);
-    dcBlockerState = _mm_cvtss_f32 (state.dcBlockerState);
-    controlMemory = _mm_cvtss_f32 (state.controlMemory);
-    fastMemory = _mm_cvtss_f32 (state.fastMemory);
-    conductionEnvelope = _mm_cvtss_f32 (state.conductionEnvelope);
-    return _mm_cvtss_f32 (y);
+    lastOutput = state.lastOutput.lane0();
+    dcBlockerState = state.dcBlockerState.lane0();
+    controlMemory = state.controlMemory.lane0();
+    fastMemory = state.fastMemory.lane0();
+    conductionEnvelope = state.conductionEnvelope.lane0();
+    return y.lane0();
 }
 
 void FetChannelModel::processPair (FetChannelModel& left, FetChannelModel& right, float* leftSamples, float* rightSamples,
                                    const float* gainReductionDb, int numSamples) noexcept
 {
-    const auto pair = [] (float a, float b) { return _mm_setr_ps (a, b, 0.0f, 0.0f); };
+    const auto pair = [] (float a, float b) { return Lanes::set (a, b, 0.0f, 0.0f); };
     FetLanes state { pair (left.lastOutput, right.lastOutput), pair (left.dcBlockerState, right.dcBlockerState),
                      pair (left.controlMemory, right.controlMemory), pair (left.fastMemory, right.fastMemory),
                      pair (left.conductionEnvelope, right.conductionEnvelope) };
+    alignas (16) float lanes[4];
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto terms = controlTermsFor (left.controlTable.data(), left.correctionTable.data(), gainReductionDb[i]);
-        const auto y = fetSample (state, pair (leftSamples[i], rightSamples[i]), terms, left.controlMemoryCoefficient,
-                                  left.fastMemoryCoefficient, left.envelopeRiseCoefficient, left.envelopeFallCoefficient,
-                                  left.dcBlockerCoefficient);
-        leftSamples[i] = lane (y, 0);
-        rightSamples[i] = lane (y, 1);
+        fetSample (state, pair (leftSamples[i], rightSamples[i]), terms, left.controlMemoryCoefficient,
+                   left.fastMemoryCoefficient, left.envelopeRiseCoefficient, left.envelopeFallCoefficient,
+                   left.dcBlockerCoefficient)
+            .store (lanes);
+        leftSamples[i] = lanes[0];
+        rightSamples[i] = lanes[1];
     }
 
     const auto store = [&] (Lanes FetLanes::* member, float FetChannelModel::* field)
     {
-        left.*field = lane (state.*member, 0);
-        right.*field = lane (state.*member, 1);
+        (state.*member).store (lanes);
+        left.*field = lanes[0];
+        right.*field = lanes[1];
     };
 
     store (&FetLanes::lastOutput, &FetChannelModel::lastOutput);
