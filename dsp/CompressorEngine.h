@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompressorDefaults.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
 #include <memory>
@@ -26,8 +27,8 @@ struct CompressorModeSettings
 struct CompressorSettings
 {
     int32_t mode = 0; ///< a CompressorMode
-    bool enabled = false;
-    float thresholdDb = -18.0f;
+    bool enabled = ! compressorFallbackBypassed;
+    float thresholdDb = compressorFallbackThresholdDb;
     float makeupDb = 0.0f;
     float mix = 1.0f; ///< wet amount 0..1
     float scHpfHz = 0.0f; ///< key high-pass, 0 = off
@@ -37,7 +38,7 @@ struct CompressorSettings
     bool vcaAutoRelease = false;
     CompressorModeSettings fet { 4.0f, 0.2f, 250.0f };
     CompressorModeSettings tube { 3.0f, 10.0f, 350.0f };
-    CompressorModeSettings vca { 2.0f, 18.0f, 180.0f };
+    CompressorModeSettings vca { compressorFallbackVcaRatio, 18.0f, 180.0f };
 };
 
 /** The compressor with FET, Tube and VCA characters and an optional external key. */

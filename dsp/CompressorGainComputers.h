@@ -1,14 +1,12 @@
 #pragma once
 
+#include "CompressorDefaults.h"
 #include "CompressorDetectorState.h"
 #include <algorithm>
 #include <cmath>
 
 namespace rwgl7304
 {
-/** The threshold the compressor uses for a value that is not finite, dB. */
-inline constexpr float compressorFallbackThresholdDb = -18.0f;
-
 /** The greatest gain reduction any compressor character applies, dB. */
 inline constexpr float maxCompressorGainReductionDb = 30.0f;
 

@@ -22,6 +22,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/EqEngine.cpp
     dsp/CompressorEngine.h
     dsp/CompressorEngine.cpp
+    dsp/CompressorDefaults.h
     dsp/CompressorDetectorState.h
     dsp/CompressorDetectorState.cpp
     dsp/CompressorGainComputers.h

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CompressorDefaults.h"
 #include "dsp/DriveTravel.h"
 #include "processor/ChunkParameters.h"
 #include "processor/ParameterIds.h"
@@ -122,9 +123,9 @@ inline constexpr ParameterRow parameterCatalogue[] = {
     { ParameterIds::eqFocusQ,              "Focus Q",              ParameterKind::reversedQ, 0.3f,    5.0f,     0.0f,    0.71f,    "",    2,   0.71f,   &ChunkParameters::eqFocusQ,              22, {} },
     { ParameterIds::eqAirAmountDb,         "Air Amount",           ParameterKind::linear,    -12.0f,  12.0f,    0.05f,   0.0f,     "dB",  1,   0.0f,    &ChunkParameters::eqAirAmountDb,         23, {} },
     { ParameterIds::eqAirFrequency,        "Air Frequency",        ParameterKind::frequency, 2000.0f, 18000.0f, 0.0f,    10000.0f, "Hz",  1,   10000.0f,&ChunkParameters::eqAirFrequency,        24, {} },
-    { ParameterIds::compBypass,            "Compressor Bypass",    ParameterKind::toggle,    0.0f,    1.0f,     0.0f,    0.0f,     "",    1,   1.0f,    &ChunkParameters::compBypass,            25, {} },
+    { ParameterIds::compBypass,            "Compressor Bypass",    ParameterKind::toggle,    0.0f,    1.0f,     0.0f,    0.0f,     "",    1,   float (compressorFallbackBypassed), &ChunkParameters::compBypass,            25, {} },
     { ParameterIds::compMode,              "Compressor Mode",      ParameterKind::choice,    0.0f,    2.0f,     0.0f,    2.0f,     "",    1,   2.0f,    &ChunkParameters::compMode,              26, detail::choicesOf (parameter_choices::compMode) },
-    { ParameterIds::compThresholdDb,       "Compressor Threshold", ParameterKind::linear,    -60.0f,  0.0f,     0.1f,    -10.0f,   "dB",  1,   -18.0f,  &ChunkParameters::compThresholdDb,       27, {} },
+    { ParameterIds::compThresholdDb,       "Compressor Threshold", ParameterKind::linear,    -60.0f,  0.0f,     0.1f,    -10.0f,   "dB",  1,   compressorFallbackThresholdDb, &ChunkParameters::compThresholdDb,       27, {} },
     { ParameterIds::compMakeupDb,          "Compressor Makeup",    ParameterKind::linear,    -12.0f,  18.0f,    0.1f,    0.0f,     "dB",  1,   0.0f,    &ChunkParameters::compMakeupDb,          28, {} },
     { ParameterIds::compMix,               "Compressor Mix",       ParameterKind::linear,    0.0f,    100.0f,   0.1f,    100.0f,   "%",   1,   100.0f,  &ChunkParameters::compMix,               29, {} },
     { ParameterIds::compScHpfHz,           "Compressor SC HPF",    ParameterKind::highPass,  0.0f,    400.0f,   0.0f,    0.0f,     "Hz",  1,   0.0f,    &ChunkParameters::compScHpfHz,           30, {} },
@@ -138,7 +139,7 @@ inline constexpr ParameterRow parameterCatalogue[] = {
     { ParameterIds::compTubeRatio,         "TUBE Ratio",           ParameterKind::skewed,    1.0f,    20.0f,    4.0f,    3.0f,     ":1",  1,   3.0f,    &ChunkParameters::compTubeRatio,         35, {} },
     { ParameterIds::compTubeAttackMs,      "TUBE Attack",          ParameterKind::time,      0.5f,    80.0f,    10.0f,   10.0f,    "ms",  1,   10.0f,   &ChunkParameters::compTubeAttackMs,      36, {} },
     { ParameterIds::compTubeReleaseMs,     "TUBE Release",         ParameterKind::time,      80.0f,   2000.0f,  350.0f,  350.0f,   "ms",  1,   350.0f,  &ChunkParameters::compTubeReleaseMs,     37, {} },
-    { ParameterIds::compVcaRatio,          "VCA Ratio",            ParameterKind::skewed,    1.0f,    20.0f,    4.0f,    3.0f,     ":1",  1,   2.0f,    &ChunkParameters::compVcaRatio,          38, {} },
+    { ParameterIds::compVcaRatio,          "VCA Ratio",            ParameterKind::skewed,    1.0f,    20.0f,    4.0f,    3.0f,     ":1",  1,   compressorFallbackVcaRatio, &ChunkParameters::compVcaRatio,          38, {} },
     { ParameterIds::compVcaAttackMs,       "VCA Attack",           ParameterKind::time,      0.1f,    100.0f,   18.0f,   18.0f,    "ms",  1,   18.0f,   &ChunkParameters::compVcaAttackMs,       39, {} },
     { ParameterIds::compVcaReleaseMs,      "VCA Release",          ParameterKind::time,      20.0f,   1200.0f,  180.0f,  180.0f,   "ms",  1,   180.0f,  &ChunkParameters::compVcaReleaseMs,      40, {} },
     { ParameterIds::toneTiltDb,            "Tone Tilt",            ParameterKind::linear,    -6.0f,   6.0f,     0.05f,   0.0f,     "dB",  2,   0.0f,    &ChunkParameters::toneTiltDb,            41, {} },
