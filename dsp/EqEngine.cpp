@@ -2,18 +2,11 @@
 
 #include "EqDesign.h"
 #include "LinearRamp.h"
+#include "SimdLanes.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <emmintrin.h>
-
-#if defined(__GNUC__) && defined(__x86_64__)
- #define RWGL_EQ_WIDE_VECTORS 1
- #include <immintrin.h>
-#else
- #define RWGL_EQ_WIDE_VECTORS 0
-#endif
 
 namespace rwgl7304
 {
@@ -163,97 +156,78 @@ SectionPairs collectSections (EqChannelCascade& left, EqChannelCascade& right) n
     return s;
 }
 
-/** One section's tick for both channels' lanes: updates its state and returns its output rounded
-    to float (in the low two lanes). A lane that blows up or turns non-finite clears its state and
-    yields 0. */
-inline __m128 tickSection (__m128d b0, __m128d b1, __m128d b2, __m128d a1, __m128d a2, __m128d& z1, __m128d& z2,
-                           __m128d x) noexcept
+using simd::Double2;
+using simd::Float4;
+
+/** One section's tick on lanes of doubles, each lane its own channel (and, four wide, its own
+    section): updates the state and returns the output. A lane that blows up or turns non-finite
+    clears its state and yields 0. */
+template <typename Lanes>
+RWGL_SIMD_INLINE Lanes tickSection (const Lanes& b0, const Lanes& b1, const Lanes& b2, const Lanes& a1, const Lanes& a2,
+                                    Lanes& z1, Lanes& z2, const Lanes& x) noexcept
 {
-    const auto signBit = _mm_set1_pd (-0.0);
-    const auto floatLimit = _mm_set1_pd (static_cast<double> (FLT_MAX));
-    const auto doubleLimit = _mm_set1_pd (DBL_MAX);
-    const auto y = _mm_add_pd (_mm_mul_pd (b0, x), z1);
-    const auto nextZ1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (b1, x), _mm_mul_pd (a1, y)), z2);
-    const auto nextZ2 = _mm_sub_pd (_mm_mul_pd (b2, x), _mm_mul_pd (a2, y));
-    const auto fine = _mm_and_pd (_mm_cmple_pd (_mm_andnot_pd (signBit, y), floatLimit),
-                                  _mm_and_pd (_mm_cmple_pd (_mm_andnot_pd (signBit, nextZ1), doubleLimit),
-                                              _mm_cmple_pd (_mm_andnot_pd (signBit, nextZ2), doubleLimit)));
-    z1 = _mm_and_pd (fine, nextZ1);
-    z2 = _mm_and_pd (fine, nextZ2);
-    return _mm_cvtpd_ps (_mm_and_pd (fine, y));
+    const auto floatLimit = Lanes::broadcast (static_cast<double> (FLT_MAX));
+    const auto doubleLimit = Lanes::broadcast (DBL_MAX);
+    const auto y = b0 * x + z1;
+    const auto nextZ1 = b1 * x - a1 * y + z2;
+    const auto nextZ2 = b2 * x - a2 * y;
+    const auto fine = lessOrEqual (abs (y), floatLimit)
+                    & (lessOrEqual (abs (nextZ1), doubleLimit) & lessOrEqual (abs (nextZ2), doubleLimit));
+    z1 = keepWhere (fine, nextZ1);
+    z2 = keepWhere (fine, nextZ2);
+    return keepWhere (fine, y);
 }
 
-inline void storeStates (const SectionPairs& s, int k, __m128d z1, __m128d z2) noexcept
+inline void storeStates (const SectionPairs& s, int k, Double2 z1, Double2 z2) noexcept
 {
-    alignas (16) double lanes[2];
-    _mm_store_pd (lanes, z1);
-    s.lefts[k]->z1 = lanes[0];
-    s.rights[k]->z1 = lanes[1];
-    _mm_store_pd (lanes, z2);
-    s.lefts[k]->z2 = lanes[0];
-    s.rights[k]->z2 = lanes[1];
+    s.lefts[k]->z1 = z1.lane0();
+    s.rights[k]->z1 = z1.lane1();
+    s.lefts[k]->z2 = z2.lane0();
+    s.rights[k]->z2 = z2.lane1();
 }
 
-inline void writeOutput (float* const* output, int index, __m128 rounded) noexcept
+/** Writes lanes firstLane and firstLane + 1 of the rounded outputs to the two channels. */
+inline void writeOutput (float* const* output, int index, Float4 rounded, int firstLane) noexcept
 {
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, rounded);
-    output[0][index] = lanes[0];
-    output[1][index] = lanes[1];
+    float lanes[4];
+    rounded.store (lanes);
+    output[0][index] = lanes[firstLane];
+    output[1][index] = lanes[firstLane + 1];
 }
 
-#if RWGL_EQ_WIDE_VECTORS
+inline Double2 sampleAt (const float* const* input, int t) noexcept
+{
+    return Double2::widenLow (Float4::set (input[0][t], input[1][t], 0.0f, 0.0f));
+}
+
+#if RWGL_SIMD_AVX
 // Where the processor has 256-bit vectors, two neighbouring sections' two channels run in one:
 // the same double operations per lane, none fused, so the result is the same bit for bit.
-const bool wideVectorsAvailable = []
+RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* const* input, float* const* output,
+                                           int numSamples) noexcept
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
-}();
-
-__attribute__ ((target ("avx"))) inline __m128d half (__m256d v, int h) noexcept
-{
-    return h == 0 ? _mm256_castpd256_pd128 (v) : _mm256_extractf128_pd (v, 1);
-}
-
-__attribute__ ((target ("avx"))) inline void setHalf (__m256d& v, int h, __m128d x) noexcept
-{
-    v = h == 0 ? _mm256_insertf128_pd (v, x, 0) : _mm256_insertf128_pd (v, x, 1);
-}
-
-inline __m128d sampleAt (const float* const* input, int t) noexcept
-{
-    return _mm_cvtps_pd (_mm_setr_ps (input[0][t], input[1][t], 0.0f, 0.0f));
-}
-
-__attribute__ ((target ("avx"))) void runSectionsWide (const SectionPairs& s, const float* const* input,
-                                                       float* const* output, int numSamples) noexcept
-{
+    using Double4 = simd::AvxDouble4;
     constexpr int maxPairs = (maxSectionsPerChannel + 1) / 2;
     const int count = s.count;
     const int last = count - 1;
-    __m256d b0[maxPairs], b1[maxPairs], b2[maxPairs], a1[maxPairs], a2[maxPairs], z1[maxPairs], z2[maxPairs], carry[maxPairs];
+    Double4 b0[maxPairs], b1[maxPairs], b2[maxPairs], a1[maxPairs], a2[maxPairs], z1[maxPairs], z2[maxPairs], carry[maxPairs];
 
     // Pair p holds section 2p in its low half and section 2p + 1 (if any) in its high half.
     for (int p = 0; p < (count + 1) / 2; ++p)
     {
         const auto& lo = *s.lefts[2 * p];
         const auto& hi = 2 * p + 1 < count ? *s.lefts[2 * p + 1] : lo;
-        b0[p] = _mm256_setr_pd (lo.b0, lo.b0, hi.b0, hi.b0);
-        b1[p] = _mm256_setr_pd (lo.b1, lo.b1, hi.b1, hi.b1);
-        b2[p] = _mm256_setr_pd (lo.b2, lo.b2, hi.b2, hi.b2);
-        a1[p] = _mm256_setr_pd (lo.a1, lo.a1, hi.a1, hi.a1);
-        a2[p] = _mm256_setr_pd (lo.a2, lo.a2, hi.a2, hi.a2);
+        b0[p] = Double4::set (lo.b0, lo.b0, hi.b0, hi.b0);
+        b1[p] = Double4::set (lo.b1, lo.b1, hi.b1, hi.b1);
+        b2[p] = Double4::set (lo.b2, lo.b2, hi.b2, hi.b2);
+        a1[p] = Double4::set (lo.a1, lo.a1, hi.a1, hi.a1);
+        a2[p] = Double4::set (lo.a2, lo.a2, hi.a2, hi.a2);
         const auto* hiLeft = 2 * p + 1 < count ? s.lefts[2 * p + 1] : s.lefts[2 * p];
         const auto* hiRight = 2 * p + 1 < count ? s.rights[2 * p + 1] : s.rights[2 * p];
-        z1[p] = _mm256_setr_pd (s.lefts[2 * p]->z1, s.rights[2 * p]->z1, hiLeft->z1, hiRight->z1);
-        z2[p] = _mm256_setr_pd (s.lefts[2 * p]->z2, s.rights[2 * p]->z2, hiLeft->z2, hiRight->z2);
-        carry[p] = _mm256_setzero_pd();
+        z1[p] = Double4::set (s.lefts[2 * p]->z1, s.rights[2 * p]->z1, hiLeft->z1, hiRight->z1);
+        z2[p] = Double4::set (s.lefts[2 * p]->z2, s.rights[2 * p]->z2, hiLeft->z2, hiRight->z2);
+        carry[p] = Double4::zero();
     }
-
-    const auto signBit = _mm256_set1_pd (-0.0);
-    const auto floatLimit = _mm256_set1_pd (static_cast<double> (FLT_MAX));
-    const auto doubleLimit = _mm256_set1_pd (DBL_MAX);
 
     for (int t = 0; t < numSamples + last; ++t)
     {
@@ -266,44 +240,36 @@ __attribute__ ((target ("avx"))) void runSectionsWide (const SectionPairs& s, co
 
             if (k % 2 == 1 && k - 1 >= lowest)
             {
-                const auto x = p == 0 ? _mm256_insertf128_pd (_mm256_castpd128_pd256 (sampleAt (input, t)), half (carry[0], 0), 1)
-                                      : _mm256_permute2f128_pd (carry[p - 1], carry[p], 0x21);
-                const auto y = _mm256_add_pd (_mm256_mul_pd (b0[p], x), z1[p]);
-                const auto nextZ1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1[p], x), _mm256_mul_pd (a1[p], y)), z2[p]);
-                const auto nextZ2 = _mm256_sub_pd (_mm256_mul_pd (b2[p], x), _mm256_mul_pd (a2[p], y));
-                const auto fine = _mm256_and_pd (
-                    _mm256_cmp_pd (_mm256_andnot_pd (signBit, y), floatLimit, _CMP_LE_OQ),
-                    _mm256_and_pd (_mm256_cmp_pd (_mm256_andnot_pd (signBit, nextZ1), doubleLimit, _CMP_LE_OQ),
-                                   _mm256_cmp_pd (_mm256_andnot_pd (signBit, nextZ2), doubleLimit, _CMP_LE_OQ)));
-                z1[p] = _mm256_and_pd (fine, nextZ1);
-                z2[p] = _mm256_and_pd (fine, nextZ2);
-                const auto rounded = _mm256_cvtpd_ps (_mm256_and_pd (fine, y));
-                carry[p] = _mm256_cvtps_pd (rounded);
+                const auto x = p == 0 ? Double4::fromHalves (sampleAt (input, t), carry[0].half (0))
+                                      : Double4::highThenLow (carry[p - 1], carry[p]);
+                const auto rounded = tickSection (b0[p], b1[p], b2[p], a1[p], a2[p], z1[p], z2[p], x).narrow();
+                carry[p] = Double4::widen (rounded);
 
                 if (k == last)
-                    writeOutput (output, t - last, _mm_movehl_ps (rounded, rounded));
+                    writeOutput (output, t - last, rounded, 2);
 
                 --k; // its lower section ran with it
                 continue;
             }
 
             const int h = k % 2;
-            const auto x = k == 0 ? sampleAt (input, t) : half (carry[(k - 1) / 2], (k - 1) % 2);
-            auto sz1 = half (z1[p], h);
-            auto sz2 = half (z2[p], h);
-            const auto rounded = tickSection (half (b0[p], h), half (b1[p], h), half (b2[p], h), half (a1[p], h),
-                                              half (a2[p], h), sz1, sz2, x);
-            setHalf (z1[p], h, sz1);
-            setHalf (z2[p], h, sz2);
-            setHalf (carry[p], h, _mm_cvtps_pd (rounded));
+            const auto x = k == 0 ? sampleAt (input, t) : carry[(k - 1) / 2].half ((k - 1) % 2);
+            auto sz1 = z1[p].half (h);
+            auto sz2 = z2[p].half (h);
+            const auto rounded = tickSection (b0[p].half (h), b1[p].half (h), b2[p].half (h), a1[p].half (h),
+                                              a2[p].half (h), sz1, sz2, x)
+                                     .narrow();
+            z1[p].setHalf (h, sz1);
+            z2[p].setHalf (h, sz2);
+            carry[p].setHalf (h, Double2::widenLow (rounded));
 
             if (k == last)
-                writeOutput (output, t - last, rounded);
+                writeOutput (output, t - last, rounded, 0);
         }
     }
 
     for (int k = 0; k < count; ++k)
-        storeStates (s, k, half (z1[k / 2], k % 2), half (z2[k / 2], k % 2));
+        storeStates (s, k, z1[k / 2].half (k % 2), z2[k / 2].half (k % 2));
 }
 #endif
 
@@ -320,8 +286,8 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
 {
     const auto s = collectSections (left, right);
 
-#if RWGL_EQ_WIDE_VECTORS
-    if (wideVectorsAvailable)
+#if RWGL_SIMD_AVX
+    if (simd::avxAvailable)
     {
         runSectionsWide (s, input, output, numSamples);
         return;
@@ -329,21 +295,21 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
 #endif
 
     const int count = s.count;
-    __m128d b0[maxSectionsPerChannel], b1[maxSectionsPerChannel], b2[maxSectionsPerChannel];
-    __m128d a1[maxSectionsPerChannel], a2[maxSectionsPerChannel];
-    __m128d z1[maxSectionsPerChannel], z2[maxSectionsPerChannel], carry[maxSectionsPerChannel];
+    Double2 b0[maxSectionsPerChannel], b1[maxSectionsPerChannel], b2[maxSectionsPerChannel];
+    Double2 a1[maxSectionsPerChannel], a2[maxSectionsPerChannel];
+    Double2 z1[maxSectionsPerChannel], z2[maxSectionsPerChannel], carry[maxSectionsPerChannel];
 
     for (int k = 0; k < count; ++k)
     {
         const auto& c = *s.lefts[k];
-        b0[k] = _mm_set1_pd (c.b0);
-        b1[k] = _mm_set1_pd (c.b1);
-        b2[k] = _mm_set1_pd (c.b2);
-        a1[k] = _mm_set1_pd (c.a1);
-        a2[k] = _mm_set1_pd (c.a2);
-        z1[k] = _mm_set_pd (s.rights[k]->z1, s.lefts[k]->z1);
-        z2[k] = _mm_set_pd (s.rights[k]->z2, s.lefts[k]->z2);
-        carry[k] = _mm_setzero_pd();
+        b0[k] = Double2::broadcast (c.b0);
+        b1[k] = Double2::broadcast (c.b1);
+        b2[k] = Double2::broadcast (c.b2);
+        a1[k] = Double2::broadcast (c.a1);
+        a2[k] = Double2::broadcast (c.a2);
+        z1[k] = Double2::set (s.lefts[k]->z1, s.rights[k]->z1);
+        z2[k] = Double2::set (s.lefts[k]->z2, s.rights[k]->z2);
+        carry[k] = Double2::zero();
     }
 
     const auto last = count - 1;
@@ -354,11 +320,11 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
         for (int k = std::min (last, t); k >= std::max (0, t - numSamples + 1); --k)
         {
             const auto x = k == 0 ? sampleAt (input, t) : carry[k - 1];
-            const auto rounded = tickSection (b0[k], b1[k], b2[k], a1[k], a2[k], z1[k], z2[k], x);
-            carry[k] = _mm_cvtps_pd (rounded);
+            const auto rounded = tickSection (b0[k], b1[k], b2[k], a1[k], a2[k], z1[k], z2[k], x).narrow();
+            carry[k] = Double2::widenLow (rounded);
 
             if (k == last)
-                writeOutput (output, t - last, rounded);
+                writeOutput (output, t - last, rounded, 0);
         }
     }
 

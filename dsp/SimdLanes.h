@@ -1,12 +1,14 @@
 #pragma once
 
 // Small fixed-width vectors for the engines' inner loops: four floats or two doubles, on SSE2
-// where the compiler targets it and on plain arrays otherwise. Every operation is one IEEE
+// where the compiler targets it and on plain arrays otherwise, and four doubles on AVX for code
+// chosen at run time (with a plain-array form of the same). Every operation is one IEEE
 // operation per lane, never fused, so a lane gives exactly what the same scalar code gives;
 // code written on these types is bit-identical on both paths.
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -16,6 +18,25 @@
  #include <emmintrin.h>
 #else
  #define RWGL_SIMD_SSE2 0
+#endif
+
+// Four doubles on AVX, for code chosen at run time: functions using them carry
+// RWGL_SIMD_AVX_TARGET and run only where avxAvailable says so.
+#if RWGL_SIMD_SSE2 && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+ #define RWGL_SIMD_AVX 1
+ #define RWGL_SIMD_AVX_TARGET __attribute__ ((target ("avx")))
+ #include <immintrin.h>
+#else
+ #define RWGL_SIMD_AVX 0
+ #define RWGL_SIMD_AVX_TARGET
+#endif
+
+// For code written once over lane types and called from a run-time target's function: inlined
+// there, so it is compiled for that target.
+#if defined(__GNUC__) || defined(__clang__)
+ #define RWGL_SIMD_INLINE inline __attribute__ ((always_inline))
+#else
+ #define RWGL_SIMD_INLINE inline
 #endif
 
 namespace rwgl7304::simd
@@ -117,6 +138,17 @@ struct ScalarFloat4
     }
 };
 
+/** x rounded to float. The empty asm keeps the compiler from folding a vectorised round trip
+    double -> float -> double into nothing, as GCC 12 does. */
+inline float roundedToFloat (double x) noexcept
+{
+    auto f = static_cast<float> (x);
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__ ("" : "+m"(f));
+#endif
+    return f;
+}
+
 struct ScalarDouble2
 {
     double v[2];
@@ -129,7 +161,7 @@ struct ScalarDouble2
     void store (double* p) const noexcept { p[0] = v[0]; p[1] = v[1]; }
     double lane0() const noexcept { return v[0]; }
     double lane1() const noexcept { return v[1]; }
-    ScalarFloat4 narrow() const noexcept { return { { (float) v[0], (float) v[1], 0.0f, 0.0f } }; }
+    ScalarFloat4 narrow() const noexcept { return { { roundedToFloat (v[0]), roundedToFloat (v[1]), 0.0f, 0.0f } }; }
 
     template <typename Op>
     static ScalarDouble2 each (ScalarDouble2 a, ScalarDouble2 b, Op op) noexcept
@@ -283,4 +315,140 @@ Lanes clamp (Lanes x, Lanes low, Lanes high) noexcept
 {
     return min (high, max (low, x));
 }
+
+//==============================================================================
+// Lane masks, halves and four doubles. A mask is the result of a comparison per lane; keepWhere
+// gives the lanes of x where the mask is set and +0 elsewhere.
+
+template <std::size_t numLanes>
+struct ScalarMask
+{
+    bool lane[numLanes];
+
+    friend ScalarMask operator& (ScalarMask a, ScalarMask b) noexcept
+    {
+        ScalarMask r;
+
+        for (std::size_t i = 0; i < numLanes; ++i)
+            r.lane[i] = a.lane[i] && b.lane[i];
+
+        return r;
+    }
+};
+
+inline ScalarDouble2 abs (ScalarDouble2 a) noexcept { return { { std::fabs (a.v[0]), std::fabs (a.v[1]) } }; }
+/** Set where a <= b; never where a lane of a or b is NaN. */
+inline ScalarMask<2> lessOrEqual (ScalarDouble2 a, ScalarDouble2 b) noexcept { return { { a.v[0] <= b.v[0], a.v[1] <= b.v[1] } }; }
+inline ScalarDouble2 keepWhere (ScalarMask<2> m, ScalarDouble2 x) noexcept { return { { m.lane[0] ? x.v[0] : 0.0, m.lane[1] ? x.v[1] : 0.0 } }; }
+
+/** The portable form of four doubles: two halves of two lanes. */
+struct ScalarDouble4
+{
+    double v[4];
+
+    static ScalarDouble4 load (const double* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
+    static ScalarDouble4 zero() noexcept { return { { 0.0, 0.0, 0.0, 0.0 } }; }
+    static ScalarDouble4 broadcast (double x) noexcept { return { { x, x, x, x } }; }
+    static ScalarDouble4 set (double a, double b, double c, double d) noexcept { return { { a, b, c, d } }; }
+    /** The four floats of f, widened. */
+    static ScalarDouble4 widen (ScalarFloat4 f) noexcept { return { { (double) f.v[0], (double) f.v[1], (double) f.v[2], (double) f.v[3] } }; }
+    static ScalarDouble4 fromHalves (ScalarDouble2 low, ScalarDouble2 high) noexcept { return { { low.v[0], low.v[1], high.v[0], high.v[1] } }; }
+    /** The high half of a, then the low half of b. */
+    static ScalarDouble4 highThenLow (ScalarDouble4 a, ScalarDouble4 b) noexcept { return { { a.v[2], a.v[3], b.v[0], b.v[1] } }; }
+    void store (double* p) const noexcept { std::memcpy (p, v, sizeof (v)); }
+    /** Every lane rounded to float. */
+    ScalarFloat4 narrow() const noexcept { return { { roundedToFloat (v[0]), roundedToFloat (v[1]), roundedToFloat (v[2]), roundedToFloat (v[3]) } }; }
+    /** Half h: 0 the low two lanes, 1 the high two. */
+    ScalarDouble2 half (int h) const noexcept { return { { v[2 * h], v[2 * h + 1] } }; }
+    void setHalf (int h, ScalarDouble2 x) noexcept
+    {
+        v[2 * h] = x.v[0];
+        v[2 * h + 1] = x.v[1];
+    }
+
+    template <typename Op>
+    static ScalarDouble4 each (ScalarDouble4 a, ScalarDouble4 b, Op op) noexcept
+    {
+        return { { op (a.v[0], b.v[0]), op (a.v[1], b.v[1]), op (a.v[2], b.v[2]), op (a.v[3], b.v[3]) } };
+    }
+
+    friend ScalarDouble4 operator+ (ScalarDouble4 a, ScalarDouble4 b) noexcept { return each (a, b, [] (double x, double y) { return x + y; }); }
+    friend ScalarDouble4 operator- (ScalarDouble4 a, ScalarDouble4 b) noexcept { return each (a, b, [] (double x, double y) { return x - y; }); }
+    friend ScalarDouble4 operator* (ScalarDouble4 a, ScalarDouble4 b) noexcept { return each (a, b, [] (double x, double y) { return x * y; }); }
+    friend ScalarDouble4 abs (ScalarDouble4 a) noexcept { return each (a, a, [] (double x, double) { return std::fabs (x); }); }
+    friend ScalarMask<4> lessOrEqual (ScalarDouble4 a, ScalarDouble4 b) noexcept
+    {
+        return { { a.v[0] <= b.v[0], a.v[1] <= b.v[1], a.v[2] <= b.v[2], a.v[3] <= b.v[3] } };
+    }
+    friend ScalarDouble4 keepWhere (ScalarMask<4> m, ScalarDouble4 x) noexcept
+    {
+        ScalarDouble4 r;
+
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = m.lane[i] ? x.v[i] : 0.0;
+
+        return r;
+    }
+};
+
+#if RWGL_SIMD_SSE2
+struct SseDouble2Mask
+{
+    __m128d bits;
+
+    friend SseDouble2Mask operator& (SseDouble2Mask a, SseDouble2Mask b) noexcept { return { _mm_and_pd (a.bits, b.bits) }; }
+};
+
+inline SseDouble2 abs (SseDouble2 a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
+inline SseDouble2Mask lessOrEqual (SseDouble2 a, SseDouble2 b) noexcept { return { _mm_cmple_pd (a.v, b.v) }; }
+inline SseDouble2 keepWhere (SseDouble2Mask m, SseDouble2 x) noexcept { return { _mm_and_pd (m.bits, x.v) }; }
+#endif
+
+#if RWGL_SIMD_AVX
+inline const bool avxAvailable = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+
+struct AvxDouble4Mask
+{
+    __m256d bits;
+
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4Mask operator& (AvxDouble4Mask a, AvxDouble4Mask b) noexcept { return { _mm256_and_pd (a.bits, b.bits) }; }
+};
+
+struct AvxDouble4
+{
+    __m256d v;
+
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 load (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 zero() noexcept { return { _mm256_setzero_pd() }; }
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 broadcast (double x) noexcept { return { _mm256_set1_pd (x) }; }
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 set (double a, double b, double c, double d) noexcept { return { _mm256_setr_pd (a, b, c, d) }; }
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 widen (SseFloat4 f) noexcept { return { _mm256_cvtps_pd (f.v) }; }
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 fromHalves (SseDouble2 low, SseDouble2 high) noexcept
+    {
+        return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (low.v), high.v, 1) };
+    }
+    RWGL_SIMD_AVX_TARGET static AvxDouble4 highThenLow (AvxDouble4 a, AvxDouble4 b) noexcept { return { _mm256_permute2f128_pd (a.v, b.v, 0x21) }; }
+    RWGL_SIMD_AVX_TARGET void store (double* p) const noexcept { _mm256_storeu_pd (p, v); }
+    RWGL_SIMD_AVX_TARGET SseFloat4 narrow() const noexcept { return { _mm256_cvtpd_ps (v) }; }
+    RWGL_SIMD_AVX_TARGET SseDouble2 half (int h) const noexcept
+    {
+        return { h == 0 ? _mm256_castpd256_pd128 (v) : _mm256_extractf128_pd (v, 1) };
+    }
+    RWGL_SIMD_AVX_TARGET void setHalf (int h, SseDouble2 x) noexcept
+    {
+        v = h == 0 ? _mm256_insertf128_pd (v, x.v, 0) : _mm256_insertf128_pd (v, x.v, 1);
+    }
+
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4 operator+ (AvxDouble4 a, AvxDouble4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4 operator- (AvxDouble4 a, AvxDouble4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4 operator* (AvxDouble4 a, AvxDouble4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4 abs (AvxDouble4 a) noexcept { return { _mm256_andnot_pd (_mm256_set1_pd (-0.0), a.v) }; }
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4Mask lessOrEqual (AvxDouble4 a, AvxDouble4 b) noexcept { return { _mm256_cmp_pd (a.v, b.v, _CMP_LE_OQ) }; }
+    RWGL_SIMD_AVX_TARGET friend AvxDouble4 keepWhere (AvxDouble4Mask m, AvxDouble4 x) noexcept { return { _mm256_and_pd (m.bits, x.v) }; }
+};
+#endif
 } // namespace rwgl7304::simd
