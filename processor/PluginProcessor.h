@@ -10,6 +10,7 @@
 #include "processor/FactoryPresets.h"
 #include "processor/ChunkParameterReads.h"
 #include "processor/ParameterChange.h"
+#include "processor/PluginProcessorFwd.h"
 #include "processor/SnapshotSlot.h"
 #include "processor/StageOrderCrossfade.h"
 
@@ -20,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+namespace rwgl7304
+{
 /** The plug-in's audio processor: one per inserted instance. */
 class RWGL7304AudioProcessor final : public juce::AudioProcessor,
                                      private juce::AsyncUpdater,
@@ -289,3 +292,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessor)
 };
+} // namespace rwgl7304

@@ -20,6 +20,7 @@ target_sources(RWGlide04 PRIVATE
     processor/ParameterReaders.h
     processor/ParameterReaders.cpp
     processor/PluginProcessor.h
+    processor/PluginProcessorFwd.h
     processor/PluginProcessor.cpp
     processor/SignalChain.cpp
     processor/StageOrderCrossfade.h

@@ -18,6 +18,7 @@
 #include "ui/UiFonts.h"
 #include "ui/UiImageResources.h"
 #include "ui/VintageLookAndFeel.h"
+#include "processor/PluginProcessorFwd.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,8 +28,6 @@
 #include <tuple>
 #include <memory>
 #include <vector>
-
-class RWGL7304AudioProcessor;
 
 namespace rwgl7304::ui::panel
 {

@@ -7,14 +7,13 @@
 #include "ui/InputFilterControls.h"
 #include "ui/SpectrumState.h"
 #include "ui/UiFonts.h"
+#include "processor/PluginProcessorFwd.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
 #include <vector>
-
-class RWGL7304AudioProcessor;
 
 namespace rwgl7304::ui
 {

@@ -4,14 +4,13 @@
 #include "ui/SegmentSwitch.h"
 #include "ui/StencilToggle.h"
 #include "ui/UiFonts.h"
+#include "processor/PluginProcessorFwd.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <functional>
 #include <memory>
-
-class RWGL7304AudioProcessor;
 
 namespace rwgl7304::ui
 {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ui/UiFonts.h"
+#include "processor/PluginProcessorFwd.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-class RWGL7304AudioProcessor;
 
 namespace rwgl7304::ui
 {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "processor/PluginProcessorFwd.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
-class RWGL7304AudioProcessor;
-
+namespace rwgl7304
+{
 /** The plug-in window: holds the main panel, laid out at 1584 x 840 and scaled as a whole to the
     window's width, keeps the window at the panel's aspect within 75..200 % and stores the scale in
     the processor. Message thread. */
@@ -32,3 +34,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessorEditor)
 };
+} // namespace rwgl7304
+
+using RWGL7304AudioProcessorEditor = rwgl7304::RWGL7304AudioProcessorEditor;

@@ -3,13 +3,12 @@
 #include "ui/PresetFileMemory.h"
 #include "ui/PresetRowModel.h"
 #include "ui/TransportSafeComboBox.h"
+#include "processor/PluginProcessorFwd.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <vector>
-
-class RWGL7304AudioProcessor;
 
 namespace rwgl7304::ui::panel
 {
