@@ -83,13 +83,30 @@ public:
             auto* output = out[ch];
             index = writeIndex;
 
-            for (int i = 0; i < n; ++i)
+            // In runs up to the end of the line, so the inner loop has no wrap test; then the one
+            // sample whose oldest value sits at the start.
+            for (int i = 0; i < n;)
             {
-                const auto readIndex = index + 1 == length ? 0 : index + 1;
-                const auto delayed = samples[readIndex];
-                samples[index] = input[i];
-                output[i] = guard (delayed);
-                index = readIndex;
+                const auto run = std::min (n - i, length - 1 - index);
+
+                for (int k = 0; k < run; ++k)
+                {
+                    const auto delayed = samples[index + 1 + k];
+                    samples[index + k] = input[i + k];
+                    output[i + k] = guard (delayed);
+                }
+
+                i += run;
+                index += run;
+
+                if (i < n)
+                {
+                    const auto delayed = samples[0];
+                    samples[index] = input[i];
+                    output[i] = guard (delayed);
+                    ++i;
+                    index = 0;
+                }
             }
         }
 
