@@ -7,13 +7,10 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace rwgl7304
 {
@@ -110,74 +107,50 @@ inline float cleanMemory (float x) noexcept
 
 inline float clampOutput (float x) noexcept { return std::clamp (rwgl7304::finiteOrZero (x), -outputLimit, outputLimit); }
 
-// Both channels run in the low two float lanes of one SSE register. Every lane operation is the
-// IEEE single-precision one the per-channel form used, in the same order, so each lane rounds as
+// Both channels run in the low two lanes of one Float4. Every lane operation is the IEEE
+// single-precision one the per-channel form used, in the same order, so each lane rounds as
 // before; the shapers' tanh is a vector evaluation within a few ulp of the maths library's.
-using Lanes = __m128;
+using simd::Float4;
 
-inline Lanes splat (float x) noexcept { return _mm_set1_ps (x); }
-inline Lanes magnitudeOf (Lanes x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
-inline Lanes pick (Lanes mask, Lanes ifTrue, Lanes ifFalse) noexcept
+inline Float4 cleanMemory (Float4 x) noexcept
 {
-    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
+    return selectLessOrEqual (Float4::broadcast (1.0e-20f), abs (x), finiteOrZero (x), Float4::zero());
 }
 
-inline Lanes finiteOrZero (Lanes x) noexcept
+inline Float4 clampOutput (Float4 x) noexcept
 {
-    return _mm_and_ps (_mm_cmple_ps (magnitudeOf (x), splat (std::numeric_limits<float>::max())), x);
+    return simd::clamp (finiteOrZero (x), Float4::broadcast (-outputLimit), Float4::broadcast (outputLimit));
 }
 
-inline Lanes cleanMemory (Lanes x) noexcept
+inline Float4 signOf (Float4 x) noexcept
 {
-    const auto magnitude = magnitudeOf (x);
-    const auto keep = _mm_and_ps (_mm_cmpge_ps (magnitude, splat (1.0e-20f)),
-                                  _mm_cmple_ps (magnitude, splat (std::numeric_limits<float>::max())));
-    return _mm_and_ps (keep, x);
+    const auto zero = Float4::zero();
+    return selectGreater (x, zero, Float4::broadcast (1.0f), selectLess (x, zero, Float4::broadcast (-1.0f), zero));
 }
 
-/** clampOutput per lane; max then min lets a NaN through as std::clamp does, finiteOrZero first removes it. */
-inline Lanes clampOutput (Lanes x) noexcept
+/** The maths library's tanh of the two low lanes, 0 in the others. */
+inline Float4 libraryTanhOf (Float4 x) noexcept
 {
-    return _mm_min_ps (splat (outputLimit), _mm_max_ps (splat (-outputLimit), finiteOrZero (x)));
+    return Float4::set (std::tanh (x.lane0()), std::tanh (x.lane1()), 0.0f, 0.0f);
 }
 
-inline Lanes signOf (Lanes x) noexcept
+inline Float4 onePoleStep (Float4 memory, Float4 towards, float coefficient) noexcept
 {
-    return _mm_or_ps (_mm_and_ps (_mm_cmpgt_ps (x, _mm_setzero_ps()), splat (1.0f)),
-                      _mm_and_ps (_mm_cmplt_ps (x, _mm_setzero_ps()), splat (-1.0f)));
-}
-
-inline Lanes tanhOf (Lanes x) noexcept
-{
-    alignas (16) float values[4];
-    _mm_store_ps (values, x);
-    return _mm_setr_ps (std::tanh (values[0]), std::tanh (values[1]), 0.0f, 0.0f);
-}
-
-inline Lanes onePoleStep (Lanes memory, Lanes towards, float coefficient) noexcept
-{
-    return cleanMemory (_mm_add_ps (memory, _mm_mul_ps (_mm_sub_ps (towards, memory), splat (coefficient))));
-}
-
-inline float laneOf (Lanes x, int lane) noexcept
-{
-    alignas (16) float values[4];
-    _mm_store_ps (values, x);
-    return values[lane];
+    return cleanMemory (memory + (towards - memory) * Float4::broadcast (coefficient));
 }
 
 /** Lane 0 from the first channel, lane 1 from the second, or the first again for mono. */
-inline Lanes loadPair (const float* first, const float* second, int i) noexcept
+inline Float4 loadPair (const float* first, const float* second, int i) noexcept
 {
-    return _mm_setr_ps (first[i], second != nullptr ? second[i] : first[i], 0.0f, 0.0f);
+    return Float4::set (first[i], second != nullptr ? second[i] : first[i], 0.0f, 0.0f);
 }
 
-inline void storePair (Lanes x, float* first, float* second, int i) noexcept
+inline void storePair (Float4 x, float* first, float* second, int i) noexcept
 {
-    first[i] = _mm_cvtss_f32 (x);
+    first[i] = x.lane0();
 
     if (second != nullptr)
-        second[i] = laneOf (x, 1);
+        second[i] = x.lane1();
 }
 
 inline float smoothStep (float u) noexcept { return (3.0f - 2.0f * u) * u * u; }
@@ -408,8 +381,8 @@ void ToneSaturationEngine::Impl::applyTilt (float* const* channels, int c, int n
     auto& second = tiltSections[1];
 
     // Memories in locals: a store to the samples could otherwise alias them.
-    auto x1 = _mm_setr_ps (first.x1, second.x1, 0.0f, 0.0f);
-    auto y1 = _mm_setr_ps (first.y1, second.y1, 0.0f, 0.0f);
+    auto x1 = Float4::set (first.x1, second.x1, 0.0f, 0.0f);
+    auto y1 = Float4::set (first.y1, second.y1, 0.0f, 0.0f);
 
     for (int start = 0; start < n; start += tiltRedesignInterval)
     {
@@ -424,14 +397,14 @@ void ToneSaturationEngine::Impl::applyTilt (float* const* channels, int c, int n
             lastTiltDb = t;
         }
 
-        const auto b0 = _mm_setr_ps (first.b0, second.b0, 0.0f, 0.0f);
-        const auto b1 = _mm_setr_ps (first.b1, second.b1, 0.0f, 0.0f);
-        const auto a1 = _mm_setr_ps (first.a1, second.a1, 0.0f, 0.0f);
+        const auto b0 = Float4::set (first.b0, second.b0, 0.0f, 0.0f);
+        const auto b1 = Float4::set (first.b1, second.b1, 0.0f, 0.0f);
+        const auto a1 = Float4::set (first.a1, second.a1, 0.0f, 0.0f);
 
         for (int i = start; i < start + length; ++i)
         {
             const auto x = finiteOrZero (loadPair (left, right, i));
-            const auto y = cleanMemory (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (a1, y1)));
+            const auto y = cleanMemory ((b0 * x + b1 * x1) - a1 * y1);
             x1 = x;
             y1 = y;
             storePair (y, left, right, i);
@@ -439,13 +412,13 @@ void ToneSaturationEngine::Impl::applyTilt (float* const* channels, int c, int n
     }
 
     // A mono block leaves the second channel's memories as they were.
-    first.x1 = _mm_cvtss_f32 (x1);
-    first.y1 = _mm_cvtss_f32 (y1);
+    first.x1 = x1.lane0();
+    first.y1 = y1.lane0();
 
     if (right != nullptr)
     {
-        second.x1 = laneOf (x1, 1);
-        second.y1 = laneOf (y1, 1);
+        second.x1 = x1.lane1();
+        second.y1 = y1.lane1();
     }
 }
 
@@ -483,14 +456,14 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
     float low = lowBand, lowMid = lowMidBand;
     float lowFollower = lowEnvelope, midFollower = midEnvelope, highFollower = highEnvelope;
 
-    auto preFilter = _mm_setr_ps (first.preFilter, second.preFilter, 0.0f, 0.0f);
-    auto squareMean = _mm_setr_ps (first.squareMean, second.squareMean, 0.0f, 0.0f);
-    auto distortion1 = _mm_setr_ps (first.distortionFilter1, second.distortionFilter1, 0.0f, 0.0f);
-    auto distortion2 = _mm_setr_ps (first.distortionFilter2, second.distortionFilter2, 0.0f, 0.0f);
-    auto dcInput = _mm_setr_ps (first.dcInput, second.dcInput, 0.0f, 0.0f);
-    auto dcOutput = _mm_setr_ps (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
+    auto preFilter = Float4::set (first.preFilter, second.preFilter, 0.0f, 0.0f);
+    auto squareMean = Float4::set (first.squareMean, second.squareMean, 0.0f, 0.0f);
+    auto distortion1 = Float4::set (first.distortionFilter1, second.distortionFilter1, 0.0f, 0.0f);
+    auto distortion2 = Float4::set (first.distortionFilter2, second.distortionFilter2, 0.0f, 0.0f);
+    auto dcInput = Float4::set (first.dcInput, second.dcInput, 0.0f, 0.0f);
+    auto dcOutput = Float4::set (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
 
-    Lanes inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
+    Float4 inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
     alignas (16) float shaped[saturatorSubBlock][4], shapedCurve[saturatorSubBlock][4] {}, hardCurve[saturatorSubBlock][4];
     float gates[saturatorSubBlock];
 
@@ -514,8 +487,8 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
         for (int k = 0; k < length; ++k)
         {
             const auto x = finiteOrZero (loadPair (left, right, start + k));
-            const float a = _mm_cvtss_f32 (x);
-            const float b = laneOf (x, 1);
+            const float a = x.lane0();
+            const float b = x.lane1();
             const float m = std::max (std::abs (a), std::abs (b));
 
             peak = cleanMemory (peak + (m - peak) * (m > peak ? peakRiseCoefficient : peakFallCoefficient));
@@ -536,18 +509,18 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
                                            -p.biasLimit, p.biasLimit)
                                * 0.4f * gate;
 
-            const auto R = _mm_mul_ps (x, splat (I));
+            const auto R = x * Float4::broadcast (I);
             preFilter = onePoleStep (preFilter, R, preFilterCoefficient);
 
-            const auto U = _mm_add_ps (_mm_mul_ps (splat (0.4f), preFilter), splat (bias));
-            const auto UU = _mm_mul_ps (U, U);
+            const auto U = Float4::broadcast (0.4f) * preFilter + Float4::broadcast (bias);
+            const auto UU = U * U;
             squareMean = onePoleStep (squareMean, UU, squareMeanCoefficient);
 
             inputs[k] = x;
             driven[k] = R;
-            evens[k] = _mm_mul_ps (_mm_sub_ps (UU, squareMean), splat (p.shapeGain));
-            _mm_store_ps (shaped[k], _mm_mul_ps (U, splat (p.shapeGain)));
-            _mm_store_ps (hardCurve[k], _mm_mul_ps (splat (2.0f), _mm_sub_ps (magnitudeOf (R), splat (hardDriveThreshold))));
+            evens[k] = (UU - squareMean) * Float4::broadcast (p.shapeGain);
+            (U * Float4::broadcast (p.shapeGain)).store (shaped[k]);
+            (Float4::broadcast (2.0f) * (abs (R) - Float4::broadcast (hardDriveThreshold))).store (hardCurve[k]);
             gates[k] = gate;
         }
 
@@ -557,11 +530,11 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
         {
             const int partner = std::min (k + 1, length - 1);
             const auto pairOf = [k, partner] (const float (*rows)[4])
-            { return simd::Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
+            { return Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
             alignas (16) float curve[4], hard[4];
             simd::tanhOf (pairOf (shaped)).store (curve);
             const auto h = pairOf (hardCurve);
-            selectLess (simd::Float4::zero(), h, simd::tanhOf (h), h).store (hard);
+            selectLess (Float4::zero(), h, simd::tanhOf (h), h).store (hard);
 
             for (int lane = 0; lane < 2; ++lane)
             {
@@ -578,49 +551,51 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
             const auto x = inputs[k];
             const auto R = driven[k];
             const float gate = gates[k];
-            const auto odd = _mm_mul_ps (_mm_sub_ps (_mm_load_ps (shapedCurve[k]), _mm_load_ps (shaped[k])), splat (p.inverseShapeGain));
+            const auto odd = (Float4::load (shapedCurve[k]) - Float4::load (shaped[k])) * Float4::broadcast (p.inverseShapeGain);
 
-            const auto overDrive = _mm_cmpnle_ps (magnitudeOf (R), splat (hardDriveThreshold));
-            auto hard = _mm_setzero_ps();
+            // R is a finite sample times a finite gain, never NaN, so "greater" is "not at most".
+            const auto drivenMagnitude = abs (R);
+            const auto threshold = Float4::broadcast (hardDriveThreshold);
+            auto hard = Float4::zero();
 
-            if (_mm_movemask_ps (overDrive) != 0)
+            if (anyGreater (drivenMagnitude, threshold))
             {
-                const auto bent = _mm_add_ps (splat (hardDriveThreshold), _mm_mul_ps (splat (0.5f), _mm_load_ps (hardCurve[k])));
-                hard = _mm_and_ps (overDrive, _mm_sub_ps (_mm_mul_ps (bent, signOf (R)), R));
+                const auto bent = threshold + Float4::broadcast (0.5f) * Float4::load (hardCurve[k]);
+                hard = selectLessOrEqual (drivenMagnitude, threshold, Float4::zero(), bent * signOf (R) - R);
             }
 
-            const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (odd, splat (p.oddGain)), _mm_mul_ps (evens[k], splat (p.evenGain))),
-                                                       splat (p.amount)),
-                                           _mm_mul_ps (splat (0.45f), hard));
-            const auto e = _mm_mul_ps (_mm_mul_ps (mixed, splat (p.inverseDriveGain)), splat (gate));
+            const auto mixed = (odd * Float4::broadcast (p.oddGain) + evens[k] * Float4::broadcast (p.evenGain)) * Float4::broadcast (p.amount)
+                               + Float4::broadcast (0.45f) * hard;
+            const auto e = (mixed * Float4::broadcast (p.inverseDriveGain)) * Float4::broadcast (gate);
 
             distortion1 = onePoleStep (distortion1, e, distortionFilterCoefficient);
             distortion2 = onePoleStep (distortion2, distortion1, distortionFilterCoefficient);
 
-            const auto q = _mm_mul_ps (x, splat (p.outGain));
-            auto o = _mm_mul_ps (_mm_add_ps (x, distortion2), splat (p.outGain));
+            const auto q = x * Float4::broadcast (p.outGain);
+            auto o = (x + distortion2) * Float4::broadcast (p.outGain);
 
             if (limiting)
             {
-                const auto absO = magnitudeOf (o);
-                const auto overKnee = _mm_cmpgt_ps (absO, splat (knee));
+                const auto absO = abs (o);
+                const auto kneeLanes = Float4::broadcast (knee);
 
-                if (_mm_movemask_ps (overKnee) != 0)
+                if (anyGreater (absO, kneeLanes))
                 {
-                    const auto curve = tanhOf (_mm_div_ps (_mm_sub_ps (absO, splat (knee)), splat (width)));
-                    const auto limited = _mm_min_ps (splat (ceiling), _mm_add_ps (splat (knee), _mm_mul_ps (splat (width), curve)));
-                    const auto pulled = _mm_add_ps (o, _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (limited, signOf (o)), o), splat (Z)));
-                    o = pick (overKnee, pulled, o);
+                    const auto widthLanes = Float4::broadcast (width);
+                    const auto curve = libraryTanhOf ((absO - kneeLanes) / widthLanes);
+                    const auto limited = min (Float4::broadcast (ceiling), kneeLanes + widthLanes * curve);
+                    const auto pulled = o + (limited * signOf (o) - o) * Float4::broadcast (Z);
+                    o = selectGreater (absO, kneeLanes, pulled, o);
                 }
             }
 
             // Only the added part is DC-blocked, so the clean signal keeps its low end.
-            const auto r = _mm_sub_ps (o, q);
-            const auto P = cleanMemory (_mm_add_ps (_mm_sub_ps (r, dcInput), _mm_mul_ps (splat (dcBlockerPole), dcOutput)));
+            const auto r = o - q;
+            const auto P = cleanMemory ((r - dcInput) + Float4::broadcast (dcBlockerPole) * dcOutput);
             dcInput = r;
             dcOutput = P;
 
-            storePair (clampOutput (_mm_add_ps (q, P)), left, right, i);
+            storePair (clampOutput (q + P), left, right, i);
         }
     }
 
@@ -633,21 +608,21 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
     midEnvelope = midFollower;
     highEnvelope = highFollower;
 
-    const auto storeLane = [&] (SaturatorState& S, int lane)
+    const auto storeLane = [&] (SaturatorState& S, float (Float4::*lane)() const noexcept)
     {
-        S.preFilter = laneOf (preFilter, lane);
-        S.squareMean = laneOf (squareMean, lane);
-        S.distortionFilter1 = laneOf (distortion1, lane);
-        S.distortionFilter2 = laneOf (distortion2, lane);
-        S.dcInput = laneOf (dcInput, lane);
-        S.dcOutput = laneOf (dcOutput, lane);
+        S.preFilter = (preFilter.*lane)();
+        S.squareMean = (squareMean.*lane)();
+        S.distortionFilter1 = (distortion1.*lane)();
+        S.distortionFilter2 = (distortion2.*lane)();
+        S.dcInput = (dcInput.*lane)();
+        S.dcOutput = (dcOutput.*lane)();
     };
 
     // A mono block leaves the second channel's memories as they were.
-    storeLane (first, 0);
+    storeLane (first, &Float4::lane0);
 
     if (right != nullptr)
-        storeLane (second, 1);
+        storeLane (second, &Float4::lane1);
 }
 
 void ToneSaturationEngine::Impl::crossfadeWithDry (float* const* channels, int c, int n) noexcept
