@@ -17,14 +17,14 @@ struct CoefficientMemo
     which fields a character uses is up to its computer. Audio thread only. */
 struct CompressorDetectorState
 {
-    double meanSquare[2] {};     ///< fast mean square of the key per channel (Tube 8 ms, VCA 10 ms)
-    double slowMeanSquare[2] {}; ///< VCA: 72 ms mean square of the key per channel
-    float envelope = 0.0f;       ///< VCA: main level envelope, linear
+    double meanSquare[2] {};      ///< fast mean square of the key per channel (Tube 8 ms, VCA 10 ms)
+    double slowMeanSquare[2] {};  ///< VCA: 72 ms mean square of the key per channel
+    float envelope = 0.0f;        ///< VCA: main level envelope, linear
     float gainReductionDb = 0.0f; ///< the computer's gain reduction, dB, 0..30
-    float programLevel = 0.0f;   ///< program-dependence memory (VCA: slow level envelope), 0..1
-    float peakEnvelope = 0.0f;   ///< FET: peak detector envelope, linear
+    float programLevel = 0.0f;    ///< program-dependence memory (VCA: slow level envelope), 0..1
+    float peakEnvelope = 0.0f;    ///< FET: peak detector envelope, linear
 
-    CoefficientMemo coefficientMemos[4]; ///< each computer's resting time constants
+    CoefficientMemo coefficientMemos[4];                       ///< each computer's resting time constants
     float memoRatio = std::numeric_limits<float>::quiet_NaN(); ///< FET: ratio of the two values below
     float memoKneeWidthDb = 0.0f;
     float memoReleaseScale = 0.0f;

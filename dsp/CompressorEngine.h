@@ -30,7 +30,7 @@ struct CompressorSettings
     bool enabled = ! compressorFallbackBypassed;
     float thresholdDb = compressorFallbackThresholdDb;
     float makeupDb = 0.0f;
-    float mix = 1.0f; ///< wet amount 0..1
+    float mix = 1.0f;     ///< wet amount 0..1
     float scHpfHz = 0.0f; ///< key high-pass, 0 = off
     float scGainDb = 0.0f;
     bool externalSc = false;

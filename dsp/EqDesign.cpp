@@ -166,7 +166,7 @@ void designNobleBand (EqDesign& design, double rate, int band, const float gains
     auto& interactionA = design.sections[4 * eqRowInteractionA + band];
     auto& interactionB = design.sections[4 * eqRowInteractionB + band];
 
-    const auto at = [memo] (EqSectionMemo EqBandMemo::* place) { return memo != nullptr ? &(memo->*place) : nullptr; };
+    const auto at = [memo] (EqSectionMemo EqBandMemo::*place) { return memo != nullptr ? &(memo->*place) : nullptr; };
 
     if (isBell)
         main = section (at (&EqBandMemo::main), matchedBellBuilder, rate, f, (g >= 0.0f ? 0.7f : 1.1f) * qn, applied);
@@ -216,8 +216,8 @@ void designNobleBand (EqDesign& design, double rate, int band, const float gains
     const auto t2 = section (at (&EqBandMemo::ownInteractionB), peakBuilder, rate, anchors.interactionHzB, interactionQB, own.gainB);
 
     const auto ownPhaseAmount = design.phaseEnabled
-                                  ? static_cast<float> (std::clamp (spec.nobleCouplingWeight * s, 0.0f, 1.0f) * phaseWeight)
-                                  : 0.0f;
+                                    ? static_cast<float> (std::clamp (spec.nobleCouplingWeight * s, 0.0f, 1.0f) * phaseWeight)
+                                    : 0.0f;
     const auto t3 = section (at (&EqBandMemo::ownPhase1), phaseBuilder, rate, frequencies[0], phaseQ, ownPhaseAmount);
     const auto t4 = section (at (&EqBandMemo::ownPhase2), phaseBuilder, rate, frequencies[1], phaseQ, ownPhaseAmount);
 

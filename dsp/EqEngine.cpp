@@ -131,8 +131,7 @@ SectionPairs collectSections (EqChannelCascade& left, EqChannelCascade& right) n
 {
     SectionPairs s;
 
-    const auto add = [&s] (EqSectionState& l, EqSectionState& r)
-    {
+    const auto add = [&s] (EqSectionState& l, EqSectionState& r) {
         s.lefts[s.count] = &l;
         s.rights[s.count] = &r;
         ++s.count;
@@ -172,7 +171,7 @@ RWGL_SIMD_INLINE Lanes tickSection (const Lanes& b0, const Lanes& b1, const Lane
     const auto nextZ1 = b1 * x - a1 * y + z2;
     const auto nextZ2 = b2 * x - a2 * y;
     const auto fine = lessOrEqual (abs (y), floatLimit)
-                    & (lessOrEqual (abs (nextZ1), doubleLimit) & lessOrEqual (abs (nextZ2), doubleLimit));
+                      & (lessOrEqual (abs (nextZ1), doubleLimit) & lessOrEqual (abs (nextZ2), doubleLimit));
     z1 = keepWhere (fine, nextZ1);
     z2 = keepWhere (fine, nextZ2);
     return keepWhere (fine, y);
@@ -382,7 +381,7 @@ struct EqEngine::Impl
     float designFrequencies[4] { 70.0f, 470.0f, 2700.0f, 10000.0f };
     float designQs[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     EqChannelCascade cascades[2][2]; // [slot][channel]
-    EqDesignMemo designMemos[2]; // per slot: what its last design computed, reused while unchanged
+    EqDesignMemo designMemos[2];     // per slot: what its last design computed, reused while unchanged
 
     // Per-sample values of the run of samples waiting to be filtered.
     static constexpr int segmentCapacity = 256;
@@ -525,9 +524,9 @@ void EqEngine::Impl::process (float* const* channels, int numChannelsGiven, int 
 
     // Designs are dear: with every ramp at rest the band values cannot move during this call.
     const auto allIdle = std::none_of (std::begin (gainRamps), std::end (gainRamps), isMoving)
-                      && std::none_of (std::begin (logFrequencyRamps), std::end (logFrequencyRamps), isMoving)
-                      && std::none_of (std::begin (qRamps), std::end (qRamps), isMoving)
-                      && ! isMoving (activeRamp) && ! isMoving (enableRamp);
+                         && std::none_of (std::begin (logFrequencyRamps), std::end (logFrequencyRamps), isMoving)
+                         && std::none_of (std::begin (qRamps), std::end (qRamps), isMoving)
+                         && ! isMoving (activeRamp) && ! isMoving (enableRamp);
 
     // The control runs sample by sample; the filtering is deferred and done a run of samples
     // at a time, each run ending where the coefficients or the live slot change.

@@ -36,7 +36,7 @@ double clampQ (float q) noexcept
 bool allFinite (const EqSection& s) noexcept
 {
     return std::isfinite (s.b0) && std::isfinite (s.b1) && std::isfinite (s.b2)
-        && std::isfinite (s.a1) && std::isfinite (s.a2);
+           && std::isfinite (s.a1) && std::isfinite (s.a2);
 }
 
 /** The squared-magnitude basis at w radians per sample. */
@@ -81,8 +81,8 @@ EqSectionResult invertCut (const EqSectionResult& cut) noexcept
 
     constexpr double margin = 1.0e-12;
     const auto stable = 1.0 - std::abs (boost.a2) > margin
-                     && 1.0 + boost.a1 + boost.a2 > margin
-                     && 1.0 - boost.a1 + boost.a2 > margin;
+                        && 1.0 + boost.a1 + boost.a2 > margin
+                        && 1.0 - boost.a1 + boost.a2 > margin;
     return { boost, stable };
 }
 
@@ -297,15 +297,17 @@ EqSectionResult makeMatchedBellCut (double sampleRate, double frequencyHz, doubl
     const auto B0 = sum * sum;
     const auto B1 = W * den.A1 * hn2 + (1.0 - W) * diff * diff;
     const auto B2 = W * (g * g * den.at (p) - den.A0 * p.phi0 - den.A1 * hn2 * p.phi1) / p.phi2
-                  + (1.0 - W) * (-4.0 * b.b0 * b.b2);
+                    + (1.0 - W) * (-4.0 * b.b0 * b.b2);
 
     return numeratorOverPoles (B0, B1, B2, { b.a1, b.a2 });
 }
 
 EqSection makeMatchedBell (double sampleRate, float frequencyHz, float q, float gainDb) noexcept
 {
+    // clang-format off
     return makeMatched (sampleRate, frequencyHz, q, gainDb, [] (double rate, double f, double qc, double gain)
                         { return makeMatchedBellCut (rate, f, qc, gain); });
+    // clang-format on
 }
 
 EqSectionResult makeMatchedShelfCut (double sampleRate, double frequencyHz, double q, double gainDb, bool highShelf) noexcept
@@ -323,8 +325,7 @@ EqSectionResult makeMatchedShelfCut (double sampleRate, double frequencyHz, doub
     const auto m = highShelf ? 1.0 : A;
     const auto T = highShelf ? A * w * w : w * w;
 
-    const auto analogSquared = [&] (double P)
-    {
+    const auto analogSquared = [&] (double P) {
         const auto nr = n0 - n2 * P * P;
         const auto dr = T - m * P * P;
         return (nr * nr + (u * P) * (u * P)) / (dr * dr + (v * P) * (v * P));
@@ -388,8 +389,10 @@ EqSectionResult makeMatchedShelfCut (double sampleRate, double frequencyHz, doub
 
 EqSection makeMatchedShelf (double sampleRate, float frequencyHz, float q, float gainDb, bool highShelf) noexcept
 {
+    // clang-format off
     return makeMatched (sampleRate, frequencyHz, q, gainDb, [highShelf] (double rate, double f, double qc, double gain)
                         { return makeMatchedShelfCut (rate, f, qc, gain, highShelf); });
+    // clang-format on
 }
 
 float matchedShelfQFromSlope (float slope, float gainDb) noexcept

@@ -11,9 +11,9 @@ namespace
 {
 constexpr float seriesOhms = 27000.0f;
 constexpr float shuntOhms = 47000.0f;
-constexpr float shuntConductance = 2.1276595e-5f;      // 1 / 47 kOhm
-constexpr float dividerConductance = 5.831363e-5f;     // 1 / 27 kOhm + 1 / 47 kOhm
-constexpr float restingDividerRatio = 0.6302227f;      // divider ratio with the channel fully off
+constexpr float shuntConductance = 2.1276595e-5f;  // 1 / 47 kOhm
+constexpr float dividerConductance = 5.831363e-5f; // 1 / 27 kOhm + 1 / 47 kOhm
+constexpr float restingDividerRatio = 0.6302227f;  // divider ratio with the channel fully off
 constexpr float pinchOffOffset = 2.45f;
 constexpr float pi = 3.14159265358979f;
 
@@ -172,8 +172,7 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
         node = node - current / jacobian;
     }
 
-    const auto onePole = [] (Lanes towards, Lanes memory, float k)
-    { return Lanes::broadcast (1.0f - k) * towards + Lanes::broadcast (k) * memory; };
+    const auto onePole = [] (Lanes towards, Lanes memory, float k) { return Lanes::broadcast (1.0f - k) * towards + Lanes::broadcast (k) * memory; };
 
     state.fastMemory = onePole (node, state.fastMemory, fastMemoryCoefficient);
     node = node - Lanes::broadcast (0.008f * t.modulation * t.control) * (node - state.fastMemory);
@@ -234,8 +233,7 @@ void FetChannelModel::processPair (FetChannelModel& left, FetChannelModel& right
         rightSamples[i] = lanes[1];
     }
 
-    const auto store = [&] (Lanes FetLanes::* member, float FetChannelModel::* field)
-    {
+    const auto store = [&] (Lanes FetLanes::*member, float FetChannelModel::*field) {
         (state.*member).store (lanes);
         left.*field = lanes[0];
         right.*field = lanes[1];

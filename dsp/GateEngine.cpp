@@ -8,60 +8,60 @@ namespace rwgl7304
 {
 namespace
 {
-    constexpr float hysteresisDb = 4.0f;
-    constexpr float silenceDb = -120.0f;
+constexpr float hysteresisDb = 4.0f;
+constexpr float silenceDb = -120.0f;
 
-    float frequencyOrOff (float hz, float lowest, float highest) noexcept
+float frequencyOrOff (float hz, float lowest, float highest) noexcept
+{
+    return std::isfinite (hz) && hz > 0.0f ? std::clamp (hz, lowest, highest) : 0.0f;
+}
+
+GateSettings sanitise (const GateSettings& in) noexcept
+{
+    GateSettings s;
+    s.expanderMode = in.expanderMode != 0 ? 1 : 0;
+    s.thresholdDb = std::clamp (finiteOr (in.thresholdDb, -40.0f), -80.0f, 0.0f);
+    s.rangeDb = std::clamp (finiteOr (in.rangeDb, 24.0f), 0.0f, 80.0f);
+    s.attackMs = std::clamp (finiteOr (in.attackMs, 1.0f), 0.01f, 100.0f);
+    s.holdMs = std::clamp (finiteOr (in.holdMs, 50.0f), 0.0f, 500.0f);
+    s.releaseMs = std::clamp (finiteOr (in.releaseMs, 150.0f), 5.0f, 1000.0f);
+    s.scHpfHz = frequencyOrOff (in.scHpfHz, 20.0f, 1000.0f);
+    s.scLpfHz = frequencyOrOff (in.scLpfHz, 1000.0f, 20000.0f);
+    s.bypass = in.bypass;
+    return s;
+}
+
+float levelInDb (float linear) noexcept
+{
+    return linear <= 1.0e-6f ? silenceDb : std::max (silenceDb, 20.0f * std::log10 (linear));
+}
+
+// Switching a filter on or off starts it from a clean state; small cutoff moves keep the design.
+void updateFilterPair (SidechainBiquad (&sections)[2], bool& storedOn, float& designedHz,
+                       bool on, float cutoffHz, bool highPass, double sampleRate) noexcept
+{
+    if (on != storedOn)
     {
-        return std::isfinite (hz) && hz > 0.0f ? std::clamp (hz, lowest, highest) : 0.0f;
+        for (auto& s : sections)
+            s.clear();
+
+        storedOn = on;
     }
 
-    GateSettings sanitise (const GateSettings& in) noexcept
+    if (! on)
     {
-        GateSettings s;
-        s.expanderMode = in.expanderMode != 0 ? 1 : 0;
-        s.thresholdDb = std::clamp (finiteOr (in.thresholdDb, -40.0f), -80.0f, 0.0f);
-        s.rangeDb = std::clamp (finiteOr (in.rangeDb, 24.0f), 0.0f, 80.0f);
-        s.attackMs = std::clamp (finiteOr (in.attackMs, 1.0f), 0.01f, 100.0f);
-        s.holdMs = std::clamp (finiteOr (in.holdMs, 50.0f), 0.0f, 500.0f);
-        s.releaseMs = std::clamp (finiteOr (in.releaseMs, 150.0f), 5.0f, 1000.0f);
-        s.scHpfHz = frequencyOrOff (in.scHpfHz, 20.0f, 1000.0f);
-        s.scLpfHz = frequencyOrOff (in.scLpfHz, 1000.0f, 20000.0f);
-        s.bypass = in.bypass;
-        return s;
+        designedHz = 0.0f;
+        return;
     }
 
-    float levelInDb (float linear) noexcept
+    if (designedHz <= 0.0f || std::abs (cutoffHz - designedHz) > std::max (0.001f * designedHz, 0.1f))
     {
-        return linear <= 1.0e-6f ? silenceDb : std::max (silenceDb, 20.0f * std::log10 (linear));
+        for (auto& s : sections)
+            s.design (cutoffHz, highPass, sampleRate);
+
+        designedHz = cutoffHz;
     }
-
-    // Switching a filter on or off starts it from a clean state; small cutoff moves keep the design.
-    void updateFilterPair (SidechainBiquad (&sections)[2], bool& storedOn, float& designedHz,
-                           bool on, float cutoffHz, bool highPass, double sampleRate) noexcept
-    {
-        if (on != storedOn)
-        {
-            for (auto& s : sections)
-                s.clear();
-
-            storedOn = on;
-        }
-
-        if (! on)
-        {
-            designedHz = 0.0f;
-            return;
-        }
-
-        if (designedHz <= 0.0f || std::abs (cutoffHz - designedHz) > std::max (0.001f * designedHz, 0.1f))
-        {
-            for (auto& s : sections)
-                s.design (cutoffHz, highPass, sampleRate);
-
-            designedHz = cutoffHz;
-        }
-    }
+}
 } // namespace
 
 float onePoleCoefficient (double sampleRate, float timeMs) noexcept
@@ -261,8 +261,7 @@ void GateEngine::runGateStateMachine (float levelDb, float thresholdDb) noexcept
 {
     const auto closeDb = thresholdDb - hysteresisDb;
 
-    const auto closeGate = [this]
-    {
+    const auto closeGate = [this] {
         if (holdSamples > 0)
         {
             holdCounter = holdSamples;

@@ -9,34 +9,34 @@ namespace rwgl7304
 {
 namespace
 {
-    int rampSamples (double sampleRate, double seconds) noexcept
-    {
-        return static_cast<int> (std::min (std::floor (seconds * sampleRate),
-                                           static_cast<double> (std::numeric_limits<int>::max())));
-    }
+int rampSamples (double sampleRate, double seconds) noexcept
+{
+    return static_cast<int> (std::min (std::floor (seconds * sampleRate),
+                                       static_cast<double> (std::numeric_limits<int>::max())));
+}
 
-    // One transposed direct form II step; a non-finite state pair is cleared.
-    inline float runSection (const InputFilterCoefficients& k, float x, float& s1, float& s2) noexcept
-    {
-        const auto y = k.b0 * x + s1;
-        s1 = k.b1 * x - k.a1 * y + s2;
-        s2 = k.b2 * x - k.a2 * y;
+// One transposed direct form II step; a non-finite state pair is cleared.
+inline float runSection (const InputFilterCoefficients& k, float x, float& s1, float& s2) noexcept
+{
+    const auto y = k.b0 * x + s1;
+    s1 = k.b1 * x - k.a1 * y + s2;
+    s2 = k.b2 * x - k.a2 * y;
 
-        if (! std::isfinite (s1) || ! std::isfinite (s2))
-            s1 = s2 = 0.0f;
+    if (! std::isfinite (s1) || ! std::isfinite (s2))
+        s1 = s2 = 0.0f;
 
-        return y;
-    }
+    return y;
+}
 
-    inline float runOnePole (float coefficient, float x, float& memory) noexcept
-    {
-        memory += (x - memory) * coefficient;
+inline float runOnePole (float coefficient, float x, float& memory) noexcept
+{
+    memory += (x - memory) * coefficient;
 
-        if (! std::isfinite (memory))
-            memory = 0.0f;
+    if (! std::isfinite (memory))
+        memory = 0.0f;
 
-        return memory;
-    }
+    return memory;
+}
 } // namespace
 
 void InputFilter::prepare (double newSampleRate, int newNumChannels)

@@ -8,20 +8,20 @@ namespace rwgl7304
 {
 namespace
 {
-    // A caller without a prepared rate (the editor before playback) still gets a usable curve.
-    double usableSampleRate (double sampleRate) noexcept
-    {
-        return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
-    }
+// A caller without a prepared rate (the editor before playback) still gets a usable curve.
+double usableSampleRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
+}
 
-    double designFrequency (float cutoffHz, double sampleRate) noexcept
-    {
-        // Written so that a NaN cutoff lands on the lower limit.
-        if (! (cutoffHz >= 5.0f))
-            return 5.0;
+double designFrequency (float cutoffHz, double sampleRate) noexcept
+{
+    // Written so that a NaN cutoff lands on the lower limit.
+    if (! (cutoffHz >= 5.0f))
+        return 5.0;
 
-        return std::min (static_cast<double> (cutoffHz), 0.49 * sampleRate);
-    }
+    return std::min (static_cast<double> (cutoffHz), 0.49 * sampleRate);
+}
 } // namespace
 
 InputFilterCoefficients makeInputFilterCoefficients (float cutoffHz, bool highPass, float q, double sampleRate) noexcept

@@ -22,11 +22,11 @@ namespace rwgl7304
 template <typename Rules>
 struct BasicLinearRamp
 {
-    float current = 0.0f;   ///< the value now
-    float target = 0.0f;    ///< the value the ramp is heading for
-    float step = 0.0f;      ///< change per sample while ramping
-    int32_t countdown = 0;  ///< samples left in the ramp
-    int32_t length = 1;     ///< ramp length in samples, at least 1
+    float current = 0.0f;  ///< the value now
+    float target = 0.0f;   ///< the value the ramp is heading for
+    float step = 0.0f;     ///< change per sample while ramping
+    int32_t countdown = 0; ///< samples left in the ramp
+    int32_t length = 1;    ///< ramp length in samples, at least 1
 
     /** Sets the ramp length from a time; leaves the other fields. Any thread. */
     void setLength (double sampleRate, double time) noexcept

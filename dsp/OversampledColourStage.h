@@ -41,8 +41,7 @@ public:
                   const float* gainReductionDb, int numChannels, int numSamples) noexcept
     {
         oversampledPath.process (input, output, gainReductionDb, numChannels, numSamples,
-                                 [this] (float* const* channels, int count, const float* controlDb, int length)
-                                 {
+                                 [this] (float* const* channels, int count, const float* controlDb, int length) {
                                      if (count == 2)
                                      {
                                          ChannelModel::processPair (channelModels[0], channelModels[1], channels[0], channels[1],

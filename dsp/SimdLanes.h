@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 
+// clang-format off
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
  #define RWGL_SIMD_SSE2 1
  #include <emmintrin.h>
@@ -38,6 +39,7 @@
 #else
  #define RWGL_SIMD_INLINE inline
 #endif
+// clang-format on
 
 namespace rwgl7304::simd
 {
@@ -59,6 +61,7 @@ struct ScalarFloat4
         return { { op (a.v[0], b.v[0]), op (a.v[1], b.v[1]), op (a.v[2], b.v[2]), op (a.v[3], b.v[3]) } };
     }
 
+    // clang-format off
     friend ScalarFloat4 operator+ (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x + y; }); }
     friend ScalarFloat4 operator- (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x - y; }); }
     friend ScalarFloat4 operator* (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x * y; }); }
@@ -66,6 +69,7 @@ struct ScalarFloat4
     friend ScalarFloat4 min (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x < y ? x : y; }); }
     friend ScalarFloat4 max (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x > y ? x : y; }); }
     friend ScalarFloat4 abs (ScalarFloat4 a) noexcept { return each (a, a, [] (float x, float) { return std::fabs (x); }); }
+    // clang-format on
     /** Lanes where a < b take x, the others y. */
     friend ScalarFloat4 selectLess (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
     {
@@ -77,7 +81,9 @@ struct ScalarFloat4
         return r;
     }
     /** The magnitude of each lane of a with the sign bit of the same lane of b. */
+    // clang-format off
     friend ScalarFloat4 copySign (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return std::copysign (x, y); }); }
+    // clang-format on
     /** 2^n for lanes holding whole numbers n in -126..127. */
     static ScalarFloat4 powerOfTwo (ScalarFloat4 n) noexcept
     {
@@ -144,7 +150,9 @@ inline float roundedToFloat (double x) noexcept
 {
     auto f = static_cast<float> (x);
 #if defined(__GNUC__) || defined(__clang__)
+    // clang-format off
     __asm__ ("" : "+m"(f));
+    // clang-format on
 #endif
     return f;
 }
@@ -158,7 +166,11 @@ struct ScalarDouble2
     static ScalarDouble2 zero() noexcept { return broadcast (0.0); }
     static ScalarDouble2 set (double a, double b) noexcept { return { { a, b } }; }
     static ScalarDouble2 widenLow (ScalarFloat4 f) noexcept { return { { (double) f.v[0], (double) f.v[1] } }; }
-    void store (double* p) const noexcept { p[0] = v[0]; p[1] = v[1]; }
+    void store (double* p) const noexcept
+    {
+        p[0] = v[0];
+        p[1] = v[1];
+    }
     double lane0() const noexcept { return v[0]; }
     double lane1() const noexcept { return v[1]; }
     ScalarFloat4 narrow() const noexcept { return { { roundedToFloat (v[0]), roundedToFloat (v[1]), 0.0f, 0.0f } }; }
@@ -169,12 +181,14 @@ struct ScalarDouble2
         return { { op (a.v[0], b.v[0]), op (a.v[1], b.v[1]) } };
     }
 
+    // clang-format off
     friend ScalarDouble2 operator+ (ScalarDouble2 a, ScalarDouble2 b) noexcept { return each (a, b, [] (double x, double y) { return x + y; }); }
     friend ScalarDouble2 operator- (ScalarDouble2 a, ScalarDouble2 b) noexcept { return each (a, b, [] (double x, double y) { return x - y; }); }
     friend ScalarDouble2 operator* (ScalarDouble2 a, ScalarDouble2 b) noexcept { return each (a, b, [] (double x, double y) { return x * y; }); }
     friend ScalarDouble2 operator/ (ScalarDouble2 a, ScalarDouble2 b) noexcept { return each (a, b, [] (double x, double y) { return x / y; }); }
     friend ScalarDouble2 min (ScalarDouble2 a, ScalarDouble2 b) noexcept { return each (a, b, [] (double x, double y) { return x < y ? x : y; }); }
     friend ScalarDouble2 max (ScalarDouble2 a, ScalarDouble2 b) noexcept { return each (a, b, [] (double x, double y) { return x > y ? x : y; }); }
+    // clang-format on
     friend ScalarDouble2 sqrt (ScalarDouble2 a) noexcept { return { { std::sqrt (a.v[0]), std::sqrt (a.v[1]) } }; }
     friend ScalarDouble2 selectLess (ScalarDouble2 a, ScalarDouble2 b, ScalarDouble2 x, ScalarDouble2 y) noexcept
     {
@@ -372,10 +386,12 @@ struct ScalarDouble4
         return { { op (a.v[0], b.v[0]), op (a.v[1], b.v[1]), op (a.v[2], b.v[2]), op (a.v[3], b.v[3]) } };
     }
 
+    // clang-format off
     friend ScalarDouble4 operator+ (ScalarDouble4 a, ScalarDouble4 b) noexcept { return each (a, b, [] (double x, double y) { return x + y; }); }
     friend ScalarDouble4 operator- (ScalarDouble4 a, ScalarDouble4 b) noexcept { return each (a, b, [] (double x, double y) { return x - y; }); }
     friend ScalarDouble4 operator* (ScalarDouble4 a, ScalarDouble4 b) noexcept { return each (a, b, [] (double x, double y) { return x * y; }); }
     friend ScalarDouble4 abs (ScalarDouble4 a) noexcept { return each (a, a, [] (double x, double) { return std::fabs (x); }); }
+    // clang-format on
     friend ScalarMask<4> lessOrEqual (ScalarDouble4 a, ScalarDouble4 b) noexcept
     {
         return { { a.v[0] <= b.v[0], a.v[1] <= b.v[1], a.v[2] <= b.v[2], a.v[3] <= b.v[3] } };
@@ -405,8 +421,7 @@ inline SseDouble2 keepWhere (SseDouble2Mask m, SseDouble2 x) noexcept { return {
 #endif
 
 #if RWGL_SIMD_AVX
-inline const bool avxAvailable = []
-{
+inline const bool avxAvailable = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx") != 0;
 }();

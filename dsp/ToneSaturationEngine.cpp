@@ -209,8 +209,7 @@ struct ToneSaturationEngine::Impl
     int32_t numChannels = 2;
     int32_t maxBlockSize = 0;
     int32_t latencySamples = 0; // the oversampler's, in whole samples at the base rate
-    juce::NormalisableRange<float> driveRange = []
-    {
+    juce::NormalisableRange<float> driveRange = [] {
         juce::NormalisableRange<float> range (0.0f, driveMaxDb);
         range.setSkewForCentre (driveCentreDb);
         return range;
@@ -529,8 +528,10 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
         for (int k = 0; k < length; k += 2)
         {
             const int partner = std::min (k + 1, length - 1);
+            // clang-format off
             const auto pairOf = [k, partner] (const float (*rows)[4])
             { return Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
+            // clang-format on
             alignas (16) float curve[4], hard[4];
             simd::tanhOf (pairOf (shaped)).store (curve);
             const auto h = pairOf (hardCurve);
@@ -608,8 +609,7 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
     midEnvelope = midFollower;
     highEnvelope = highFollower;
 
-    const auto storeLane = [&] (SaturatorState& S, float (Float4::*lane)() const noexcept)
-    {
+    const auto storeLane = [&] (SaturatorState& S, float (Float4::*lane)() const noexcept) {
         S.preFilter = (preFilter.*lane)();
         S.squareMean = (squareMean.*lane)();
         S.distortionFilter1 = (distortion1.*lane)();
@@ -649,7 +649,6 @@ void ToneSaturationEngine::Impl::crossfadeWithDry (float* const* channels, int c
         }
     }
 }
-
 
 //==============================================================================
 ToneSaturationEngine::ToneSaturationEngine() : impl (new Impl()) {}

@@ -8,9 +8,9 @@ namespace rwgl7304
 /** Tilt tone and saturation settings; the engine clamps a copy of them. */
 struct ToneSettings
 {
-    float tiltDb = 0.0f;      ///< dB, -6..6: cut below and boost above 700 Hz
-    float driveDb = 0.0f;     ///< dB, 0..24
-    float character = 0.35f;  ///< 0..1
+    float tiltDb = 0.0f;     ///< dB, -6..6: cut below and boost above 700 Hz
+    float driveDb = 0.0f;    ///< dB, 0..24
+    float character = 0.35f; ///< 0..1
 };
 
 /** The tilt tone control followed by 2x oversampled saturation.

@@ -44,8 +44,7 @@ float TubeChannelState::process (float input, const Terms& t) noexcept
 {
     const auto dry = holdSample (input);
 
-    const auto runDcBlocker = [this] (float x)
-    {
+    const auto runDcBlocker = [this] (float x) {
         auto blocked = dcBlockerCoefficient * dcBlockerState + (x - lastInput);
         dcBlockerState = std::isfinite (blocked) ? blocked : 0.0f;
         lastInput = x;

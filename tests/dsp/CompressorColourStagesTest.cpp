@@ -101,8 +101,7 @@ TEST (FetChannelModel, ZeroReductionPassesTheSampleUnchanged)
 
 TEST (TubeChannelState, SmallSignalsFollowTheReductionAndLargeOnesSaturate)
 {
-    auto settledGainDb = [] (float controlDb, float peak)
-    {
+    auto settledGainDb = [] (float controlDb, float peak) {
         TubeChannelState state;
         state.prepare (96000.0);
         const auto input = sine (96000, 1000.0, 96000.0, peak);
@@ -217,8 +216,7 @@ TYPED_TEST (ColourStageTest, ControlReachesTheSignalItWasComputedFrom)
     stage.process (input, output, reduction.data(), 1, length);
 
     // Halfway to the 20 dB step (the filters smear it symmetrically) at the step plus latency.
-    auto attenuationAt = [&] (int i)
-    {
+    auto attenuationAt = [&] (int i) {
         double sumIn = 0.0, sumOut = 0.0;
 
         for (int k = i - 8; k <= i + 8; ++k)

@@ -106,9 +106,9 @@ TEST (CompressorHelpers, StaticCurveTable)
         { 24.0f, -60.0f, 20.0f, 0.0f, 12.0f, 12.0f },
         { 24.0f, -60.0f, 20.0f, 0.0f, nan, 30.0f },
         { 24.0f, -60.0f, 20.0f, 0.0f, -5.0f, 0.0f },
-        { 0.0f, nan, 2.0f, 0.0f, 30.0f, 9.0f },        // threshold falls back to -18
-        { 0.0f, -500.0f, 2.0f, 0.0f, 100.0f, 60.0f },  // threshold clamped to -120
-        { 30.0f, 40.0f, 2.0f, 0.0f, 30.0f, 3.0f },     // threshold clamped to 24
+        { 0.0f, nan, 2.0f, 0.0f, 30.0f, 9.0f },       // threshold falls back to -18
+        { 0.0f, -500.0f, 2.0f, 0.0f, 100.0f, 60.0f }, // threshold clamped to -120
+        { 30.0f, 40.0f, 2.0f, 0.0f, 30.0f, 3.0f },    // threshold clamped to 24
     };
 
     for (const auto& c : cases)
@@ -124,6 +124,7 @@ TEST (CompressorHelpers, FetTablesInterpolateWithSmoothstep)
         float ratio, knee, release;
     };
 
+    // clang-format off
     const Case cases[] = {
         { 1.0f, 4.0f, 0.96f },    { 4.0f, 3.2f, 1.0f },   { 6.0f, 2.9f, 1.025f }, { 8.0f, 2.6f, 1.05f },
         { 10.0f, 2.35f, 1.085f }, { 12.0f, 2.1f, 1.12f }, { 16.0f, 1.8f, 1.17f }, { 20.0f, 1.5f, 1.22f },
@@ -131,6 +132,7 @@ TEST (CompressorHelpers, FetTablesInterpolateWithSmoothstep)
         // a quarter of the way from 1 to 4: smoothstep (0.25) = 0.15625
         { 1.75f, 4.0f - 0.8f * 0.15625f, 0.96f + 0.04f * 0.15625f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -379,8 +381,7 @@ TEST (CompressorGainComputers, VcaAutoReleaseIsHeldUpByTheSlowEnvelope)
 
 TEST (CompressorGainComputers, VcaAutoReleaseReplacesTheReleaseSetting)
 {
-    auto envelopeAfterRelease = [] (float releaseMs, bool autoRelease)
-    {
+    auto envelopeAfterRelease = [] (float releaseMs, bool autoRelease) {
         GainComputerRun run (GainComputerRun::vca, 48000.0);
         run.run (1.0f, 48000, -30.0f, 4.0f, 5.0f, releaseMs, autoRelease);
         run.run (0.0f, 4800, -30.0f, 4.0f, 5.0f, releaseMs, autoRelease);

@@ -366,8 +366,7 @@ TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
 
     const auto input = uniformNoise (changes.size() * 1024, 0.5f, 7);
 
-    const auto run = [&] (const std::vector<int>& blockSizes)
-    {
+    const auto run = [&] (const std::vector<int>& blockSizes) {
         EqEngine engine;
         engine.prepare (48000.0, 8192, 2);
         Signal left = input, right = input;

@@ -93,6 +93,7 @@ TEST (EqResponse, SingleBandsHitTheirGainsPerCharacter)
         bool atNyquist;
     };
 
+    // clang-format off
     const Case cases[] {
         { noble, 0, 70.0f, false },     { noble, 0, 30.0f, false },   { noble, 0, 450.0f, false },
         { noble, 1, 470.0f, false },    { noble, 1, 2500.0f, false }, { noble, 2, 600.0f, false },
@@ -101,6 +102,7 @@ TEST (EqResponse, SingleBandsHitTheirGainsPerCharacter)
         { console, 2, 7000.0f, false }, { pure, 0, 200.0f, false },   { pure, 1, 2500.0f, false },
         { pure, 2, 2700.0f, false },
     };
+    // clang-format on
 
     for (const auto rate : { 32000.0, 38000.0, 44100.0, 48000.0, 96000.0, 192000.0 })
     {
@@ -127,8 +129,10 @@ TEST (EqResponse, SingleBandsHitTheirGainsPerCharacter)
 TEST (EqResponse, ConsoleBellsNarrowAsTheGainGrows)
 {
     // The bell's skirt an octave above its centre, as a share of its gain.
+    // clang-format off
     const auto skirt = [] (int64_t character, float gainDb)
     { return computeEqResponse (oneBand (character, 1, gainDb, 1000.0f), 48000.0, 2000.0f) / gainDb; };
+    // clang-format on
 
     EXPECT_NEAR (skirt (pure, 9.0f), skirt (pure, 3.0f), 0.01f);
     EXPECT_LT (skirt (console, 3.0f), skirt (pure, 3.0f));
@@ -276,7 +280,7 @@ TEST (EqDesign, NobleBandsPullOnEachOther)
     EXPECT_NEAR (computeEqResponse (oneBand (noble, 1, 6.0f, 470.0f), 48000.0, 470.0f), 6.0f, 1.0e-3f);
     const auto together = computeEqResponse (both, 48000.0, 470.0f);
     const auto sumOfSingles = computeEqResponse (oneBand (noble, 1, 6.0f, 470.0f), 48000.0, 470.0f)
-                            + computeEqResponse (oneBand (noble, 2, 6.0f, 2700.0f), 48000.0, 470.0f);
+                              + computeEqResponse (oneBand (noble, 2, 6.0f, 2700.0f), 48000.0, 470.0f);
     EXPECT_GT (std::abs (together - sumOfSingles), 0.05f);
 
     // Pure has no interaction: bands simply add in dB.
@@ -333,8 +337,7 @@ TEST (EqDesign, NoblePhaseAmountPeaksAndFallsAsTheCouplingSaturates)
 {
     const float frequencies[4] { 70.0f, 470.0f, 2700.0f, 10000.0f };
     const float qs[4] { 1.0f, 1.0f, 1.0f, 1.0f };
-    const auto amountFor = [&] (const float (&gains)[4])
-    {
+    const auto amountFor = [&] (const float (&gains)[4]) {
         // The section's a2 is amount x c2, and c2 is fixed by frequency and Q.
         const auto d = designEqSections (48000.0, noble, gains, frequencies, qs);
         return d.sections[EqDesign::phaseSection1].a2 / makePhaseSection (48000.0, 70.0f, 0.7f, 1.0f).a2;

@@ -126,11 +126,13 @@ TEST (EqSectionBuilders, CookbookSectionsEqualThePublishedFormulas)
         float hz, q, slope, gainDb;
     };
 
+    // clang-format off
     const Case cases[] {
         { 44100.0, 1000.0f, 0.71f, 1.0f, 6.0f },  { 48000.0, 70.0f, 2.0f, 0.5f, -12.0f },
         { 96000.0, 12000.0f, 0.3f, 1.4f, 9.5f },  { 8000.0, 3000.0f, 5.0f, 0.1f, -3.0f },
         { 384000.0, 30.0f, 1.0f, 1.0f, 36.0f },   { 22050.0, 10000.0f, 0.1f, 0.8f, -36.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -18,7 +18,7 @@ constexpr float nanF = std::numeric_limits<float>::quiet_NaN();
 constexpr float infF = std::numeric_limits<float>::infinity();
 
 // Power-of-two levels, so that output / input is the applied gain exactly.
-constexpr float loud = 0.125f;       // -18.06 dBFS
+constexpr float loud = 0.125f;           // -18.06 dBFS
 constexpr float probe = 1.0f / 32768.0f; // -90.3 dBFS
 
 GateSettings activeSettings (int32_t expanderMode)
@@ -108,6 +108,7 @@ TEST (OnePoleCoefficient, MatchesTheFormulaAndGuardsItsInputs)
         double usedMs;
     };
 
+    // clang-format off
     const Case cases[] = {
         { 48000.0, 1.0f, 48000.0, 1.0 },       { 44100.0, 150.0f, 44100.0, 150.0 },
         { 96000.0, 0.05f, 96000.0, 0.05 },     { 48000.0, 0.0f, 48000.0, 0.001 },
@@ -115,6 +116,7 @@ TEST (OnePoleCoefficient, MatchesTheFormulaAndGuardsItsInputs)
         { 0.0, 10.0f, 44100.0, 10.0 },         { std::numeric_limits<double>::quiet_NaN(), 10.0f, 44100.0, 10.0 },
         { -1.0, 15.0f, 44100.0, 15.0 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -180,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P (Table,
 
 TEST (SidechainBiquad, DesignGuardsItsRateAndCutoff)
 {
-    const auto sameDesign = [] (const SidechainBiquad& x, const SidechainBiquad& y)
-    {
+    const auto sameDesign = [] (const SidechainBiquad& x, const SidechainBiquad& y) {
         return x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2;
     };
 
@@ -336,8 +337,7 @@ TEST_P (GateHold, ReleaseStartsHoldSamplesLaterThanWithoutHold)
     const auto input = concat ({ constantSignal (switchAt, loud), constantSignal (static_cast<size_t> (1.5 * rate), probe) });
     const auto holdSamples = static_cast<long> (std::round (c.holdMs * 0.001 * rate));
 
-    const auto dropWith = [&] (int32_t mode, float holdMs)
-    {
+    const auto dropWith = [&] (int32_t mode, float holdMs) {
         auto s = activeSettings (mode);
         s.holdMs = holdMs;
         GateEngine gate;
@@ -406,8 +406,7 @@ TEST_P (GateTiming, OpeningFollowsTheAttackAndReleaseTimeConstants)
     for (size_t i = 0; i < gains.size(); ++i)
         opening[i] = (gains[i] - floor) / (1.0 - floor);
 
-    const auto reaches = [&] (size_t from, double level, bool rising)
-    {
+    const auto reaches = [&] (size_t from, double level, bool rising) {
         for (auto i = from; i < opening.size(); ++i)
             if (rising ? opening[i] >= level : opening[i] < level)
                 return static_cast<long> (i - from);
@@ -645,7 +644,7 @@ TEST (GateEngine, StereoChannelsShareOneGainFromTheLouderChannel)
     for (size_t i = 0; i < gl.size(); ++i)
         ASSERT_EQ (gl[i], gr[i]) << i;
 
-    EXPECT_NEAR (gr[20000], 1.0, 1.0e-6);          // opened by the left channel
+    EXPECT_NEAR (gr[20000], 1.0, 1.0e-6);              // opened by the left channel
     EXPECT_NEAR (gr.back(), dbToGain (-30.0), 1.0e-6); // closed once both are quiet
 }
 
@@ -678,8 +677,7 @@ TEST_P (GateSanitise, OutOfRangeOrNonFiniteActsAsTheClampedOrDefaultValue)
         base.holdMs = 20.0f;
         base.releaseMs = 50.0f;
 
-        const auto run = [&] (float value)
-        {
+        const auto run = [&] (float value) {
             auto s = base;
             s.*c.member = value;
             GateEngine gate;
@@ -722,8 +720,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (GateEngine, AnyNonZeroModeIsTheExpander)
 {
     const auto input = levelProgram();
-    const auto run = [&] (int32_t mode)
-    {
+    const auto run = [&] (int32_t mode) {
         GateEngine gate;
         gate.prepare (48000.0, 512, 1);
         return runGate (gate, input, activeSettings (mode));
@@ -812,8 +809,7 @@ TEST_P (GateDetectorFilterDesign, SmallCutoffMovesKeepTheDesign)
     const auto input = levelProgram();
     const auto half = input.size() / 2 / 512 * 512;
 
-    const auto settingsAt = [&] (float hz)
-    {
+    const auto settingsAt = [&] (float hz) {
         auto s = activeSettings (1);
         (c.highPass ? s.scHpfHz : s.scLpfHz) = hz;
         return s;

@@ -44,8 +44,10 @@ void expectBlockFormMatchesPerSampleForm (int numChannels, bool inPlace)
 
     // (first sample, new delay; -1 resets instead): a line longer than a block, one shorter,
     // none, the line released, and a reset in the middle of a run.
+    // clang-format off
     const std::vector<std::pair<int, int>> changes = { { 0, 37 }, { 1500, 401 }, { 2600, 1 }, { 3100, 0 },
                                                        { 3700, -2 }, { 4000, 5 }, { 4600, -1 } };
+    // clang-format on
     std::size_t nextChange = 0;
 
     for (int start = 0; start < total;)

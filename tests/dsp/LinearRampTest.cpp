@@ -115,12 +115,12 @@ TEST (LinearRamp, NearlyEqualTargetDoesNotRestartAndNonFiniteKeepsTheRampWhereIt
 // rule wired to the wrong ramp fails here.
 enum class RuleStory
 {
-    lengthAtNanRate,       // samples of a 10 ms ramp at a NaN rate
-    lengthAt500Hz,         // samples of a 10 ms ramp at 500 Hz
-    oneFloatStepAbove,     // at 1, heading for the next float up: samples until it is there
-    nonFiniteMidRamp,      // 0 to 1, a NaN target after 100 samples: samples until 1 is reached
-    jumpToNan,             // the value read after a jump to NaN
-    overflowingStep        // -max to +max: the first value read
+    lengthAtNanRate,   // samples of a 10 ms ramp at a NaN rate
+    lengthAt500Hz,     // samples of a 10 ms ramp at 500 Hz
+    oneFloatStepAbove, // at 1, heading for the next float up: samples until it is there
+    nonFiniteMidRamp,  // 0 to 1, a NaN target after 100 samples: samples until 1 is reached
+    jumpToNan,         // the value read after a jump to NaN
+    overflowingStep    // -max to +max: the first value read
 };
 
 struct GateEqSide
@@ -218,12 +218,12 @@ TEST (LinearRampRules, TheTwoRampsPartOnlyWhereTheirRulesDo)
 {
     const float maxF = std::numeric_limits<float>::max();
     const RuleCase cases[] = {
-        { RuleStory::lengthAtNanRate, 441.0f, 480.0f },    // 44100 vs 48000 fallback
-        { RuleStory::lengthAt500Hz, 5.0f, 10.0f },         // the compressor counts at 1000 Hz at least
-        { RuleStory::oneFloatStepAbove, 480.0f, -1.0f },   // 1e-7 vs float epsilon: 1.19e-7 apart
-        { RuleStory::nonFiniteMidRamp, -1.0f, 380.0f },    // held where it is vs ignored
-        { RuleStory::jumpToNan, nanF, 0.0f },              // unguarded vs 0
-        { RuleStory::overflowingStep, infF, maxF },        // unguarded vs the target
+        { RuleStory::lengthAtNanRate, 441.0f, 480.0f },  // 44100 vs 48000 fallback
+        { RuleStory::lengthAt500Hz, 5.0f, 10.0f },       // the compressor counts at 1000 Hz at least
+        { RuleStory::oneFloatStepAbove, 480.0f, -1.0f }, // 1e-7 vs float epsilon: 1.19e-7 apart
+        { RuleStory::nonFiniteMidRamp, -1.0f, 380.0f },  // held where it is vs ignored
+        { RuleStory::jumpToNan, nanF, 0.0f },            // unguarded vs 0
+        { RuleStory::overflowingStep, infF, maxF },      // unguarded vs the target
     };
 
     int row = 0;

@@ -49,11 +49,11 @@ TEST (SimdLanes, SelectionsAndTheAnyTestFollowTheScalarComparisonInBothForms)
         float a[4], b[4];
     };
     const std::vector<Case> cases {
-        { { 0.0f, 1.0f, -1.0f, 2.5f }, { 0.0f, 0.5f, -0.5f, 2.5f } },  // equal, greater, less, equal
-        { { -0.0f, 0.0f, nan, 1.0f }, { 0.0f, -0.0f, 1.0f, nan } },    // signed zeros are equal; NaN compares false
+        { { 0.0f, 1.0f, -1.0f, 2.5f }, { 0.0f, 0.5f, -0.5f, 2.5f } }, // equal, greater, less, equal
+        { { -0.0f, 0.0f, nan, 1.0f }, { 0.0f, -0.0f, 1.0f, nan } },   // signed zeros are equal; NaN compares false
         { { inf, -inf, 1.0e-40f, -1.0e-40f }, { 3.4e38f, -3.4e38f, 0.0f, 0.0f } },
-        { { 1.0f, 1.0f, 1.0f, 1.0f }, { 2.0f, 2.0f, 2.0f, 2.0f } },   // no lane greater
-        { { 1.0f, 1.0f, 1.0f, 3.0f }, { 2.0f, 2.0f, 2.0f, 2.0f } },   // only the last lane greater
+        { { 1.0f, 1.0f, 1.0f, 1.0f }, { 2.0f, 2.0f, 2.0f, 2.0f } }, // no lane greater
+        { { 1.0f, 1.0f, 1.0f, 3.0f }, { 2.0f, 2.0f, 2.0f, 2.0f } }, // only the last lane greater
     };
 
     for (const auto& c : cases)
@@ -203,6 +203,7 @@ TEST (SimdLanes, ComparisonsAreFalseForNaNAndKeepWhereGivesPositiveZero)
 {
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
+    // clang-format off
     const struct
     {
         double a, b;
@@ -212,6 +213,7 @@ TEST (SimdLanes, ComparisonsAreFalseForNaNAndKeepWhereGivesPositiveZero)
         { (double) FLT_MAX, (double) FLT_MAX, true }, { std::nextafter ((double) FLT_MAX, inf), (double) FLT_MAX, false },
         { nan, 1.0, false }, { 1.0, nan, false }, { nan, nan, false },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

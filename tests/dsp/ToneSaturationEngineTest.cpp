@@ -234,8 +234,7 @@ TEST (ToneSaturationIdle, ReturnsToAnExactCopyAfterTheFadeOut)
     const int L = engine.getLatencySamples();
 
     // Active for a while, then neutral: after the 15 ms fade the output is a clean copy again.
-    auto feed = [&] (int start)
-    {
+    auto feed = [&] (int start) {
         for (int ch = 0; ch < 2; ++ch)
             std::copy_n (input[(size_t) ch].data() + start, blockSize, buffer.getWritePointer (ch));
 
@@ -333,11 +332,13 @@ TEST (ToneSaturationTilt, MatchesTheBilinearTiltAtDriveZero)
         double frequency;
     };
 
+    // clang-format off
     const Case cases[] = {
         { 6.0f, 20.0 },    { 6.0f, 700.0 },    { 6.0f, 16000.0 },  { 6.0f, 3000.0 },
         { -6.0f, 20.0 },   { -6.0f, 700.0 },   { -6.0f, 16000.0 }, { 2.5f, 200.0 },
         { 10.0f, 20.0 },   { 10.0f, 16000.0 }, { -40.0f, 16000.0 }, // clamped to +-6
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -348,8 +349,10 @@ TEST (ToneSaturationTilt, MatchesTheBilinearTiltAtDriveZero)
         const auto input = makeSine (2, 48000, c.frequency, 0.5f);
         const auto output = run (engine, input);
 
+        // clang-format off
         const double measuredDb = 20.0 * std::log10 (toneMagnitude (output[1], c.frequency, 24000, 24000)
                                                      / toneMagnitude (input[1], c.frequency, 24000, 24000));
+        // clang-format on
         const double expectedDb = referenceTiltGainDb (juce::jlimit (-6.0, 6.0, (double) c.tiltDb), c.frequency, sampleRate);
         EXPECT_NEAR (measuredDb, expectedDb, 0.01);
     }
@@ -449,8 +452,7 @@ TEST (ToneSaturationGuards, InvalidRatesRunAsTheDefaultAndTooLowRatesAsTheLowest
 {
     const auto input = makeNoise (2, 4096, 0.8f, 13);
 
-    const auto outputAt = [&] (double rate)
-    {
+    const auto outputAt = [&] (double rate) {
         ToneSaturationEngine engine;
         prepareWith (engine, workingSettings, rate);
         return run (engine, input);

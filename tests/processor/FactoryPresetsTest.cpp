@@ -143,8 +143,8 @@ struct ExpectedPreset
 };
 
 // Every preset as the bank must hold it.
+// clang-format off
 const std::vector<ExpectedPreset> expectedPresets = {
-    // clang-format off
     { 0, "Default", "",
       "Neutral starting point. Input/output trims and bypass are preserved.",
       {} },
@@ -843,8 +843,8 @@ TEST (FactoryPresetBank, EveryValueLiesInsideItsRange)
 
 TEST (FactoryPresetBank, OnlyTheKnownValuesSitAtARangeEnd)
 {
+    // clang-format off
     const std::set<std::string> expected {
-        // clang-format off
         "Vocal - Radio Tone|input.hpfHz",     "Reverb - Clean Return|input.hpfHz",
         "Vocal - Radio Tone|eq.foundation.frequency", "Bass - Sub Companion|input.lpfHz",
         "Drums - Parallel Punch|comp.fet.ratio",      "Drums - Parallel Punch|comp.fet.attackMs",

@@ -275,8 +275,8 @@ TEST_F (UserPresetFiles, LoadKeepsTrimsAndBypassAndDefaultsWhatTheFileLacks)
     ASSERT_TRUE (processor.loadUserPreset (file, error)) << error;
     runPendingMessages();
 
+    // clang-format off
     const std::map<juce::String, float> fromFile = {
-        // clang-format off
         { "comp.mix", 25.5f }, { "comp.thresholdDb", -60.0f }, { "eq.mode", 2.0f }, { "eq.body.frequency", 700.0f },
         { "comp.preEq", 0.0f }, // files from before the order switch ran the EQ first
     };

@@ -90,11 +90,11 @@ TEST (MeterBallistics, NeedleSnapsWithinATenthOfAFrameAndFramesStayOnTheStrip)
     EXPECT_EQ (needle.position, 50.09f);
     EXPECT_EQ (needle.velocity, 0.0f);
 
+    // clang-format off
     const struct
     {
         float position;
         int frame;
-        // clang-format off
     } frames[] = { { 0.0f, 0 },   { 0.5f, 0 },    { 1.5f, 2 },   { 2.5f, 2 },   { 118.6f, 119 },
                    { 119.0f, 119 }, { 400.0f, 119 }, { -5.0f, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
     // clang-format on
