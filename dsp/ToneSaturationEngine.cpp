@@ -155,8 +155,6 @@ inline void storePair (Float4 x, float* first, float* second, int i) noexcept
 
 inline float smoothStep (float u) noexcept { return (3.0f - 2.0f * u) * u * u; }
 
-inline float signOf (float x) noexcept { return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f); }
-
 ToneSettings sanitise (const ToneSettings& s) noexcept
 {
     ToneSettings out;

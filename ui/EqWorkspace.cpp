@@ -29,9 +29,9 @@ juce::Rectangle<int> descriptionArea()
 } // namespace
 
 //==============================================================================
-EqWorkspace::BandKnob::BandKnob (juce::Image filmstrip, int frameCount, std::vector<int> frameMap,
+EqWorkspace::BandKnob::BandKnob (juce::Image strip, int numFrames, std::vector<int> framesByPosition,
                                  juce::RangedAudioParameter* parameterToShow, juce::String label)
-    : FilmstripKnob (std::move (filmstrip), frameCount, std::move (frameMap)), parameter (parameterToShow),
+    : FilmstripKnob (std::move (strip), numFrames, std::move (framesByPosition)), parameter (parameterToShow),
       shortLabel (std::move (label))
 {
 }

@@ -25,7 +25,7 @@ public:
     class BandKnob : public FilmstripKnob
     {
     public:
-        BandKnob (juce::Image filmstrip, int frameCount, std::vector<int> frameMap, juce::RangedAudioParameter* parameter,
+        BandKnob (juce::Image strip, int numFrames, std::vector<int> framesByPosition, juce::RangedAudioParameter* parameter,
                   juce::String shortLabel);
         ~BandKnob() override;
 
