@@ -286,7 +286,7 @@ void Canvas::setWorkspaceOpen (bool open)
         // Everything below the header row goes; the header stays.
         for (auto* child : getChildren())
         {
-            if (child == &analyser || child == &workspace || ! child->isVisible() || child->getY() <= 51)
+            if (child == &analyser || child == &workspace || ! child->isVisible() || child->getY() < PanelGeometry::headerHeight)
                 continue;
 
             hiddenForWorkspace.push_back (child);

@@ -360,7 +360,7 @@ TEST_F (PanelInteraction, WorkspaceHidesExactlyTheChildrenBelowTheHeaderAndBring
     {
         if (child == &canvas.getWorkspace())
             EXPECT_TRUE (child->isVisible());
-        else if (child->getY() <= 51)
+        else if (child->getY() < rwgl7304::ui::PanelGeometry::headerHeight)
             EXPECT_EQ (child->isVisible(), before[child]) << child->getName() << " is in the header";
         else
             EXPECT_FALSE (child->isVisible()) << child->getName();
