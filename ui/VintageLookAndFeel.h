@@ -29,8 +29,8 @@ public:
     /** Bold, 14 design pixels. */
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
-    /** The box's "nothing selected" text, dimmed, where its label sits (JUCE 7 draws it at the box's
-        top left, in the look-and-feel's colour rather than the box's). */
+    /** The box's "nothing selected" text in the box's text colour, undimmed, where its label sits
+        (JUCE 7 draws it dimmed at the box's top left, in the look-and-feel's colour). */
     void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
 
     const UiFonts* getFonts() const noexcept { return fonts; }
