@@ -5,18 +5,16 @@
 
 #include "EqAnalyzerTestAccess.h"
 #include "processor/PluginProcessor.h"
+#include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
 namespace analysertest
 {
-inline bool hasDisplay() { return std::getenv ("DISPLAY") != nullptr; }
-
 inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 inline void setParameter (RWGL7304AudioProcessor& processor, const char* id, float plainValue)

@@ -1,7 +1,7 @@
 #include "EditorTestRig.h"
+#include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
@@ -12,8 +12,7 @@ using editortest::writeScreenshot;
 /** Renders the editor at several scales and the EQ workspace into the build tree, for looking at. */
 TEST (EditorScreenshots, PanelAtThreeScalesAndTheWorkspace)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+    SKIP_WITHOUT_DISPLAY();
 
     for (const int percent : { 75, 100, 200 })
     {

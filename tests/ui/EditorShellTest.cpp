@@ -1,23 +1,14 @@
 #include "EditorTestRig.h"
 
+#include "tests/support/DisplaySkip.h"
 #include "ui/PluginEditor.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
 using editortest::EditorRig;
 using editortest::pump;
-
-bool noDisplay()
-{
-    return std::getenv ("DISPLAY") == nullptr;
-}
-
-#define SKIP_WITHOUT_DISPLAY() \
-    if (noDisplay())           \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 struct CapturingLogger final : juce::Logger
 {

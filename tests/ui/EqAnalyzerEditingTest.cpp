@@ -9,10 +9,6 @@ namespace
 using namespace analysertest;
 namespace id = ParameterIds;
 
-#define REQUIRE_DISPLAY() \
-    if (! hasDisplay())   \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
-
 struct EditingFixture : ViewFixture
 {
     EditingFixture (double rate = 48000.0) : ViewFixture (true, rate)
@@ -52,7 +48,7 @@ struct EditingFixture : ViewFixture
 
 TEST (EqAnalyzerEditing, DraggingABandUpRaisesTheCurveByThePointerDistance)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
     const auto plotHeight = f.access().plot().getHeight();
     const auto before = f.curveAtBand (1);
@@ -84,7 +80,7 @@ TEST (EqAnalyzerEditing, DraggingABandUpRaisesTheCurveByThePointerDistance)
 
 TEST (EqAnalyzerEditing, TheScaleHoldsDuringABandDragAndAdaptsOnRelease)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
     setParameter (f.processor, id::eqBodyFrequency, 1000.0f);
     setParameter (f.processor, id::eqBodyAmountDb, 12.0f);
@@ -108,7 +104,7 @@ TEST (EqAnalyzerEditing, TheScaleHoldsDuringABandDragAndAdaptsOnRelease)
 
 TEST (EqAnalyzerEditing, FilterTabsMoveSidewaysOnlyAndStopAtTheirRanges)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
 
     // Straight down: nothing is written.
@@ -135,7 +131,7 @@ TEST (EqAnalyzerEditing, FilterTabsMoveSidewaysOnlyAndStopAtTheirRanges)
 
 TEST (EqAnalyzerEditing, AtThirtyTwoKilohertzTheLowPassTabStopsAtTheAxisEnd)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f (32000.0);
     EXPECT_FLOAT_EQ (f.access().topFrequency(), 15680.0f);
 
@@ -146,7 +142,7 @@ TEST (EqAnalyzerEditing, AtThirtyTwoKilohertzTheLowPassTabStopsAtTheAxisEnd)
 
 TEST (EqAnalyzerEditing, DoubleClicksSwitchTabsAndZeroHandles)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
 
     f.doubleClick (f.tab (0));
@@ -184,7 +180,7 @@ TEST (EqAnalyzerEditing, DoubleClicksSwitchTabsAndZeroHandles)
 
 TEST (EqAnalyzerEditing, WheelStepsOnABellAreOneQStepUntilTheyPause)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
     const auto q0 = valueOf (f.processor, id::eqFocusQ);
     const auto at = f.handle (2);
@@ -221,7 +217,7 @@ TEST (EqAnalyzerEditing, WheelStepsOnABellAreOneQStepUntilTheyPause)
 
 TEST (EqAnalyzerEditing, GlobalBypassBlocksEditsAndEndsADrag)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
     const auto start = f.handle (1);
     f.press (start);
@@ -258,7 +254,7 @@ TEST (EqAnalyzerEditing, GlobalBypassBlocksEditsAndEndsADrag)
 
 TEST (EqAnalyzerEditing, AViewWithoutAPlotWritesNothing)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
     f.window.setSize (80, 140);
     f.view->setBounds (f.window.getLocalBounds());
@@ -280,7 +276,7 @@ TEST (EqAnalyzerEditing, AViewWithoutAPlotWritesNothing)
 
 TEST (EqAnalyzerEditing, HoverFollowsThePointerAndLeavingClearsIt)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
     f.move (f.handle (3));
     EXPECT_EQ (f.access().hoverBand(), 3);

@@ -71,8 +71,7 @@ void setBands (RWGL7304AudioProcessor& p)
 
 TEST (EqAnalyzerScreens, CompactAndExpanded)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+    SKIP_WITHOUT_DISPLAY();
 
     {
         ViewFixture f (false);

@@ -9,13 +9,9 @@ namespace
 using namespace analysertest;
 using rwgl7304::ui::EqAnalyzer;
 
-#define REQUIRE_DISPLAY() \
-    if (! hasDisplay())   \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
-
 TEST (EqAnalyzerView, ShowingSwitchesTheAnalyserOnAndItsFramesAreShown)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
     EXPECT_TRUE (f.access().analyserActive());
     EXPECT_EQ (f.processor.analyserEnableWord.load() & 1, 1);
@@ -34,7 +30,7 @@ TEST (EqAnalyzerView, ShowingSwitchesTheAnalyserOnAndItsFramesAreShown)
 
 TEST (EqAnalyzerView, FramesOfAnEarlierPrepareOrShowingAreDropped)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     {
         ViewFixture f (false);
         f.feed (10240, 0.5f, 1000.0);
@@ -102,7 +98,7 @@ TEST (EqAnalyzerView, FramesOfAnEarlierPrepareOrShowingAreDropped)
 
 TEST (EqAnalyzerView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
     f.feed (10240, 0.9f, 2000.0);
     f.tick (33);
@@ -144,7 +140,7 @@ TEST (EqAnalyzerView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
 
 TEST (EqAnalyzerView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
     auto access = f.access();
     const auto render = [&f] (float scale = 1.0f) {
@@ -212,7 +208,7 @@ TEST (EqAnalyzerView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
 
 TEST (EqAnalyzerView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     struct Case
     {
         float lf, lmf, hmf;
@@ -246,7 +242,7 @@ TEST (EqAnalyzerView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels
 
 TEST (EqAnalyzerView, CompactPressAsksToOpenAndTheMainPanelSwitchesPresentation)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
     int opened = 0;
     f.view->onOpenRequested = [&opened] { ++opened; };

@@ -1,17 +1,13 @@
 #include "EditorTestRig.h"
+#include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
 using editortest::EditorRig;
 using editortest::pump;
 using editortest::runUntil;
-
-#define SKIP_WITHOUT_DISPLAY()              \
-    if (std::getenv ("DISPLAY") == nullptr) \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 /** An open editor with the workspace shown over the panel. */
 struct WorkspaceRig : EditorRig

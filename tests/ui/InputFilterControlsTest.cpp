@@ -10,10 +10,6 @@ using namespace analysertest;
 using rwgl7304::ui::InputFilterControls;
 namespace id = ParameterIds;
 
-#define REQUIRE_DISPLAY() \
-    if (! hasDisplay())   \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
-
 /** The strip alone in a window, clicked through the peer. */
 struct StripFixture
 {
@@ -79,7 +75,7 @@ struct StripFixture
 
 TEST (InputFilterControls, MirrorTheParameters)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     StripFixture f;
     EXPECT_EQ (f.strip->getOnOffButton (0).getButtonText(), "HPF OFF");
     EXPECT_EQ (f.strip->getFrequencyLabel (1).getText(), "OFF");
@@ -103,7 +99,7 @@ TEST (InputFilterControls, MirrorTheParameters)
 
 TEST (InputFilterControls, TypedEntriesSwitchClampOrAreRefused)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     StripFixture f;
 
     f.type (1, "2k");
@@ -132,7 +128,7 @@ TEST (InputFilterControls, TypedEntriesSwitchClampOrAreRefused)
 
 TEST (InputFilterControls, OnRecallsTheLastFrequencyAndASelectedSlopeWritesNothing)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     StripFixture f;
 
     // First time on: 80 Hz.
@@ -167,7 +163,7 @@ TEST (InputFilterControls, OnRecallsTheLastFrequencyAndASelectedSlopeWritesNothi
 
 TEST (InputFilterControls, AnEntryBeingTypedIsLeftAloneByARefresh)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     StripFixture f;
     f.type (0, "12", false);
     setParameter (f.processor, id::inputHpfHz, 200.0f);
@@ -187,7 +183,7 @@ TEST (InputFilterControls, AnEntryBeingTypedIsLeftAloneByARefresh)
 
 TEST (InputFilterControls, GlobalBypassDisablesTheStripAndDropsTypedText)
 {
-    REQUIRE_DISPLAY();
+    SKIP_WITHOUT_DISPLAY();
     StripFixture f;
     f.type (0, "150", false);
     setParameter (f.processor, id::globalBypass, 1.0f);

@@ -1,11 +1,11 @@
 #include "CanvasTestAccess.h"
 #include "EditorTestRig.h"
 
+#include "tests/support/DisplaySkip.h"
 #include "tests/support/SyntheticMouse.h"
 #include "ui/ValueBubble.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
@@ -13,10 +13,6 @@ using editortest::EditorRig;
 using editortest::pump;
 using rwgl7304::ui::panel::CanvasTestAccess;
 using Layout = rwgl7304::ui::PanelControlLayout;
-
-#define SKIP_WITHOUT_DISPLAY()              \
-    if (std::getenv ("DISPLAY") == nullptr) \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 /** A wheel movement, vertical first. */
 juce::MouseWheelDetails wheelOf (float deltaY, float deltaX = 0.0f, bool reversed = false, bool inertial = false)

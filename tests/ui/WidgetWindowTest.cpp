@@ -1,3 +1,4 @@
+#include "tests/support/DisplaySkip.h"
 #include "ui/ClipLamp.h"
 #include "ui/FilmstripFrames.h"
 #include "ui/FilmstripKnob.h"
@@ -13,7 +14,6 @@
 #include "ui/VintageLookAndFeel.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
@@ -98,8 +98,7 @@ struct WidgetWindow : juce::Component
 
 TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display: the test command runs this under xvfb-run";
+    SKIP_WITHOUT_DISPLAY();
 
     WidgetWindow window;
     window.addToDesktop (0);

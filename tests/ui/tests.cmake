@@ -31,6 +31,7 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
 # Opens the editor on a display (the test command runs under xvfb-run).
 rwgl_add_display_test(rwgl_editor_tests
     support/GuiTestEnvironment.cpp
+    support/DisplaySkip.h
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/EditorTestRig.h
@@ -45,6 +46,7 @@ target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAK
 # The widgets, their look-and-feel and their pure geometry; the window test needs a display.
 rwgl_add_display_test(rwgl_widget_tests
     support/GuiTestEnvironment.cpp
+    support/DisplaySkip.h
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     support/SyntheticMouse.h
@@ -73,6 +75,7 @@ rwgl_add_test(rwgl_analyser_tests
 # The analyser view and the input filter strip, on a display.
 rwgl_add_display_test(rwgl_analyser_view_tests
     support/GuiTestEnvironment.cpp
+    support/DisplaySkip.h
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     ui/AnalyserViewFixture.h
@@ -96,6 +99,7 @@ rwgl_add_display_test(rwgl_preset_browser_tests
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_display_test(rwgl_panel_tests
     support/GuiTestEnvironment.cpp
+    support/DisplaySkip.h
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
