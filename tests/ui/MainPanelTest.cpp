@@ -375,15 +375,7 @@ TEST (MainPanel, LegendShowsTheSignalOrder)
     EXPECT_TRUE (boxDiffers (1));
     EXPECT_TRUE (boxDiffers (2));
 
-    const auto folder = juce::File (RWGL_SCREENSHOT_DIR);
-    folder.createDirectory();
-
-    for (const auto& [name, image] : { std::pair { "legend_comp_first.png", compressorFirst }, std::pair { "legend_eq_first.png", eqFirst } })
-    {
-        juce::FileOutputStream out (folder.getChildFile (name));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    editortest::writeScreenshot (compressorFirst, "legend_comp_first.png");
+    editortest::writeScreenshot (eqFirst, "legend_eq_first.png");
 }
 } // namespace
