@@ -151,10 +151,8 @@ private:
     StencilToggle gateInToggle, eqInToggle, compressorInToggle, externalKeyToggle, preEqToggle, keyListenToggle, bypassToggle,
         polarityToggle, autoReleaseToggle, undoButton, redoButton, copyButton;
     VintageLookAndFeel lookAndFeel;
-    std::vector<juce::WeakReference<juce::Component>> openDialogs;
     TransportSafeComboBox presetCombo, scaleCombo;
     PresetStepButton previousPresetButton, nextPresetButton;
-    juce::Array<juce::File> userPresetFiles;
     std::unique_ptr<PresetBrowser> presetBrowser;
     GateKeyMeter gateMeter;
     LevelBars levelBars;

@@ -10,7 +10,7 @@ namespace rwgl7304::ui::panel
 {
 void Canvas::createPresetBrowser()
 {
-    presetBrowser = std::make_unique<PresetBrowser> (processor, presetCombo, lookAndFeel, userPresetFiles, openDialogs,
+    presetBrowser = std::make_unique<PresetBrowser> (processor, presetCombo, lookAndFeel,
                                                      PresetBrowser::Hooks { [this] { refreshPresetRow(); }, [this] { endWheelGesture(); } });
 }
 
