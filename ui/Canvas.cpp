@@ -294,15 +294,15 @@ void Canvas::createPresetRow()
     presetCombo.setDescription ("Factory preset; an asterisk means the preset was edited.");
     presetCombo.setTextWhenNothingSelected ("Presets");
     createPresetBrowser();
-    rebuildPresetMenu();
-    presetCombo.onBeforePopup = [this] { rebuildPresetMenu(); };
-    presetCombo.onChange = [this] { handlePresetMenuChoice(); };
+    presetBrowser->rebuildMenu();
+    presetCombo.onBeforePopup = [this] { presetBrowser->rebuildMenu(); };
+    presetCombo.onChange = [this] { presetBrowser->handleMenuChoice(); };
 
     addAndMakeVisible (presetCombo);
     addAndMakeVisible (previousPresetButton);
     addAndMakeVisible (nextPresetButton);
-    previousPresetButton.onClick = [this] { stepFactoryPreset (-1); };
-    nextPresetButton.onClick = [this] { stepFactoryPreset (1); };
+    previousPresetButton.onClick = [this] { presetBrowser->stepFactoryPreset (-1); };
+    nextPresetButton.onClick = [this] { presetBrowser->stepFactoryPreset (1); };
 
     scaleCombo.setLookAndFeel (&lookAndFeel);
     scaleCombo.setColour (juce::ComboBox::textColourId, UiPalette::cream);

@@ -123,10 +123,7 @@ private:
 
     // The preset row (CanvasPresetRow.cpp).
     void createPresetBrowser();
-    void rebuildPresetMenu();
     void refreshPresetRow();
-    void handlePresetMenuChoice();
-    void stepFactoryPreset (int direction);
     void closeDialogs();
 
     juce::uint32 nowMs() const;

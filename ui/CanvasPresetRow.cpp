@@ -14,21 +14,6 @@ void Canvas::createPresetBrowser()
                                                      PresetBrowser::Hooks { [this] { refreshPresetRow(); }, [this] { endWheelGesture(); } });
 }
 
-void Canvas::rebuildPresetMenu()
-{
-    presetBrowser->rebuildMenu();
-}
-
-void Canvas::handlePresetMenuChoice()
-{
-    presetBrowser->handleMenuChoice();
-}
-
-void Canvas::stepFactoryPreset (int direction)
-{
-    presetBrowser->stepFactoryPreset (direction);
-}
-
 void Canvas::closeDialogs()
 {
     if (presetBrowser != nullptr)
