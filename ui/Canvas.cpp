@@ -143,8 +143,7 @@ Canvas::~Canvas()
 
     compressorOrderWatcher.reset();
     compressorModeWatcher.reset();
-    switchBindings.clear();
-    toggleBindings.clear();
+    controlAttachments.clear();
     sharedCompressorAttachments.clear();
     knobAttachments.clear();
 
@@ -230,9 +229,9 @@ void Canvas::createSwitchesAndToggles()
     externalKeyToggle.setDescription ("Use the host key-input bus as the compressor sidechain.");
 
     const auto before = [this] (const juce::String& name) { beginUndoForParameter (name); };
-    const auto keep = [this] (std::unique_ptr<SwitchBinding> binding) {
-        if (binding != nullptr)
-            switchBindings.push_back (std::move (binding));
+    const auto keep = [this] (std::unique_ptr<juce::ParameterAttachment> attachment) {
+        if (attachment != nullptr)
+            controlAttachments.push_back (std::move (attachment));
     };
 
     keep (bindSwitch (parameterState.getParameter ("gate.mode"), gateModeSwitch, before, {}));
@@ -255,8 +254,7 @@ void Canvas::createSwitchesAndToggles()
     };
 
     for (const auto& [toggle, id, inverted] : toggles)
-        if (auto binding = bindToggle (*toggle, parameterState.getParameter (id), inverted, before))
-            toggleBindings.push_back (std::move (binding));
+        keep (bindToggle (*toggle, parameterState.getParameter (id), inverted, before));
 
     if (auto* order = parameterState.getParameter ("comp.preEq"))
         compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (

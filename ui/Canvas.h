@@ -138,8 +138,7 @@ private:
     std::map<juce::String, std::unique_ptr<FilmstripKnob>> knobs;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sharedCompressorAttachments;
-    std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
-    std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> controlAttachments;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
     FilmstripMeter grMeter;

@@ -2,64 +2,52 @@
 
 namespace rwgl7304::ui::panel
 {
-std::unique_ptr<ButtonBinding> bindToggle (StencilToggle& toggle, juce::RangedAudioParameter* parameter, bool inverted,
-                                           BeforeUserChange beforeUserChange)
+std::unique_ptr<juce::ParameterAttachment> bindToggle (StencilToggle& toggle, juce::RangedAudioParameter* parameter, bool inverted,
+                                                       BeforeUserChange beforeUserChange)
 {
     if (parameter == nullptr)
         return {};
 
-    auto binding = std::make_unique<ButtonBinding>();
-    binding->button = &toggle;
-    binding->inverted = inverted;
-    binding->beforeUserChange = std::move (beforeUserChange);
-
-    auto* button = &toggle;
-    binding->attachment = std::make_unique<juce::ParameterAttachment> (
+    auto attachment = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [button, inverted] (float value) { button->setToggleState (inverted ? value < 0.5f : value >= 0.5f, juce::dontSendNotification); },
+        [&toggle, inverted] (float value) { toggle.setToggleState (inverted ? value < 0.5f : value >= 0.5f, juce::dontSendNotification); },
         nullptr);
 
-    auto* raw = binding.get();
-    toggle.onClick = [raw, parameter] {
-        if (raw->beforeUserChange)
-            raw->beforeUserChange (parameter->getName (64));
+    toggle.onClick = [&toggle, inverted, parameter, raw = attachment.get(), before = std::move (beforeUserChange)] {
+        if (before)
+            before (parameter->getName (64));
 
-        raw->attachment->setValueAsCompleteGesture (raw->button->getToggleState() != raw->inverted ? 1.0f : 0.0f);
+        raw->setValueAsCompleteGesture (toggle.getToggleState() != inverted ? 1.0f : 0.0f);
     };
 
-    binding->attachment->sendInitialUpdate();
-    return binding;
+    attachment->sendInitialUpdate();
+    return attachment;
 }
 
-std::unique_ptr<SwitchBinding> bindSwitch (juce::RangedAudioParameter* parameter, SegmentSwitch& segmentSwitch,
-                                           BeforeUserChange beforeUserChange, std::function<void (int)> userChangeOverride)
+std::unique_ptr<juce::ParameterAttachment> bindSwitch (juce::RangedAudioParameter* parameter, SegmentSwitch& segmentSwitch,
+                                                       BeforeUserChange beforeUserChange, std::function<void (int)> userChangeOverride)
 {
     if (parameter == nullptr)
         return {};
 
-    auto binding = std::make_unique<SwitchBinding>();
-    binding->userChangeOverride = std::move (userChangeOverride);
-    binding->beforeUserChange = std::move (beforeUserChange);
+    auto attachment = std::make_unique<juce::ParameterAttachment> (
+        *parameter, [&segmentSwitch] (float value) { segmentSwitch.setSelectedIndex (juce::roundToInt (value), false); }, nullptr);
 
-    auto* control = &segmentSwitch;
-    binding->attachment = std::make_unique<juce::ParameterAttachment> (
-        *parameter, [control] (float value) { control->setSelectedIndex (juce::roundToInt (value), false); }, nullptr);
-
-    auto* raw = binding.get();
-    segmentSwitch.onChange = [raw, parameter] (int index) {
-        if (raw->userChangeOverride)
+    segmentSwitch.onChange = [parameter, raw = attachment.get(), before = std::move (beforeUserChange),
+                              userOverride = std::move (userChangeOverride)] (int index) {
+        if (userOverride)
         {
-            raw->userChangeOverride (index);
+            userOverride (index);
             return;
         }
 
-        if (raw->beforeUserChange)
-            raw->beforeUserChange (parameter->getName (64));
+        if (before)
+            before (parameter->getName (64));
 
-        raw->attachment->setValueAsCompleteGesture (static_cast<float> (index));
+        raw->setValueAsCompleteGesture (static_cast<float> (index));
     };
 
-    binding->attachment->sendInitialUpdate();
-    return binding;
+    attachment->sendInitialUpdate();
+    return attachment;
 }
 } // namespace rwgl7304::ui::panel
