@@ -69,27 +69,28 @@ void setBands (RWGL7304AudioProcessor& p)
     setParameter (p, id::inputLpfHz, 16000.0f);
 }
 
+/** The view after some music, then with the bands set, the latter also at twice the size. */
+void saveFlatThenBands (ViewFixture& f, const juce::String& prefix)
+{
+    feedMusic (f, 200);
+    save (*f.view, 1.0f, prefix + "-flat");
+    setBands (f.processor);
+    f.tick (33);
+    save (*f.view, 1.0f, prefix + "-bands");
+    save (*f.view, 2.0f, prefix + "-bands-x2");
+}
+
 TEST (EqAnalyzerScreens, CompactAndExpanded)
 {
     SKIP_WITHOUT_DISPLAY();
 
     {
         ViewFixture f (false);
-        feedMusic (f, 200);
-        save (*f.view, 1.0f, "analyser-compact-flat");
-        setBands (f.processor);
-        f.tick (33);
-        save (*f.view, 1.0f, "analyser-compact-bands");
-        save (*f.view, 2.0f, "analyser-compact-bands-x2");
+        saveFlatThenBands (f, "analyser-compact");
     }
 
     ViewFixture f (true);
-    feedMusic (f, 200);
-    save (*f.view, 1.0f, "analyser-expanded-flat");
-    setBands (f.processor);
-    f.tick (33);
-    save (*f.view, 1.0f, "analyser-expanded-bands");
-    save (*f.view, 2.0f, "analyser-expanded-bands-x2");
+    saveFlatThenBands (f, "analyser-expanded");
 
     f.move (f.access().handles()[2]);
     save (*f.view, 1.0f, "analyser-expanded-hover-handle");
