@@ -143,7 +143,8 @@ Canvas::~Canvas()
 
     compressorOrderWatcher.reset();
     compressorModeWatcher.reset();
-    controlAttachments.clear();
+    switchBindings.clear();
+    toggleBindings.clear();
     sharedCompressorAttachments.clear();
     knobAttachments.clear();
 
@@ -229,9 +230,9 @@ void Canvas::createSwitchesAndToggles()
     externalKeyToggle.setDescription ("Use the host key-input bus as the compressor sidechain.");
 
     const auto before = [this] (const juce::String& name) { beginUndoForParameter (name); };
-    const auto keep = [this] (std::unique_ptr<juce::ParameterAttachment> attachment) {
-        if (attachment != nullptr)
-            controlAttachments.push_back (std::move (attachment));
+    const auto keep = [this] (std::unique_ptr<SwitchBinding> binding) {
+        if (binding != nullptr)
+            switchBindings.push_back (std::move (binding));
     };
 
     keep (bindSwitch (parameterState.getParameter ("gate.mode"), gateModeSwitch, before, {}));
@@ -254,7 +255,8 @@ void Canvas::createSwitchesAndToggles()
     };
 
     for (const auto& [toggle, id, inverted] : toggles)
-        keep (bindToggle (*toggle, parameterState.getParameter (id), inverted, before));
+        if (auto binding = bindToggle (*toggle, parameterState.getParameter (id), inverted, before))
+            toggleBindings.push_back (std::move (binding));
 
     if (auto* order = parameterState.getParameter ("comp.preEq"))
         compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
@@ -292,15 +294,15 @@ void Canvas::createPresetRow()
     presetCombo.setDescription ("Factory preset; an asterisk means the preset was edited.");
     presetCombo.setTextWhenNothingSelected ("Presets");
     createPresetBrowser();
-    presetBrowser->rebuildMenu();
-    presetCombo.onBeforePopup = [this] { presetBrowser->rebuildMenu(); };
-    presetCombo.onChange = [this] { presetBrowser->handleMenuChoice(); };
+    rebuildPresetMenu();
+    presetCombo.onBeforePopup = [this] { rebuildPresetMenu(); };
+    presetCombo.onChange = [this] { handlePresetMenuChoice(); };
 
     addAndMakeVisible (presetCombo);
     addAndMakeVisible (previousPresetButton);
     addAndMakeVisible (nextPresetButton);
-    previousPresetButton.onClick = [this] { presetBrowser->stepFactoryPreset (-1); };
-    nextPresetButton.onClick = [this] { presetBrowser->stepFactoryPreset (1); };
+    previousPresetButton.onClick = [this] { stepFactoryPreset (-1); };
+    nextPresetButton.onClick = [this] { stepFactoryPreset (1); };
 
     scaleCombo.setLookAndFeel (&lookAndFeel);
     scaleCombo.setColour (juce::ComboBox::textColourId, UiPalette::cream);

@@ -123,7 +123,10 @@ private:
 
     // The preset row (CanvasPresetRow.cpp).
     void createPresetBrowser();
+    void rebuildPresetMenu();
     void refreshPresetRow();
+    void handlePresetMenuChoice();
+    void stepFactoryPreset (int direction);
     void closeDialogs();
 
     juce::uint32 nowMs() const;
@@ -138,7 +141,8 @@ private:
     std::map<juce::String, std::unique_ptr<FilmstripKnob>> knobs;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sharedCompressorAttachments;
-    std::vector<std::unique_ptr<juce::ParameterAttachment>> controlAttachments;
+    std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
+    std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
     FilmstripMeter grMeter;
@@ -147,8 +151,10 @@ private:
     StencilToggle gateInToggle, eqInToggle, compressorInToggle, externalKeyToggle, preEqToggle, keyListenToggle, bypassToggle,
         polarityToggle, autoReleaseToggle, undoButton, redoButton, copyButton;
     VintageLookAndFeel lookAndFeel;
+    std::vector<juce::WeakReference<juce::Component>> openDialogs;
     TransportSafeComboBox presetCombo, scaleCombo;
     PresetStepButton previousPresetButton, nextPresetButton;
+    juce::Array<juce::File> userPresetFiles;
     std::unique_ptr<PresetBrowser> presetBrowser;
     GateKeyMeter gateMeter;
     LevelBars levelBars;

@@ -10,8 +10,23 @@ namespace rwgl7304::ui::panel
 {
 void Canvas::createPresetBrowser()
 {
-    presetBrowser = std::make_unique<PresetBrowser> (processor, presetCombo, lookAndFeel,
+    presetBrowser = std::make_unique<PresetBrowser> (processor, presetCombo, lookAndFeel, userPresetFiles, openDialogs,
                                                      PresetBrowser::Hooks { [this] { refreshPresetRow(); }, [this] { endWheelGesture(); } });
+}
+
+void Canvas::rebuildPresetMenu()
+{
+    presetBrowser->rebuildMenu();
+}
+
+void Canvas::handlePresetMenuChoice()
+{
+    presetBrowser->handleMenuChoice();
+}
+
+void Canvas::stepFactoryPreset (int direction)
+{
+    presetBrowser->stepFactoryPreset (direction);
 }
 
 void Canvas::closeDialogs()

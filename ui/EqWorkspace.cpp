@@ -157,8 +157,30 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
 
 EqWorkspace::~EqWorkspace()
 {
-    // While the attachments still report to the host.
     endKnobDrags();
+
+    onBackToStrip = nullptr;
+    onCharacterSelected = nullptr;
+    onCompareChanged = nullptr;
+    characterSwitch.onChange = nullptr;
+    backButton.onClick = nullptr;
+    compareButton.onClick = nullptr;
+    eqInButton.onClick = nullptr;
+
+    for (auto& knob : knobs)
+    {
+        knob->onDragStart = nullptr;
+        knob->onValueChange = nullptr;
+    }
+
+    for (auto& attachment : knobAttachments)
+        attachment.reset();
+
+    for (auto& knob : knobs)
+        knob.reset();
+
+    modeAttachment.reset();
+    bypassAttachment.reset();
 }
 
 void EqWorkspace::showCharacter (float value)

@@ -78,7 +78,6 @@ private:
     std::unique_ptr<juce::ParameterAttachment> modeAttachment;
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
     std::array<std::unique_ptr<BandKnob>, 10> knobs;
-    // Declared after the knobs, so each attachment goes before its knob.
     std::array<std::unique_ptr<juce::SliderParameterAttachment>, 10> knobAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqWorkspace)

@@ -2,52 +2,64 @@
 
 namespace rwgl7304::ui::panel
 {
-std::unique_ptr<juce::ParameterAttachment> bindToggle (StencilToggle& toggle, juce::RangedAudioParameter* parameter, bool inverted,
-                                                       BeforeUserChange beforeUserChange)
+std::unique_ptr<ButtonBinding> bindToggle (StencilToggle& toggle, juce::RangedAudioParameter* parameter, bool inverted,
+                                           BeforeUserChange beforeUserChange)
 {
     if (parameter == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::ParameterAttachment> (
+    auto binding = std::make_unique<ButtonBinding>();
+    binding->button = &toggle;
+    binding->inverted = inverted;
+    binding->beforeUserChange = std::move (beforeUserChange);
+
+    auto* button = &toggle;
+    binding->attachment = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [&toggle, inverted] (float value) { toggle.setToggleState (inverted ? value < 0.5f : value >= 0.5f, juce::dontSendNotification); },
+        [button, inverted] (float value) { button->setToggleState (inverted ? value < 0.5f : value >= 0.5f, juce::dontSendNotification); },
         nullptr);
 
-    toggle.onClick = [&toggle, inverted, parameter, raw = attachment.get(), before = std::move (beforeUserChange)] {
-        if (before)
-            before (parameter->getName (64));
+    auto* raw = binding.get();
+    toggle.onClick = [raw, parameter] {
+        if (raw->beforeUserChange)
+            raw->beforeUserChange (parameter->getName (64));
 
-        raw->setValueAsCompleteGesture (toggle.getToggleState() != inverted ? 1.0f : 0.0f);
+        raw->attachment->setValueAsCompleteGesture (raw->button->getToggleState() != raw->inverted ? 1.0f : 0.0f);
     };
 
-    attachment->sendInitialUpdate();
-    return attachment;
+    binding->attachment->sendInitialUpdate();
+    return binding;
 }
 
-std::unique_ptr<juce::ParameterAttachment> bindSwitch (juce::RangedAudioParameter* parameter, SegmentSwitch& segmentSwitch,
-                                                       BeforeUserChange beforeUserChange, std::function<void (int)> userChangeOverride)
+std::unique_ptr<SwitchBinding> bindSwitch (juce::RangedAudioParameter* parameter, SegmentSwitch& segmentSwitch,
+                                           BeforeUserChange beforeUserChange, std::function<void (int)> userChangeOverride)
 {
     if (parameter == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::ParameterAttachment> (
-        *parameter, [&segmentSwitch] (float value) { segmentSwitch.setSelectedIndex (juce::roundToInt (value), false); }, nullptr);
+    auto binding = std::make_unique<SwitchBinding>();
+    binding->userChangeOverride = std::move (userChangeOverride);
+    binding->beforeUserChange = std::move (beforeUserChange);
 
-    segmentSwitch.onChange = [parameter, raw = attachment.get(), before = std::move (beforeUserChange),
-                              userOverride = std::move (userChangeOverride)] (int index) {
-        if (userOverride)
+    auto* control = &segmentSwitch;
+    binding->attachment = std::make_unique<juce::ParameterAttachment> (
+        *parameter, [control] (float value) { control->setSelectedIndex (juce::roundToInt (value), false); }, nullptr);
+
+    auto* raw = binding.get();
+    segmentSwitch.onChange = [raw, parameter] (int index) {
+        if (raw->userChangeOverride)
         {
-            userOverride (index);
+            raw->userChangeOverride (index);
             return;
         }
 
-        if (before)
-            before (parameter->getName (64));
+        if (raw->beforeUserChange)
+            raw->beforeUserChange (parameter->getName (64));
 
-        raw->setValueAsCompleteGesture (static_cast<float> (index));
+        raw->attachment->setValueAsCompleteGesture (static_cast<float> (index));
     };
 
-    attachment->sendInitialUpdate();
-    return attachment;
+    binding->attachment->sendInitialUpdate();
+    return binding;
 }
 } // namespace rwgl7304::ui::panel

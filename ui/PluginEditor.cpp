@@ -34,7 +34,7 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
 };
 
 RWGL7304AudioProcessorEditor::RWGL7304AudioProcessorEditor (RWGL7304AudioProcessor& p)
-    : juce::AudioProcessorEditor (p), impl (std::make_unique<Impl> (*this, p))
+    : juce::AudioProcessorEditor (p), impl (std::make_unique<Impl> (*this, p)), audioProcessor (p)
 {
     addAndMakeVisible (*impl->canvas);
 
@@ -46,7 +46,7 @@ RWGL7304AudioProcessorEditor::RWGL7304AudioProcessorEditor (RWGL7304AudioProcess
     setConstrainer (&impl->constrainer);
     setResizable (true, true);
 
-    const auto size = rwgl7304::ui::editorSizeForPercent (p.uiScalePercent.load());
+    const auto size = rwgl7304::ui::editorSizeForPercent (audioProcessor.uiScalePercent.load());
     setSize (size.width, size.height);
 }
 

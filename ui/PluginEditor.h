@@ -29,6 +29,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
+    RWGL7304AudioProcessor& audioProcessor;
     bool isCorrectingAspect = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessorEditor)

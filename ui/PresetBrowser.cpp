@@ -13,8 +13,13 @@ const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
 } // namespace
 
 PresetBrowser::PresetBrowser (RWGL7304AudioProcessor& processorToUse, TransportSafeComboBox& combo, juce::LookAndFeel& lookAndFeel,
-                              Hooks hooksToUse)
-    : processor (processorToUse), presetCombo (combo), dialogLookAndFeel (lookAndFeel), hooks (std::move (hooksToUse))
+                              juce::Array<juce::File>& listedFiles, std::vector<juce::WeakReference<juce::Component>>& dialogs, Hooks hooksToUse)
+    : processor (processorToUse),
+      presetCombo (combo),
+      dialogLookAndFeel (lookAndFeel),
+      userPresetFiles (listedFiles),
+      openDialogs (dialogs),
+      hooks (std::move (hooksToUse))
 {
 }
 

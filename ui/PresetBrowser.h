@@ -14,8 +14,8 @@ namespace rwgl7304::ui::panel
 {
 /** The preset selector's menu and actions: loading factory and user presets, Save As, Overwrite and
     Delete with their dialogs, the message boxes, and the step buttons. The main panel owns it and
-    hands it the selector and the look-and-feel of the dialogs; the row itself is the panel's
-    (refreshRow). Message thread. */
+    hands it the selector, the look-and-feel of the dialogs and its lists of listed files and open
+    dialogs; the row itself is the panel's (refreshRow). Message thread. */
 class PresetBrowser
 {
 public:
@@ -29,7 +29,7 @@ public:
     };
 
     PresetBrowser (RWGL7304AudioProcessor& processor, TransportSafeComboBox& presetCombo, juce::LookAndFeel& dialogLookAndFeel,
-                   Hooks hooks);
+                   juce::Array<juce::File>& userPresetFiles, std::vector<juce::WeakReference<juce::Component>>& openDialogs, Hooks hooks);
     ~PresetBrowser();
 
     /** Fills the selector's menu afresh (lists the preset folder); keeps the selected item. */
@@ -54,11 +54,6 @@ public:
     /** The file the current user preset lives in, among the listed files; invalid when unknown. */
     juce::File currentPresetFile() const;
 
-    /** The user preset files the menu was last built from, in its order. */
-    const juce::Array<juce::File>& getListedFiles() const noexcept { return userPresetFiles; }
-    /** The dialogs opened so far, oldest first; closed ones read null. */
-    const std::vector<juce::WeakReference<juce::Component>>& getOpenDialogs() const noexcept { return openDialogs; }
-
     /** The processor's preset identity and undo state, read once (takes the processor's stateLock). */
     PresetRowInputs readRowInputs() const;
     /** Gives the selector the row's label, selected item, tooltip and description, changing the
@@ -77,8 +72,8 @@ private:
     RWGL7304AudioProcessor& processor;
     TransportSafeComboBox& presetCombo;
     juce::LookAndFeel& dialogLookAndFeel;
-    juce::Array<juce::File> userPresetFiles;
-    std::vector<juce::WeakReference<juce::Component>> openDialogs;
+    juce::Array<juce::File>& userPresetFiles;
+    std::vector<juce::WeakReference<juce::Component>>& openDialogs;
     Hooks hooks;
     PresetFileMemory fileMemory;
 

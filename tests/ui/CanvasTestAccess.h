@@ -28,7 +28,7 @@ struct CanvasTestAccess
     TransportSafeComboBox& presetCombo() { return canvas.presetCombo; }
     PresetStepButton& previousPresetButton() { return canvas.previousPresetButton; }
     PresetStepButton& nextPresetButton() { return canvas.nextPresetButton; }
-    const std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.presetBrowser->getOpenDialogs(); }
+    std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.openDialogs; }
 
     float inputLevelDb (size_t channel) const { return canvas.inputLevelDb[channel]; }
     float outputLevelDb (size_t channel) const { return canvas.outputLevelDb[channel]; }

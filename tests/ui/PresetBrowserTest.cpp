@@ -36,7 +36,7 @@ protected:
         for (const auto* path : { ".config", ".local", ".Trash" })
             testhome::folder().getChildFile (path).deleteRecursively();
 
-        browser = std::make_unique<PresetBrowser> (processor, combo, lookAndFeel,
+        browser = std::make_unique<PresetBrowser> (processor, combo, lookAndFeel, userPresetFiles, openDialogs,
                                                    PresetBrowser::Hooks { [this] { refreshRow(); }, [this] { ++loadsAnnounced; } });
         browser->rebuildMenu();
         refreshRow();
@@ -85,13 +85,11 @@ protected:
         return 0;
     }
 
-    int liveDialogs() const { return liveDialogsOf (browser->getOpenDialogs()); }
-
-    static int liveDialogsOf (const std::vector<juce::WeakReference<juce::Component>>& dialogs)
+    int liveDialogs() const
     {
         int count = 0;
 
-        for (const auto& d : dialogs)
+        for (const auto& d : openDialogs)
             count += d.get() != nullptr ? 1 : 0;
 
         return count;
@@ -99,9 +97,7 @@ protected:
 
     juce::AlertWindow* topDialog() const
     {
-        const auto& dialogs = browser->getOpenDialogs();
-
-        for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+        for (auto it = openDialogs.rbegin(); it != openDialogs.rend(); ++it)
             if (auto* window = dynamic_cast<juce::AlertWindow*> (it->get()))
                 return window;
 
@@ -131,6 +127,8 @@ protected:
     RWGL7304AudioProcessor processor;
     VintageLookAndFeel lookAndFeel { nullptr };
     TransportSafeComboBox combo;
+    juce::Array<juce::File> userPresetFiles;
+    std::vector<juce::WeakReference<juce::Component>> openDialogs;
     std::unique_ptr<PresetBrowser> browser;
     int rowRefreshes = 0;
     int loadsAnnounced = 0;
@@ -280,7 +278,7 @@ TEST_F (Browser, AThousandFilesAtMostAndSaveAsStaysSaveAs)
         ASSERT_TRUE (presetFile ("P" + juce::String (i).paddedLeft ('0', 4)).replaceWithText (presetText ("P")));
 
     browser->rebuildMenu();
-    EXPECT_EQ (browser->getListedFiles().size(), 1005);
+    EXPECT_EQ (userPresetFiles.size(), 1005);
     EXPECT_EQ (itemIdOf ("P0999"), 1999);
     EXPECT_EQ (itemIdOf ("P1000"), 0);
     EXPECT_EQ (itemIdOf ("P1004"), 0);
@@ -348,12 +346,11 @@ TEST_F (Browser, DestroyedWithADialogOpenLeavesNothingBehind)
     choose (2001);
     ASSERT_EQ (liveDialogs(), 1);
     topDialog()->getTextEditor ("name")->setText ("Never");
-    const auto dialogs = browser->getOpenDialogs();
 
     browser.reset();
     runPendingMessages();
 
-    EXPECT_EQ (liveDialogsOf (dialogs), 0);
+    EXPECT_EQ (liveDialogs(), 0);
     EXPECT_FALSE (presetFile ("Never").exists());
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
