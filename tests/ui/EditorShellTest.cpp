@@ -10,8 +10,12 @@ namespace
 using editortest::EditorRig;
 using editortest::pump;
 
+/** Collects the log while it lives, so a failed assertion does not leave a dangling logger. */
 struct CapturingLogger final : juce::Logger
 {
+    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+
     void logMessage (const juce::String& message) override { lines.add (message); }
     juce::StringArray lines;
 };
@@ -113,7 +117,6 @@ TEST (EditorShell, TheSoftwareRendererIsInUseAndNothingIsLogged)
 {
     SKIP_WITHOUT_DISPLAY();
     CapturingLogger logger;
-    juce::Logger::setCurrentLogger (&logger);
 
     {
         EditorRig rig;
@@ -123,7 +126,6 @@ TEST (EditorShell, TheSoftwareRendererIsInUseAndNothingIsLogged)
         EXPECT_EQ (peer->getAvailableRenderingEngines()[peer->getCurrentRenderingEngine()], "Software Renderer");
     }
 
-    juce::Logger::setCurrentLogger (nullptr);
     EXPECT_TRUE (logger.lines.isEmpty()) << logger.lines.joinIntoString ("\n");
 }
 } // namespace
