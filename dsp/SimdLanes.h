@@ -61,6 +61,18 @@ struct ScalarFloat4
         return { { op (a.v[0], b.v[0]), op (a.v[1], b.v[1]), op (a.v[2], b.v[2]), op (a.v[3], b.v[3]) } };
     }
 
+    /** Lanes where compare (a, b) holds take x, the others y. */
+    template <typename Compare>
+    static ScalarFloat4 selectWhere (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y, Compare compare) noexcept
+    {
+        ScalarFloat4 r;
+
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = compare (a.v[i], b.v[i]) ? x.v[i] : y.v[i];
+
+        return r;
+    }
+
     // clang-format off
     friend ScalarFloat4 operator+ (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x + y; }); }
     friend ScalarFloat4 operator- (ScalarFloat4 a, ScalarFloat4 b) noexcept { return each (a, b, [] (float x, float y) { return x - y; }); }
@@ -73,12 +85,7 @@ struct ScalarFloat4
     /** Lanes where a < b take x, the others y. */
     friend ScalarFloat4 selectLess (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
     {
-        ScalarFloat4 r;
-
-        for (int i = 0; i < 4; ++i)
-            r.v[i] = a.v[i] < b.v[i] ? x.v[i] : y.v[i];
-
-        return r;
+        return selectWhere (a, b, x, y, [] (float p, float q) { return p < q; });
     }
     /** The magnitude of each lane of a with the sign bit of the same lane of b. */
     // clang-format off
@@ -114,22 +121,12 @@ struct ScalarFloat4
 
     friend ScalarFloat4 selectLessOrEqual (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
     {
-        ScalarFloat4 r;
-
-        for (int i = 0; i < 4; ++i)
-            r.v[i] = a.v[i] <= b.v[i] ? x.v[i] : y.v[i];
-
-        return r;
+        return selectWhere (a, b, x, y, [] (float p, float q) { return p <= q; });
     }
 
     friend ScalarFloat4 selectGreater (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
     {
-        ScalarFloat4 r;
-
-        for (int i = 0; i < 4; ++i)
-            r.v[i] = a.v[i] > b.v[i] ? x.v[i] : y.v[i];
-
-        return r;
+        return selectWhere (a, b, x, y, [] (float p, float q) { return p > q; });
     }
 
     friend bool anyGreater (ScalarFloat4 a, ScalarFloat4 b) noexcept
@@ -222,10 +219,14 @@ struct SseFloat4
     friend SseFloat4 min (SseFloat4 a, SseFloat4 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
     friend SseFloat4 max (SseFloat4 a, SseFloat4 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
     friend SseFloat4 abs (SseFloat4 a) noexcept { return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) }; }
+    /** Lanes where mask is set take x, the others y. */
+    static SseFloat4 blend (__m128 mask, SseFloat4 x, SseFloat4 y) noexcept
+    {
+        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+    }
     friend SseFloat4 selectLess (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept
     {
-        const auto mask = _mm_cmplt_ps (a.v, b.v);
-        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+        return blend (_mm_cmplt_ps (a.v, b.v), x, y);
     }
     friend SseFloat4 copySign (SseFloat4 a, SseFloat4 b) noexcept
     {
@@ -258,15 +259,13 @@ struct SseFloat4
     /** Lanes where a <= b take x, the others (NaN lanes among them) y. */
     friend SseFloat4 selectLessOrEqual (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept
     {
-        const auto mask = _mm_cmple_ps (a.v, b.v);
-        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+        return blend (_mm_cmple_ps (a.v, b.v), x, y);
     }
 
     /** Lanes where a > b take x, the others y. */
     friend SseFloat4 selectGreater (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept
     {
-        const auto mask = _mm_cmpgt_ps (a.v, b.v);
-        return { _mm_or_ps (_mm_and_ps (mask, x.v), _mm_andnot_ps (mask, y.v)) };
+        return blend (_mm_cmpgt_ps (a.v, b.v), x, y);
     }
 
     /** Whether a > b in at least one lane. */
@@ -303,17 +302,20 @@ struct SseDouble2
     friend SseDouble2 min (SseDouble2 a, SseDouble2 b) noexcept { return { _mm_min_pd (a.v, b.v) }; }
     friend SseDouble2 max (SseDouble2 a, SseDouble2 b) noexcept { return { _mm_max_pd (a.v, b.v) }; }
     friend SseDouble2 sqrt (SseDouble2 a) noexcept { return { _mm_sqrt_pd (a.v) }; }
+    /** Lanes where mask is set take x, the others y. */
+    static SseDouble2 blend (__m128d mask, SseDouble2 x, SseDouble2 y) noexcept
+    {
+        return { _mm_or_pd (_mm_and_pd (mask, x.v), _mm_andnot_pd (mask, y.v)) };
+    }
     /** Lanes where a < b take x, the others y. */
     friend SseDouble2 selectLess (SseDouble2 a, SseDouble2 b, SseDouble2 x, SseDouble2 y) noexcept
     {
-        const auto mask = _mm_cmplt_pd (a.v, b.v);
-        return { _mm_or_pd (_mm_and_pd (mask, x.v), _mm_andnot_pd (mask, y.v)) };
+        return blend (_mm_cmplt_pd (a.v, b.v), x, y);
     }
 
     friend SseDouble2 selectGreater (SseDouble2 a, SseDouble2 b, SseDouble2 x, SseDouble2 y) noexcept
     {
-        const auto mask = _mm_cmpgt_pd (a.v, b.v);
-        return { _mm_or_pd (_mm_and_pd (mask, x.v), _mm_andnot_pd (mask, y.v)) };
+        return blend (_mm_cmpgt_pd (a.v, b.v), x, y);
     }
 };
 using Float4 = SseFloat4;
