@@ -338,12 +338,9 @@ void ToneSaturationEngine::Impl::process (juce::AudioBuffer<float>& buffer) noex
 
     if (! activityRamp.isSmoothing() && activityRamp.getTargetValue() <= 0.0f)
     {
+        // The block is its own dry copy: delayed in place, nothing to mix.
         idle = true;
-        writeDryCopy (channels, c, n);
-
-        for (int ch = 0; ch < c; ++ch)
-            std::copy (alignedDry.getReadPointer (ch), alignedDry.getReadPointer (ch) + n, channels[ch]);
-
+        dryDelay.process (channels, channels, c, n);
         return;
     }
 
