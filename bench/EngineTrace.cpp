@@ -66,6 +66,28 @@ int fillBlock (std::mt19937& random, Stimulus& stimulus, juce::AudioBuffer<float
     return n;
 }
 
+/** Appends the first n samples of each of the first numChannels channels. */
+void append (const juce::AudioBuffer<float>& buffer, int numChannels, int n, std::vector<float>& out)
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+        out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+}
+
+/** A block of the stimulus, now and then mono (the second channel's memories are then left as
+    they are), through an engine with its own settings; appends the output. */
+template <typename Engine, typename Settings>
+void traceMaybeMonoBlock (std::mt19937& random, Stimulus& stimulus, juce::AudioBuffer<float>& buffer, Engine& engine,
+                          const Settings& s, std::vector<float>& out)
+{
+    const int n = fillBlock (random, stimulus, buffer);
+    const int channels = chance (random, 10) ? 1 : 2;
+    buffer.setSize (channels, n, true, false, true);
+    engine.setParameters (s);
+    engine.process (buffer);
+    append (buffer, channels, n, out);
+    buffer.setSize (2, n, true, false, true);
+}
+
 void traceCompressor (double rate, std::mt19937& random, std::vector<float>& out)
 {
     CompressorEngine engine;
@@ -100,8 +122,7 @@ void traceCompressor (double rate, std::mt19937& random, std::vector<float>& out
 
         engine.process (buffer, nullptr, s);
 
-        for (int ch = 0; ch < 2; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+        append (buffer, 2, n, out);
 
         out.push_back (engine.getGainReductionDb());
         out.push_back (engine.getPeakGainReductionDb());
@@ -140,10 +161,10 @@ void traceEqualiser (double rate, std::mt19937& random, std::vector<float>& out)
         engine.setParameters (s);
         engine.process (buffer);
 
-        for (int ch = 0; ch < 2; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+        append (buffer, 2, n, out);
     }
 }
+
 void traceTone (double rate, std::mt19937& random, std::vector<float>& out)
 {
     ToneSaturationEngine engine;
@@ -163,19 +184,10 @@ void traceTone (double rate, std::mt19937& random, std::vector<float>& out)
         if (chance (random, 1))
             engine.reset();
 
-        const int n = fillBlock (random, stimulus, buffer);
-        // Now and then a mono block: the second channel's memories are left as they are.
-        const int channels = chance (random, 10) ? 1 : 2;
-        buffer.setSize (channels, n, true, false, true);
-        engine.setParameters (s);
-        engine.process (buffer);
-
-        for (int ch = 0; ch < channels; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
-
-        buffer.setSize (2, n, true, false, true);
+        traceMaybeMonoBlock (random, stimulus, buffer, engine, s, out);
     }
 }
+
 void traceGate (double rate, std::mt19937& random, std::vector<float>& out)
 {
     GateEngine engine;
@@ -208,17 +220,8 @@ void traceGate (double rate, std::mt19937& random, std::vector<float>& out)
         if (chance (random, 1))
             engine.reset();
 
-        const int n = fillBlock (random, stimulus, buffer);
-        const int channels = chance (random, 10) ? 1 : 2;
-        buffer.setSize (channels, n, true, false, true);
-        engine.setParameters (s);
-        engine.process (buffer);
-
-        for (int ch = 0; ch < channels; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
-
+        traceMaybeMonoBlock (random, stimulus, buffer, engine, s, out);
         out.push_back (engine.getGainReductionDb());
-        buffer.setSize (2, n, true, false, true);
     }
 }
 } // namespace
