@@ -214,17 +214,18 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
     // Pair p holds section 2p in its low half and section 2p + 1 (if any) in its high half.
     for (int p = 0; p < (count + 1) / 2; ++p)
     {
-        const auto& lo = *s.lefts[2 * p];
-        const auto& hi = 2 * p + 1 < count ? *s.lefts[2 * p + 1] : lo;
+        // An odd count's last pair repeats its low section in the high half, unused.
+        const int low = 2 * p;
+        const int high = std::min (low + 1, last);
+        const auto& lo = *s.lefts[low];
+        const auto& hi = *s.lefts[high];
         b0[p] = Double4::set (lo.b0, lo.b0, hi.b0, hi.b0);
         b1[p] = Double4::set (lo.b1, lo.b1, hi.b1, hi.b1);
         b2[p] = Double4::set (lo.b2, lo.b2, hi.b2, hi.b2);
         a1[p] = Double4::set (lo.a1, lo.a1, hi.a1, hi.a1);
         a2[p] = Double4::set (lo.a2, lo.a2, hi.a2, hi.a2);
-        const auto* hiLeft = 2 * p + 1 < count ? s.lefts[2 * p + 1] : s.lefts[2 * p];
-        const auto* hiRight = 2 * p + 1 < count ? s.rights[2 * p + 1] : s.rights[2 * p];
-        z1[p] = Double4::set (s.lefts[2 * p]->z1, s.rights[2 * p]->z1, hiLeft->z1, hiRight->z1);
-        z2[p] = Double4::set (s.lefts[2 * p]->z2, s.rights[2 * p]->z2, hiLeft->z2, hiRight->z2);
+        z1[p] = Double4::set (lo.z1, s.rights[low]->z1, hi.z1, s.rights[high]->z1);
+        z2[p] = Double4::set (lo.z2, s.rights[low]->z2, hi.z2, s.rights[high]->z2);
         carry[p] = Double4::zero();
     }
 
