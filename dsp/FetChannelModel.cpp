@@ -144,8 +144,8 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
     const auto modulation = Lanes::broadcast (t.modulation);
 
     const auto memoryTerm = Lanes::broadcast (0.004f) * state.controlMemory;
-    const auto envelopeBias = Lanes::broadcast (0.01f * t.control) * state.conductionEnvelope;
     const auto drainSlope = Lanes::broadcast (t.drainSlope);
+    const auto envelopeBias = drainSlope * state.conductionEnvelope; // the drain slope is 0.01 control
 
     auto node = Lanes::broadcast (restingDividerRatio) * dry;
 
