@@ -216,12 +216,14 @@ void RWGL7304AudioProcessor::delayDryPath (const juce::AudioBuffer<float>& main,
                                            juce::AudioBuffer<float>& dry) noexcept
 {
     const int channels = juce::jmin (main.getNumChannels(), dry.getNumChannels(), 2);
+    const float* in[2] {};
+    float* out[2] {};
 
-    for (int i = 0; i < length; ++i)
+    for (int ch = 0; ch < channels; ++ch)
     {
-        for (int j = 0; j < channels; ++j)
-            dry.setSample (j, i, dryDelay.process (j, main.getSample (j, start + i)));
-
-        dryDelay.advance();
+        in[ch] = main.getReadPointer (ch, start);
+        out[ch] = dry.getWritePointer (ch);
     }
+
+    dryDelay.process (in, out, channels, length);
 }
