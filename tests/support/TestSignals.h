@@ -7,25 +7,13 @@
 #include <cmath>
 #include <cstddef>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace rwgl7304::testing
 {
-/** Uniform noise in -peak..peak from a seeded Mersenne Twister: the same samples on every run. */
-inline std::vector<float> uniformNoise (std::size_t length, float peak, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-peak, peak);
-    std::vector<float> out (length);
-
-    for (auto& x : out)
-        x = distribution (generator);
-
-    return out;
-}
-
-/** Uniform noise on several channels from one generator, channel after channel; channel 0 is
-    uniformNoise (length, peak, seed). */
+/** Uniform noise in -peak..peak on several channels from one seeded Mersenne Twister, channel
+    after channel: the same samples on every run. */
 inline std::vector<std::vector<float>> uniformNoiseChannels (int numChannels, std::size_t length, float peak, unsigned seed)
 {
     std::mt19937 generator (seed);
@@ -37,6 +25,12 @@ inline std::vector<std::vector<float>> uniformNoiseChannels (int numChannels, st
             x = distribution (generator);
 
     return out;
+}
+
+/** One channel of uniformNoiseChannels. */
+inline std::vector<float> uniformNoise (std::size_t length, float peak, unsigned seed)
+{
+    return std::move (uniformNoiseChannels (1, length, peak, seed).front());
 }
 
 /** A sine of the given peak at hz, at phase 0 on sample -start. */
