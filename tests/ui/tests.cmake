@@ -30,10 +30,7 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
 
 # Opens the editor on a display (the test command runs under xvfb-run).
 rwgl_add_display_test(rwgl_editor_tests
-    support/GuiTestEnvironment.cpp
     support/DisplaySkip.h
-    support/ScopedWindowManagerAtoms.h
-    support/ScopedWindowManagerAtoms.cpp
     ui/EditorTestRig.h
     ui/EditorTestRig.cpp
     ui/EditorShellTest.cpp
@@ -45,10 +42,7 @@ target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAK
 
 # The widgets, their look-and-feel and their pure geometry; the window test needs a display.
 rwgl_add_display_test(rwgl_widget_tests
-    support/GuiTestEnvironment.cpp
     support/DisplaySkip.h
-    support/ScopedWindowManagerAtoms.h
-    support/ScopedWindowManagerAtoms.cpp
     support/SyntheticMouse.h
     ui/FilmstripKnobTest.cpp
     ui/WidgetGeometryTest.cpp
@@ -58,9 +52,6 @@ rwgl_add_display_test(rwgl_widget_tests
 
 # PNG sheets of every widget state in the build tree, for looking at.
 rwgl_add_display_test(rwgl_widget_gallery
-    support/GuiTestEnvironment.cpp
-    support/ScopedWindowManagerAtoms.h
-    support/ScopedWindowManagerAtoms.cpp
     ui/WidgetGalleryTest.cpp)
 target_compile_definitions(rwgl_widget_gallery PRIVATE RWGL_GALLERY_DIR="${CMAKE_BINARY_DIR}/gallery")
 
@@ -74,10 +65,7 @@ rwgl_add_test(rwgl_analyser_tests
 
 # The analyser view and the input filter strip, on a display.
 rwgl_add_display_test(rwgl_analyser_view_tests
-    support/GuiTestEnvironment.cpp
     support/DisplaySkip.h
-    support/ScopedWindowManagerAtoms.h
-    support/ScopedWindowManagerAtoms.cpp
     ui/AnalyserViewFixture.h
     ui/EqAnalyzerTestAccess.h
     ui/EqAnalyzerEditingTest.cpp
@@ -88,23 +76,17 @@ target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${C
 
 # The preset browser with its dialogs, on a display, with HOME in a temporary folder.
 rwgl_add_display_test(rwgl_preset_browser_tests
-    support/GuiTestEnvironment.cpp
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
-    support/ScopedWindowManagerAtoms.h
-    support/ScopedWindowManagerAtoms.cpp
     ui/PresetBrowserTest.cpp)
 
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_display_test(rwgl_panel_tests
-    support/GuiTestEnvironment.cpp
     support/DisplaySkip.h
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
-    support/ScopedWindowManagerAtoms.h
-    support/ScopedWindowManagerAtoms.cpp
     ui/EditorTestRig.h
     ui/EditorTestRig.cpp
     support/SyntheticMouse.h
