@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -61,50 +62,27 @@ TEST (ParameterListeners, ChangesMadeByAListenerDuringACallApplyAtOnce)
     parameter.removeListener (&changer);
 }
 
-TEST (ParameterListeners, RemovingAListenerWaitsForItsCallInProgress)
+// A listener may be deleted as soon as removeListener returns, so the call another thread is
+// making to it must have ended first: whether it is removed directly or from inside a callback (of
+// the same parameter or of another one, as an editor rebuilding its controls on a change does).
+TEST (ParameterListeners, RemovingAListenerWaitsForItsCallInProgressOnAnotherThread)
 {
-    auto parameter = makeParameter();
-    CountingListener listener;
-    std::atomic<bool> inCall { false }, release { false }, removed { false };
-    listener.onChange = [&] {
-        inCall = true;
-
-        while (! release)
-            std::this_thread::yield();
-    };
-    parameter.addListener (&listener);
-
-    std::thread audio ([&] { parameter.setValueNotifyingHost (0.75f); });
-
-    while (! inCall)
-        std::this_thread::yield();
-
-    std::thread remover ([&] {
-        parameter.removeListener (&listener);
-        removed = true;
-    });
-
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    EXPECT_FALSE (removed) << "removeListener returned while the listener was still being called";
-
-    release = true;
-    audio.join();
-    remover.join();
-    EXPECT_TRUE (removed);
-
-    parameter.setValueNotifyingHost (0.1f);
-    EXPECT_EQ (listener.calls, 1);
-}
-
-// A listener removed from inside a callback (of the same parameter or of another one, as an
-// editor rebuilding its controls on a change does) may be deleted as soon as removeListener
-// returns, so the call another thread is making to it must have ended first.
-TEST (ParameterListeners, RemovingFromACallbackWaitsForACallInProgressOnAnotherThread)
-{
-    for (const bool sameParameter : { false, true })
+    enum class RemovedBy
     {
-        SCOPED_TRACE (sameParameter ? "removed by a listener of the same parameter"
-                                    : "removed by a listener of another parameter");
+        anotherThread,
+        listenerOfAnotherParameter,
+        listenerOfTheSameParameter
+    };
+
+    const std::pair<RemovedBy, const char*> ways[] = {
+        { RemovedBy::anotherThread, "removed directly by another thread" },
+        { RemovedBy::listenerOfAnotherParameter, "removed by a listener of another parameter" },
+        { RemovedBy::listenerOfTheSameParameter, "removed by a listener of the same parameter" },
+    };
+
+    for (const auto& [way, name] : ways)
+    {
+        SCOPED_TRACE (name);
         auto watched = makeParameter();
         auto other = makeParameter();
         CountingListener victim, remover;
@@ -124,8 +102,11 @@ TEST (ParameterListeners, RemovingFromACallbackWaitsForACallInProgressOnAnotherT
             }
         };
         watched.addListener (&victim);
-        auto& removerParameter = sameParameter ? watched : other;
-        removerParameter.addListener (&remover);
+        const bool fromCallback = way != RemovedBy::anotherThread;
+        auto& removerParameter = way == RemovedBy::listenerOfTheSameParameter ? watched : other;
+
+        if (fromCallback)
+            removerParameter.addListener (&remover);
 
         std::thread audio ([&] { watched.setValueNotifyingHost (0.75f); });
 
@@ -133,7 +114,12 @@ TEST (ParameterListeners, RemovingFromACallbackWaitsForACallInProgressOnAnotherT
             std::this_thread::yield();
 
         armed = true;
-        std::thread messages ([&] { removerParameter.setValueNotifyingHost (0.5f); });
+        std::thread messages ([&] {
+            if (fromCallback)
+                removerParameter.setValueNotifyingHost (0.5f);
+            else
+                remover.onChange();
+        });
 
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
         EXPECT_FALSE (removed) << "removeListener returned while the listener was still being called";
@@ -145,7 +131,9 @@ TEST (ParameterListeners, RemovingFromACallbackWaitsForACallInProgressOnAnotherT
 
         watched.setValueNotifyingHost (0.1f);
         EXPECT_EQ (victim.calls, 1);
-        removerParameter.removeListener (&remover);
+
+        if (fromCallback)
+            removerParameter.removeListener (&remover);
     }
 }
 
