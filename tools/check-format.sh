@@ -5,6 +5,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 mapfile -t sources < <(git ls-files '*.h' '*.cpp')
 
+# Given no files, clang-format would wait for a source on its input.
+if [[ ${#sources[@]} -eq 0 ]]; then
+    echo "no C++ sources found: run this in a git checkout" >&2
+    exit 1
+fi
+
 if [[ "${1:-}" == "--fix" ]]; then
     clang-format -i "${sources[@]}"
     exit 0
