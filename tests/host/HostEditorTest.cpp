@@ -1,16 +1,12 @@
 #include "HostedPlugin.h"
+#include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 namespace
 {
-#define SKIP_WITHOUT_DISPLAY()              \
-    if (std::getenv ("DISPLAY") == nullptr) \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
-
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

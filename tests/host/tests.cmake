@@ -10,6 +10,7 @@ target_sources(rwgl_host_tests PRIVATE
     host/HostAudioTest.cpp
     host/HostSidechainTest.cpp
     host/HostEditorTest.cpp
+    support/DisplaySkip.h
     support/ScopedWindowManagerAtoms.h
     support/ScopedWindowManagerAtoms.cpp
     host/HostStateTest.cpp)
