@@ -66,13 +66,7 @@ void PresetBrowser::handleMenuChoice()
 
     switch (choice.action)
     {
-        case Action::loadFactoryPreset:
-            if (hooks.beforeLoad)
-                hooks.beforeLoad();
-
-            processor.selectFactoryPreset (choice.index);
-            break;
-
+        case Action::loadFactoryPreset: switchToFactoryPreset (choice.index); break;
         case Action::loadUserPreset: loadUserPresetFile (userPresetFiles[choice.index]); break;
         case Action::saveAs: showSaveDialog(); break;
         case Action::overwrite: overwriteCurrentPreset(); break;
@@ -93,10 +87,7 @@ void PresetBrowser::stepFactoryPreset (int direction)
     if (index < 0)
         return;
 
-    if (hooks.beforeLoad)
-        hooks.beforeLoad();
-
-    processor.selectFactoryPreset (index);
+    switchToFactoryPreset (index);
 
     if (hooks.refreshRow)
         hooks.refreshRow();
@@ -208,6 +199,14 @@ void PresetBrowser::commitSave (const juce::String& name)
         hooks.refreshRow();
 }
 
+void PresetBrowser::switchToFactoryPreset (int index)
+{
+    if (hooks.beforeLoad)
+        hooks.beforeLoad();
+
+    processor.selectFactoryPreset (index);
+}
+
 void PresetBrowser::loadUserPresetFile (const juce::File& file)
 {
     if (hooks.beforeLoad)
@@ -252,12 +251,8 @@ void PresetBrowser::deletePresetFile (const juce::File& file)
     if (processor.deleteUserPreset (file))
     {
         fileMemory.forget();
-
-        if (hooks.beforeLoad)
-            hooks.beforeLoad();
-
         // The deleted preset was the current one: start again from "Default".
-        processor.selectFactoryPreset (0);
+        switchToFactoryPreset (0);
     }
 
     rebuildMenu();

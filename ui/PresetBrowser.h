@@ -63,6 +63,7 @@ public:
 private:
     void registerDialog (juce::Component& window);
     void openModal (juce::AlertWindow& window, std::function<void (int result, juce::AlertWindow* window)> onClosed);
+    void switchToFactoryPreset (int index);
     void loadUserPresetFile (const juce::File& file);
     void saveWithQuestion (const juce::String& name, const juce::File& ownFile);
     void askToReplace (const juce::String& name);
