@@ -20,11 +20,6 @@ const juce::Rectangle<int> panelArea { 0, PanelGeometry::headerHeight, PanelGeom
                                        PanelGeometry::height - PanelGeometry::headerHeight };
 
 constexpr int scaleMenuPercents[] = { 75, 100, 125, 150, 200 };
-
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 } // namespace
 
 juce::AffineTransform Canvas::panelZoom()
@@ -41,7 +36,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
       abSwitch ({ "A", "B" }, &fonts), gateInToggle ("In", true, &fonts), eqInToggle ("In", true, &fonts),
       compressorInToggle ("In", true, &fonts), externalKeyToggle ("Ext SC", true, &fonts), preEqToggle ("Pre EQ", true, &fonts),
       keyListenToggle ("Key", true, &fonts), bypassToggle ("Bypass", true, &fonts),
-      polarityToggle (utf8 ("\xc3\x98 Polarity"), false, &fonts), autoReleaseToggle ("Auto", true, &fonts),
+      polarityToggle (juce::String::fromUTF8 ("\xc3\x98 Polarity"), false, &fonts), autoReleaseToggle ("Auto", true, &fonts),
       undoButton ("Undo", false, &fonts), redoButton ("Redo", false, &fonts), copyButton ("Copy", false, &fonts),
       lookAndFeel (&fonts), previousPresetButton ("Previous preset"), nextPresetButton ("Next preset"), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
@@ -481,7 +476,7 @@ void Canvas::paint (juce::Graphics& g)
             juce::Graphics::ScopedSaveState arrowFont (g);
             g.setFont (juce::Font (13.0f, juce::Font::bold));
             g.setColour (UiPalette::amber);
-            g.drawText (utf8 ("\xe2\x96\xb8"), juce::Rectangle<int> (x, 10, 18, 32), juce::Justification::centred, false);
+            g.drawText (juce::String::fromUTF8 ("\xe2\x96\xb8"), juce::Rectangle<int> (x, 10, 18, 32), juce::Justification::centred, false);
             x += 18;
         }
     }
