@@ -44,7 +44,11 @@ class CompressorRamp : private BasicLinearRamp<CompressorRampRules>
 public:
     /** Sets the ramp length to timeMs (at least one sample) at a rate of at least 1000 Hz.
         A ramp in progress keeps its current step count. */
-    void configure (double newSampleRate, float timeMs) noexcept { setLength (newSampleRate, timeMs); }
+    void configure (double newSampleRate, float timeMs) noexcept
+    {
+        sampleRate = CompressorRampRules::effectiveRate (newSampleRate);
+        setLength (sampleRate, timeMs);
+    }
 
     /** Moves towards a new value. With jump the ramp lands at once (non-finite gives 0); without
         it a non-finite value or one within float resolution of the target is ignored. */
@@ -58,5 +62,8 @@ public:
 
     /** Advances one sample and returns the value for it. */
     float getNextValue() noexcept { return next(); }
+
+private:
+    double sampleRate = 48000.0;
 };
 } // namespace rwgl7304

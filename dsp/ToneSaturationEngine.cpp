@@ -185,7 +185,7 @@ struct ToneSaturationEngine::Impl
 {
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    void prepare (double newSampleRate, int newMaxBlockSize);
+    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels);
     void reset() noexcept;
     /** Zeroes the tilt, saturator and analysis memories and forces a tilt redesign. */
     void clearProcessingState() noexcept;
@@ -204,6 +204,7 @@ struct ToneSaturationEngine::Impl
 
     double sampleRate = defaultSampleRate;
     double oversampledRate = 2.0 * defaultSampleRate;
+    int32_t numChannels = 2;
     int32_t maxBlockSize = 0;
     int32_t latencySamples = 0; // the oversampler's, in whole samples at the base rate
     juce::NormalisableRange<float> driveRange = [] {
@@ -243,10 +244,11 @@ struct ToneSaturationEngine::Impl
 };
 
 //==============================================================================
-void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize)
+void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
 {
     sampleRate = sanitiseSampleRate (newSampleRate);
     oversampledRate = 2.0 * sampleRate;
+    numChannels = std::clamp (newNumChannels, 1, 2);
     maxBlockSize = std::max (1, newMaxBlockSize);
 
     // Always two channels, so a mono/stereo change never re-creates it.
@@ -647,9 +649,9 @@ void ToneSaturationEngine::Impl::crossfadeWithDry (float* const* channels, int c
 ToneSaturationEngine::ToneSaturationEngine() : impl (new Impl()) {}
 ToneSaturationEngine::~ToneSaturationEngine() = default;
 
-void ToneSaturationEngine::prepare (double sampleRate, int maxBlockSize, int)
+void ToneSaturationEngine::prepare (double sampleRate, int maxBlockSize, int numChannels)
 {
-    impl->prepare (sampleRate, maxBlockSize);
+    impl->prepare (sampleRate, maxBlockSize, numChannels);
 }
 
 void ToneSaturationEngine::reset() noexcept { impl->reset(); }

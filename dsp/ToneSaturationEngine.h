@@ -24,9 +24,8 @@ public:
     ToneSaturationEngine (const ToneSaturationEngine&) = delete;
     ToneSaturationEngine& operator= (const ToneSaturationEngine&) = delete;
 
-    /** Message thread, allocates: sizes the engine for a rate in Hz and a largest block in
-        samples, and fixes its latency. It always holds two channels' state, so the channel
-        count changes nothing: blocks of one or two channels run either way. */
+    /** Message thread, allocates: sizes the engine for a rate in Hz, a largest
+        block in samples and a channel count, and fixes its latency. */
     void prepare (double sampleRate, int maxBlockSize, int numChannels);
 
     /** Message thread: clears all memories; the next process call applies its settings at once. */

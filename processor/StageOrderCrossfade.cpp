@@ -10,6 +10,7 @@ void StageOrderCrossfade::prepare (int fadeLengthSamples, bool compressorFirstNo
     compressorFirst = compressorFirstNow;
     initialised = false;
     state = idle;
+    gain = 1.0f;
     remaining = 0;
 }
 
@@ -17,10 +18,12 @@ int StageOrderCrossfade::nextPieceLength (int remainingSamples, bool compressorF
 {
     requested = compressorFirstRequested;
 
-    // prepare left the fade idle; the first piece just takes the requested order.
     if (! initialised)
     {
         compressorFirst = requested;
+        state = idle;
+        gain = 1.0f;
+        remaining = 0;
         initialised = true;
     }
 
@@ -46,7 +49,7 @@ void StageOrderCrossfade::fadePiece (float* const* channels, int numChannels, in
     for (int i = 0; i < length; ++i)
     {
         const int stepsNow = std::min (stepsDone + i + 1, steps);
-        const float gain = state == fadingOut ? (float) (steps - stepsNow) / (float) steps : (float) stepsNow / (float) steps;
+        gain = state == fadingOut ? (float) (steps - stepsNow) / (float) steps : (float) stepsNow / (float) steps;
 
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch][i] *= gain;
@@ -62,10 +65,12 @@ void StageOrderCrossfade::fadePiece (float* const* channels, int numChannels, in
         compressorFirst = requested;
         state = fadingIn;
         remaining = fadeLength;
+        gain = 0.0f;
     }
     else
     {
         state = idle;
+        gain = 1.0f;
         remaining = 0;
     }
 }

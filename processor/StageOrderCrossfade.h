@@ -39,6 +39,7 @@ private:
     bool requested = true;
     bool initialised = false;
     int32_t state = idle;
+    float gain = 1.0f;
     int32_t remaining = 0;
     int32_t fadeLength = 240;
 };
