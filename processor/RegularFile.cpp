@@ -12,7 +12,7 @@ namespace
 /** Closes a descriptor on every way out. */
 struct Descriptor
 {
-    explicit Descriptor (int fd) noexcept : fd (fd) {}
+    explicit Descriptor (int opened) noexcept : fd (opened) {}
     ~Descriptor()
     {
         if (fd >= 0)

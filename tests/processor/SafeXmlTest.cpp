@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/SafeXml.h"
+#include "tests/support/Utf16Text.h"
 
 namespace
 {
@@ -92,12 +93,8 @@ TEST (SafeXml, Utf16PresetFilesStillLoad)
     const auto file = processor.getUserPresetFiles().getFirst();
 
     // Rewrite the saved file as UTF-16 with its byte-order mark.
-    juce::MemoryOutputStream wide;
-    wide.writeShort ((short) 0xFEFF);
-    const auto text = file.loadFileAsString();
-    for (auto p = text.toUTF16(); ! p.isEmpty(); ++p)
-        wide.writeShort ((short) *p);
-    ASSERT_TRUE (file.replaceWithData (wide.getData(), wide.getDataSize()));
+    const auto wide = testtext::utf16WithByteOrderMark (file.loadFileAsString());
+    ASSERT_TRUE (file.replaceWithData (wide.getData(), wide.getSize()));
 
     EXPECT_TRUE (processor.loadUserPreset (file, error)) << error;
     file.deleteFile();
@@ -184,24 +181,6 @@ TEST (SafeXml, OnlyPlainShallowMarkupReachesTheParser)
             << text.substring (0, 200);
 }
 
-/** text as UTF-16 with its byte-order mark, little-endian or big-endian. */
-juce::MemoryBlock utf16 (const juce::String& text, bool bigEndian)
-{
-    juce::MemoryOutputStream out;
-
-    auto write = [&out, bigEndian] (juce::uint16 unit) {
-        out.writeByte ((char) (bigEndian ? unit >> 8 : unit & 0xff));
-        out.writeByte ((char) (bigEndian ? unit & 0xff : unit >> 8));
-    };
-
-    write (0xfeff);
-
-    for (const auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
-        write ((juce::uint16) *unit);
-
-    return out.getMemoryBlock();
-}
-
 TEST (SafeXml, Utf16TextIsCheckedLikeUtf8)
 {
     const auto emoji = juce::String::charToString ((juce::juce_wchar) 0x1f600);
@@ -219,7 +198,7 @@ TEST (SafeXml, Utf16TextIsCheckedLikeUtf8)
     {
         for (const bool bigEndian : { false, true })
         {
-            const auto bytes = utf16 (text, bigEndian);
+            const auto bytes = testtext::utf16WithByteOrderMark (text, bigEndian);
             auto xml = rwgl7304::parseXmlDocument (bytes.getData(), bytes.getSize());
             EXPECT_EQ (xml != nullptr, accepted) << text.substring (0, 100) << (bigEndian ? " big-endian" : " little-endian");
 

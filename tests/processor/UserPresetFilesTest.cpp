@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterIds.h"
 #include "processor/SafeXml.h"
+#include "tests/support/Utf16Text.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -455,14 +456,8 @@ void makeFifo (const juce::File& file)
 /** UTF-16 with an instruction inside an element, on which JUCE's reader never returns. */
 void makeUtf16WithInstruction (const juce::File& file)
 {
-    juce::MemoryOutputStream out;
-    out.writeShort ((short) 0xfeff);
-    const auto text = presetText ("Wide", "<x><?pi?>text</x>");
-
-    for (const auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
-        out.writeShort ((short) *unit);
-
-    EXPECT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+    const auto bytes = testtext::utf16WithByteOrderMark (presetText ("Wide", "<x><?pi?>text</x>"));
+    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
 }
 
 void makeDeep (const juce::File& file)
