@@ -189,6 +189,7 @@ TEST (HostStateRestore, IgnoresBlobsItCannotUse)
 
     // The saved state's text with something put in front of it, or inside its root at the end.
     const auto validText = validXml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    ASSERT_TRUE (validText.contains ("userPresetName=\"\"")); // where the entity cases put their reference
     auto textBlob = [] (const juce::String& text) {
         juce::MemoryBlock blob;
         juce::MemoryOutputStream out (blob, false);
