@@ -27,8 +27,11 @@ const LegacyEqRow legacyEqRows[] = {
 
 juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::String& id)
 {
+    // Made once: each Identifier made from text is a look-up in JUCE's locked string pool.
+    static const juce::Identifier parameterType (StateFormat::parameterType), idProperty (StateFormat::idProperty);
+
     for (const auto& child : tree)
-        if (child.hasType (StateFormat::parameterType) && child.getProperty (StateFormat::idProperty).toString() == id)
+        if (child.hasType (parameterType) && child.getProperty (idProperty).toString() == id)
             return child;
 
     return {};
@@ -84,6 +87,27 @@ juce::String sanitisePresetName (const juce::String& name)
 
     if (kept.length() > maximumLength)
         kept = kept.substring (0, maximumLength).trimEnd();
+
+    // A file name holds at most 255 bytes, and JUCE saves through a temporary file named after the
+    // preset with 28 bytes more ("_temp", eight hex digits, the extension); the trash may add a
+    // counter. 200 bytes leave room for both and still hold 60 characters of three bytes each.
+    constexpr size_t maximumBytes = 200;
+
+    if (kept.getNumBytesAsUTF8() > maximumBytes)
+    {
+        size_t bytes = 0;
+        int characters = 0;
+
+        for (auto p = kept.getCharPointer(); ! p.isEmpty(); ++characters)
+        {
+            bytes += juce::CharPointer_UTF8::getBytesRequiredFor (p.getAndAdvance());
+
+            if (bytes > maximumBytes)
+                break;
+        }
+
+        kept = kept.substring (0, characters).trimEnd();
+    }
 
     return kept;
 }

@@ -42,7 +42,8 @@ inline constexpr int maximumStateBytes = 1048576;
 bool varToNumber (const juce::var& value, double& out);
 
 /** Drops control characters, "/", ":", "\" and U+007F, trims white space and keeps at most the first
-    60 characters. May allocate. */
+    60 characters, and of those no more than fit in 200 bytes of UTF-8, so that every name it gives
+    can be a file name. May allocate. */
 juce::String sanitisePresetName (const juce::String& name);
 
 /** Older states stored each EQ band frequency as a step index 0, 1 or 2: rewrites such a value as the

@@ -5,17 +5,34 @@
 
 namespace rwgl7304
 {
+/** Documents nested deeper than this many elements are refused: the state nests four levels, a
+    preset file three. JUCE's parser and ValueTree::fromXml recurse once per level, so the bound keeps
+    their stack use to a few kilobytes; the headroom lets the formats grow. */
+inline constexpr int maximumXmlDepth = 32;
+
+/** Elements with more attributes than this are refused (ours have at most seven): ValueTree::fromXml
+    looks each one up among those before it, which would cost the square of their number. */
+inline constexpr int maximumXmlAttributes = 64;
+
 /** Parses XML from raw bytes that should be UTF-8 (an optional byte-order mark is skipped, the
-    text ends at the first NUL). Gives nullptr for bytes that are not valid UTF-8, on which JUCE's
-    parser reads past the end of the string, and for processing instructions other than a leading
-    XML declaration, on which it can loop for ever. Any thread. */
+    text ends at the first NUL). Before JUCE's parser sees the text, a linear scan refuses (nullptr):
+    bytes that are not valid UTF-8, on which that parser reads past the end of the string; a
+    processing instruction other than a leading XML declaration, on which it can loop for ever; any
+    DOCTYPE, ENTITY or other declaration, whose entities it expands without end; references other than
+    the five predefined entities and character references; elements nested deeper than maximumXmlDepth
+    or with more than maximumXmlAttributes attributes; and any text that is not plain well-formed
+    markup. Any thread except audio (allocates). */
 std::unique_ptr<juce::XmlElement> parseUtf8Xml (const void* data, size_t numBytes);
 
+/** As parseUtf8Xml, for bytes in UTF-8 or, with their byte-order mark, UTF-16 of either byte order:
+    UTF-16 is converted to UTF-8 first and then checked like any other text. */
+std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* data, size_t numBytes);
+
 /** The XML of a host state blob written by juce::AudioProcessor::copyXmlToBinary, or nullptr
-    when the blob is not one or its text is not valid UTF-8. */
+    when the blob is not one or its text is refused by parseUtf8Xml. */
 std::unique_ptr<juce::XmlElement> readXmlFromStateBlob (const void* data, int sizeInBytes);
 
-/** The XML of a file, or nullptr. UTF-16 files (with their byte-order mark) are converted by
-    JUCE; everything else must be valid UTF-8. Message thread (file I/O). */
-std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file);
+/** The XML of a regular file of at most maximumBytes bytes (parseXmlDocument), or nullptr for
+    anything else (see readRegularFile). Message thread (file I/O). */
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, size_t maximumBytes);
 } // namespace rwgl7304

@@ -2,6 +2,7 @@
 #include "SafeXml.h"
 #include "HostState.h"
 #include "PluginProcessor.h"
+#include "RegularFile.h"
 
 #include <algorithm>
 
@@ -30,7 +31,8 @@ juce::Array<juce::File> findUserPresetFiles (const juce::File& folder)
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + PresetFileFormat::extension,
                                                             juce::File::findFiles,
                                                             juce::File::FollowSymlinks::yes))
-        files.add (entry.getFile());
+        if (isRegularFile (entry.getFile()))
+            files.add (entry.getFile());
 
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0; });
     return files;
@@ -38,7 +40,7 @@ juce::Array<juce::File> findUserPresetFiles (const juce::File& folder)
 
 bool deleteUserPresetFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return false;
 
     return file.moveToTrash() || file.deleteFile();
@@ -78,6 +80,13 @@ bool RWGL7304AudioProcessor::saveUserPreset (const juce::String& name, juce::Str
 
     const auto file = userPresetFileFor (folder, clean);
 
+    // A folder, FIFO or device in the way is not a preset to replace.
+    if (file.exists() && ! isRegularFile (file))
+    {
+        error = PresetMessages::cannotWrite;
+        return false;
+    }
+
     const juce::ScopedLock lock (stateLock);
     const auto word0 = modificationWord.load();
 
@@ -107,7 +116,7 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
         return false;
     }
 
-    const auto xml = rwgl7304::readXmlFile (file);
+    const auto xml = rwgl7304::readXmlFile (file, PresetFileFormat::maximumFileBytes);
 
     if (xml == nullptr)
     {
@@ -144,8 +153,12 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
     const juce::ScopedLock lock (stateLock);
     const auto word0 = modificationWord.load();
 
-    const auto storedName = preset.getProperty (PresetFileFormat::nameAttribute).toString();
-    const auto presetName = storedName.isNotEmpty() ? storedName : file.getFileNameWithoutExtension();
+    // The name is shown, stored in the state and offered for the next save: it follows the rules of
+    // a name given to save. The file keeps its own name.
+    auto presetName = sanitisePresetName (preset.getProperty (PresetFileFormat::nameAttribute).toString());
+
+    if (presetName.isEmpty())
+        presetName = sanitisePresetName (file.getFileNameWithoutExtension());
 
     undoManager.beginNewTransaction ("Load " + presetName);
     const auto sanitised = sanitiseParameterTree (parameterState, parameters);

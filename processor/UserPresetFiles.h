@@ -15,6 +15,9 @@ inline constexpr const char* pluginVersionAttribute = "pluginVersion";
 inline constexpr int currentSchemaVersion = 2;
 inline constexpr const char* pluginVersion = "1.0.0";
 
+/** Larger files are refused unread, bytes: a saved preset takes a few kilobytes; the host state's cap. */
+inline constexpr size_t maximumFileBytes = 1048576;
+
 /** Relative to the user's application-data folder. */
 inline constexpr const char* folderPath = "Brindlow/RW-Glide/Presets";
 } // namespace PresetFileFormat
@@ -40,11 +43,12 @@ juce::File userPresetFolder();
     (a leading "~" or "." is part of the file name, not a path). Message thread. */
 juce::File userPresetFileFor (const juce::File& folder, const juce::String& sanitisedName);
 
-/** The preset files directly in folder (hidden ones included, links followed, no subfolders), sorted by
-    name without extension, ignoring case. Empty when folder is not a directory. Message thread. */
+/** The preset files directly in folder (hidden ones included, no subfolders), sorted by name without
+    extension, ignoring case. Only regular files, links followed: a FIFO, a device or a link to one is
+    no preset. Empty when folder is not a directory. Message thread. */
 juce::Array<juce::File> findUserPresetFiles (const juce::File& folder);
 
-/** Moves file to the trash, or deletes it when there is no trash. False when it is not an existing
-    file or neither works. Message thread. */
+/** Moves file to the trash, or deletes it when there is no trash (a link goes, not what it names).
+    False when it is not a regular file or neither works. Message thread. */
 bool deleteUserPresetFile (const juce::File& file);
 } // namespace rwgl7304

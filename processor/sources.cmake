@@ -27,6 +27,8 @@ target_sources(RWGlide04 PRIVATE
     processor/StageOrderCrossfade.cpp
     processor/SafeXml.h
     processor/SafeXml.cpp
+    processor/RegularFile.h
+    processor/RegularFile.cpp
     processor/HostStateSaveAndRestore.cpp
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h

@@ -28,11 +28,14 @@ cp -R "$root/tests/robustness/corpus/text" "$work/seeds/text"
 for target in fuzz_parameter_text:text fuzz_host_state:state fuzz_preset_file:preset; do
     name="${target%%:*}"
     seeds="$work/seeds/${target##*:}"
+    # The XML fuzzers get the markup the checks look for, so short runs reach it.
+    dict=()
+    [[ "$name" == fuzz_parameter_text ]] || dict=(-dict="$root/tests/robustness/xml.dict")
     mkdir -p "$work/$name/corpus" "$work/$name/home"
     echo "fuzzing $name for ${fuzz_seconds}s"
     if ! HOME="$work/$name/home" ASAN_OPTIONS="detect_leaks=0" \
          "$fuzz_build/tests/robustness/$name" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=4096 \
-         -artifact_prefix="$work/$name/" "$work/$name/corpus" "$seeds" > "$work/$name/log" 2>&1; then
+         "${dict[@]}" -artifact_prefix="$work/$name/" "$work/$name/corpus" "$seeds" > "$work/$name/log" 2>&1; then
         tail -n 60 "$work/$name/log"
         echo "$name found a fault" >&2
         exit 1

@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/HostState.h"
+#include "processor/SafeXml.h"
 #include "tests/support/CommaLocale.h"
 
 #include <optional>
@@ -186,6 +187,25 @@ TEST (HostStateRestore, IgnoresBlobsItCannotUse)
         return blobOf (*xml);
     };
 
+    // The saved state's text with something put in front of it, or inside its root at the end.
+    const auto validText = validXml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    ASSERT_TRUE (validText.contains ("userPresetName=\"\"")); // where the entity cases put their reference
+    auto textBlob = [] (const juce::String& text) {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out << text;
+        out.writeByte (0);
+        return blob;
+    };
+    auto withInside = [&] (const juce::String& inner) {
+        return textBlob (validText.upToLastOccurrenceOf ("</RWGL7304State>", false, false) + inner + "</RWGL7304State>");
+    };
+    auto nestedBelowRoot = [] (int levels) {
+        return juce::String::repeatedString ("<x>", levels - 1) + "<x/>" + juce::String::repeatedString ("</x>", levels - 1);
+    };
+
     struct Case
     {
         juce::String name;
@@ -209,6 +229,14 @@ TEST (HostStateRestore, IgnoresBlobsItCannotUse)
     add ("schema 2.6", schemaBlob ("2.6"));
     add ("schema 0.5", schemaBlob ("0.5"));
     add ("schema with a comma", schemaBlob ("2,0"));
+
+    // JUCE's parser recurses per level and per entity expansion: these overflow its stack.
+    add ("nested 30000 levels deep", withInside (nestedBelowRoot (30000)));
+    add ("nested one level too deep", withInside (nestedBelowRoot (rwgl7304::maximumXmlDepth)));
+    add ("entity that expands itself",
+         textBlob ("<!DOCTYPE r [<!ENTITY a \"&&a;\">]>" + validText.replace ("userPresetName=\"\"", "userPresetName=\"&a;\"")));
+    add ("document type declaration", textBlob ("<!DOCTYPE RWGL7304State>" + validText));
+    add ("undefined entity", textBlob (validText.replace ("userPresetName=\"\"", "userPresetName=\"&a;\"")));
 
     juce::Random random (7304);
 
@@ -551,6 +579,12 @@ TEST (PresetNames, AreCleanedForFilesAndStates)
     const juce::String seventy = juce::String::repeatedString ("abcdefghij", 7);
     const juce::String spaceAt60 = juce::String::repeatedString ("x", 58) + "  yz";
 
+    // File names hold 255 bytes: a name is also cut to what fits in 200 bytes of UTF-8, whole
+    // characters only.
+    const auto guitar = juce::String::charToString ((juce::juce_wchar) 0x1f3b8); // four bytes
+    const auto kana = juce::String::charToString ((juce::juce_wchar) 0x30a2);    // three bytes
+    auto times = [] (const juce::String& s, int n) { return juce::String::repeatedString (s, n); };
+
     const std::pair<juce::String, juce::String> cases[] = {
         { "  Lead Vocal  ", "Lead Vocal" },
         { "a/b:c\\d", "abcd" },
@@ -563,6 +597,10 @@ TEST (PresetNames, AreCleanedForFilesAndStates)
         { juce::String::fromUTF8 (u8"Caf\u00e9 \u2013 \u00fcber"), juce::String::fromUTF8 (u8"Caf\u00e9 \u2013 \u00fcber") },
         { "what?*", "what?*" },
         { "~home", "~home" },
+        { times (guitar, 60), times (guitar, 50) },
+        { times (kana, 60), times (kana, 60) },
+        { "xyz" + times (guitar, 59), "xyz" + times (guitar, 49) },
+        { times (guitar, 49) + " " + times (guitar, 10), times (guitar, 49) },
     };
 
     for (const auto& [given, expected] : cases)

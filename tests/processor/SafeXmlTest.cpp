@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/SafeXml.h"
+#include "tests/support/Utf16Text.h"
 
 namespace
 {
@@ -92,14 +93,129 @@ TEST (SafeXml, Utf16PresetFilesStillLoad)
     const auto file = processor.getUserPresetFiles().getFirst();
 
     // Rewrite the saved file as UTF-16 with its byte-order mark.
-    juce::MemoryOutputStream wide;
-    wide.writeShort ((short) 0xFEFF);
-    const auto text = file.loadFileAsString();
-    for (auto p = text.toUTF16(); ! p.isEmpty(); ++p)
-        wide.writeShort ((short) *p);
-    ASSERT_TRUE (file.replaceWithData (wide.getData(), wide.getDataSize()));
+    const auto wide = testtext::utf16WithByteOrderMark (file.loadFileAsString());
+    ASSERT_TRUE (file.replaceWithData (wide.getData(), wide.getSize()));
 
     EXPECT_TRUE (processor.loadUserPreset (file, error)) << error;
     file.deleteFile();
+}
+
+//==============================================================================
+/** depth elements, each inside the one before, the innermost one empty. */
+juce::String nestedElements (int depth, const juce::String& open = "<a>", const juce::String& close = "</a>")
+{
+    return juce::String::repeatedString (open, depth - 1) + "<b/>" + juce::String::repeatedString (close, depth - 1);
+}
+
+juce::String elementWithAttributes (int count)
+{
+    juce::String text ("<a");
+
+    for (int i = 0; i < count; ++i)
+        text << " x" << i << "=\"" << i << "\"";
+
+    return text + "/>";
+}
+
+TEST (SafeXml, OnlyPlainShallowMarkupReachesTheParser)
+{
+    const int limit = rwgl7304::maximumXmlDepth;
+
+    // Markup that ends an element for a reader that does not know where it is: the closing tags
+    // here are text, so none of them makes the nesting look shallower than it is.
+    const juce::String decoyOpen ("<a x=\"</a>\" y='</a>'><!-- </a> --><![CDATA[</a>]]>&lt;/a&gt;");
+
+    // clang-format off
+    const std::pair<juce::String, bool> cases[] = {
+        { nestedElements (limit), true },
+        { nestedElements (limit + 1), false },
+        { nestedElements (30000), false },
+        { nestedElements (limit, decoyOpen), true },
+        { nestedElements (limit + 1, decoyOpen), false },
+        { "<a>" + nestedElements (limit) + "</a>", false },
+        { "<!-- <a><a><a> -->" + nestedElements (limit), true },
+
+        // Declarations: JUCE expands declared entities without a bound on the recursion.
+        { "<!DOCTYPE r [<!ENTITY a \"&&a;\">]><r n=\"&a;\"/>", false },
+        { "<!DOCTYPE r [<!ENTITY a \"x\">]><r n=\"&a;\"/>", false },
+        { "<!DOCTYPE r><r/>", false },
+        { "<?xml version=\"1.0\"?>\n<!doctype r><r/>", false },
+        { "<r><!ENTITY a \"x\"></r>", false },
+        { "<r><!ELEMENT r ANY></r>", false },
+
+        // References: only the predefined entities and characters UTF-8 can hold. JUCE takes an
+        // unknown one's text up to the next ';' as markup.
+        { "<r n=\"&amp;&lt;&gt;&quot;&apos;&AMP;&#233;&#xE9;&#x1F600;&#0065;\">&amp;&#10;</r>", true },
+        { "<r n=\"&a;\"/>", false },
+        { "<r>&<a><a><a>;</r>", false },
+        { "<r n=\"&amp\"/>", false },
+        { "<r n=\"&#x110000;\"/>", false },
+        { "<r n=\"&#xD800;\"/>", false },
+        { "<r n=\"&#0;\"/>", false },
+        { "<r n=\"&#12a;\"/>", false },
+        { "<r n=\"&#x123456789;\"/>", false },
+        { "<r n=\"&#;\"/>", false },
+
+        // Attributes: each is looked up among those before it on the way into a ValueTree.
+        { elementWithAttributes (rwgl7304::maximumXmlAttributes), true },
+        { elementWithAttributes (rwgl7304::maximumXmlAttributes + 1), false },
+
+        // Anything but plain markup.
+        { "<r>text<![CDATA[<not><markup>]]></r>", true },
+        { "<r a = \"1\"\tb='2' />", true },
+        { "<r/>  trailing text is never parsed", true },
+        { "< r/>", false },
+        { "<r a=1/>", false },
+        { "<r a/>", false },
+        { "<r><!-- unterminated </r>", false },
+        { "<r><![CDATA[ unterminated </r>", false },
+        { "<r>", false },
+        { "<r></", false },
+        { "text before <r/>", false },
+        { "<r \xC3\xA9=\"1\"/>", false },
+    };
+    // clang-format on
+
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ (rwgl7304::parseUtf8Xml (text.toRawUTF8(), text.getNumBytesAsUTF8()) != nullptr, accepted)
+            << text.substring (0, 200);
+}
+
+TEST (SafeXml, Utf16TextIsCheckedLikeUtf8)
+{
+    const auto emoji = juce::String::charToString ((juce::juce_wchar) 0x1f600);
+
+    // clang-format off
+    const std::pair<juce::String, bool> cases[] = {
+        { "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r n=\"" + emoji + "\"/>", true },
+        { "<r><b><?x y?>text</b></r>", false }, // JUCE's reader never returns from this
+        { nestedElements (rwgl7304::maximumXmlDepth + 1), false },
+        { "<!DOCTYPE r [<!ENTITY a \"&&a;\">]><r n=\"&a;\"/>", false },
+    };
+    // clang-format on
+
+    for (const auto& [text, accepted] : cases)
+    {
+        for (const bool bigEndian : { false, true })
+        {
+            const auto bytes = testtext::utf16WithByteOrderMark (text, bigEndian);
+            auto xml = rwgl7304::parseXmlDocument (bytes.getData(), bytes.getSize());
+            EXPECT_EQ (xml != nullptr, accepted) << text.substring (0, 100) << (bigEndian ? " big-endian" : " little-endian");
+
+            if (xml != nullptr && xml->hasAttribute ("n"))
+            {
+                EXPECT_EQ (xml->getStringAttribute ("n"), emoji);
+            }
+        }
+    }
+
+    // Broken surrogates are refused, the text ends at its first NUL, and UTF-8 passes unchanged.
+    const unsigned char loneSurrogate[] = { 0xff, 0xfe, '<', 0, 'r', 0, 0x00, 0xd8, '/', 0, '>', 0 };
+    const unsigned char swappedPair[] = { 0xff, 0xfe, '<', 0, 0x00, 0xde, 0x3d, 0xd8, '/', 0, '>', 0 };
+    const unsigned char innerNul[] = { 0xfe, 0xff, 0, '<', 0, 'r', 0, 0, 0, '/', 0, '>' };
+    EXPECT_EQ (rwgl7304::parseXmlDocument (loneSurrogate, sizeof (loneSurrogate)), nullptr);
+    EXPECT_EQ (rwgl7304::parseXmlDocument (swappedPair, sizeof (swappedPair)), nullptr);
+    EXPECT_EQ (rwgl7304::parseXmlDocument (innerNul, sizeof (innerNul)), nullptr);
+    EXPECT_NE (rwgl7304::parseXmlDocument ("<r/>", 4), nullptr);
 }
 } // namespace

@@ -1,8 +1,16 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterIds.h"
+#include "processor/SafeXml.h"
+#include "tests/support/Utf16Text.h"
 
+#include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -295,8 +303,8 @@ TEST_F (UserPresetFiles, LoadKeepsTrimsAndBypassAndDefaultsWhatTheFileLacks)
         EXPECT_NEAR (valueOf (processor, ParameterIds::all[i]), expected, 1.0e-4f * std::max (1.0f, std::abs (expected))) << id;
     }
 
-    EXPECT_EQ (processor.getUserPresetName(), "Hand/Made"); // used as it stands
-    EXPECT_EQ (processor.getUndoDescription(), "Load Hand/Made");
+    EXPECT_EQ (processor.getUserPresetName(), "HandMade"); // cleaned like a name given to save
+    EXPECT_EQ (processor.getUndoDescription(), "Load HandMade");
     EXPECT_EQ (processor.factoryPresetIndex.load(), -1);
     EXPECT_FALSE (processor.isUserPresetModified());
     EXPECT_EQ (processor.stateGeneration.load(), generation + 1); // the host's program change was dropped
@@ -355,5 +363,317 @@ TEST_F (UserPresetFiles, DeleteUsesTheTrashWhenThereIsOne)
     EXPECT_TRUE (trash.getChildFile ("Trashed.rwgl7304preset").existsAsFile());
     EXPECT_EQ (processor.getUserPresetName(), "Trashed");
     EXPECT_TRUE (processor.getUserPresetFiles().isEmpty());
+}
+
+//==============================================================================
+/** Ends the test program when an operation does not return in time: a blocked open or an endless
+    read would otherwise hold the run, and its growing memory, until the test times out. */
+class Watchdog
+{
+public:
+    explicit Watchdog (std::string operation)
+        : thread ([this, what = std::move (operation)] {
+              std::unique_lock<std::mutex> lock (mutex);
+
+              if (! finished.wait_for (lock, std::chrono::seconds (5), [this] { return done; }))
+              {
+                  std::fprintf (stderr, "%s did not return\n", what.c_str());
+                  std::abort();
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+
+        finished.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
+};
+
+/** What a folder entry is, links not followed. */
+juce::String kindOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return "missing";
+
+    if (S_ISLNK (info.st_mode))
+        return "link to " + file.getLinkedTarget().getFullPathName();
+
+    return S_ISREG (info.st_mode) ? "file" : S_ISDIR (info.st_mode) ? "directory"
+                                         : S_ISFIFO (info.st_mode)  ? "fifo"
+                                                                    : "other";
+}
+
+juce::String presetText (const juce::String& storedName, const juce::String& inside = {},
+                         const juce::XmlElement::TextFormat& format = {})
+{
+    juce::XmlElement preset ("RWGL7304Preset");
+    preset.setAttribute ("name", storedName);
+    preset.setAttribute ("schemaVersion", 2);
+    auto* parameters = preset.createNewChildElement ("PARAMETERS");
+    auto* mix = parameters->createNewChildElement ("PARAM");
+    mix->setAttribute ("id", "comp.mix");
+    mix->setAttribute ("value", 30);
+    return preset.toString (format).replace ("</RWGL7304Preset>", inside + "</RWGL7304Preset>");
+}
+
+/** Writes straight into the file: JUCE's replaceWithData goes through a temporary file whose
+    longer name a long preset name can push past the file system's limit. */
+void writeBytes (const juce::File& file, const juce::String& text)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    EXPECT_TRUE (out.write (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
+void linkTo (const juce::File& link, const juce::File& target)
+{
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+}
+
+void makeFifo (const juce::File& file)
+{
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+}
+
+/** UTF-16 with an instruction inside an element, on which JUCE's reader never returns. */
+void makeUtf16WithInstruction (const juce::File& file)
+{
+    const auto bytes = testtext::utf16WithByteOrderMark (presetText ("Wide", "<x><?pi?>text</x>"));
+    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+void makeDeep (const juce::File& file)
+{
+    const auto depth = 2 * rwgl7304::maximumXmlDepth;
+    writeBytes (file, presetText ("Deep", juce::String::repeatedString ("<x>", depth) + juce::String::repeatedString ("</x>", depth)));
+}
+
+/** A harmless entity: any declaration is refused, whatever it declares. */
+void makeEntity (const juce::File& file)
+{
+    const auto text = presetText ("&a;", {}, juce::XmlElement::TextFormat().withoutHeader());
+    writeBytes (file, "<!DOCTYPE r [<!ENTITY a \"Entity\">]>" + text.replace ("&amp;a;", "&a;"));
+}
+
+const char* const cannotRead = "Could not read the preset file.";
+const char* const cannotWrite = "Could not write the preset file.";
+
+/** A preset whose file has exactly size bytes: white space fills the root. */
+juce::String presetOfSize (size_t size)
+{
+    const auto bare = presetText ("Sized");
+    return presetText ("Sized", juce::String::repeatedString (" ", (int) (size - bare.getNumBytesAsUTF8())));
+}
+
+/** A preset folder holding one entry of every kind a user, a crash or a hostile download can leave
+    there, beside two presets that no operation on the others may touch, and a folder outside with
+    the file one entry links to. */
+class PresetFolderEntries : public UserPresetFiles
+{
+protected:
+    struct Entry
+    {
+        juce::String name; // of the entry, without the extension; saved under it too
+        std::function<void (const juce::File&)> make;
+        bool listed;
+        const char* loadMessage; // nullptr: loads
+        juce::String loadedName; // when it loads
+        const char* saveMessage; // nullptr: saves
+        juce::String savedName;  // when it saves
+        bool deletes;
+    };
+
+    void SetUp() override
+    {
+        UserPresetFiles::SetUp();
+        outside.deleteRecursively();
+        ASSERT_TRUE (outside.createDirectory().wasOk());
+        ASSERT_TRUE (outside.getChildFile ("target.rwgl7304preset").replaceWithText (presetText ("Target")));
+        ASSERT_TRUE (outside.getChildFile ("notes.txt").replaceWithText ("kept"));
+
+        for (const auto* keep : { "Keep A", "Keep B" })
+            writeFile (juce::String (keep) + ".rwgl7304preset", presetText (keep));
+
+        for (const auto& entry : entries)
+            entry.make (entryFile (entry));
+
+        before = everythingBut (folder);
+        keptPresets = contentsOf ({ "Keep A", "Keep B" });
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ (everythingBut (folder), before) << "something outside the preset folder changed";
+        EXPECT_EQ (contentsOf ({ "Keep A", "Keep B" }), keptPresets) << "a preset was lost";
+    }
+
+    juce::File entryFile (const Entry& entry) const { return expectedFile (entry.name); }
+
+    /** Every path under HOME outside skipped, with the contents of its regular files. */
+    std::map<juce::String, juce::String> everythingBut (const juce::File& skipped) const
+    {
+        std::map<juce::String, juce::String> found;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (home, true, "*", juce::File::findFilesAndDirectories,
+                                                                juce::File::FollowSymlinks::no))
+        {
+            const auto file = entry.getFile();
+
+            if (file != skipped && ! file.isAChildOf (skipped))
+                found[file.getFullPathName()] = kindOf (file) == "file" ? file.loadFileAsString() : kindOf (file);
+        }
+
+        return found;
+    }
+
+    std::map<juce::String, juce::String> contentsOf (const juce::StringArray& names) const
+    {
+        std::map<juce::String, juce::String> found;
+
+        for (const auto& name : names)
+            found[name] = expectedFile (name).loadFileAsString();
+
+        return found;
+    }
+
+    const juce::File outside = home.getChildFile ("outside");
+    std::map<juce::String, juce::String> before, keptPresets;
+
+    const juce::String emoji = juce::String::charToString ((juce::juce_wchar) 0x1f3b8);
+    const juce::String sixtyEmoji = juce::String::repeatedString (emoji, 60); // 240 bytes
+    const juce::String fiftyEmoji = juce::String::repeatedString (emoji, 50); // what fits in 200
+    const juce::String storedLong = "../x\ny" + juce::String::repeatedString ("z", 300);
+
+    // clang-format off
+    const std::vector<Entry> entries = {
+        // name                 made by                                  listed  load: message / name shown                       save: message / file name               deletes
+        { "Plain",              [] (auto& f) { writeBytes (f, presetText ("Plain")); },
+                                                                         true,   nullptr, "Plain",                                nullptr, "Plain",                       true },
+        { "Zero Link",          [] (auto& f) { linkTo (f, juce::File ("/dev/zero")); },
+                                                                         false,  cannotRead, {},                                  cannotWrite, {},                        false },
+        { "Pipe",               [] (auto& f) { makeFifo (f); },          false,  cannotRead, {},                                  cannotWrite, {},                        false },
+        { "Folder",             [] (auto& f) { f.createDirectory(); },   false,  "Preset file not found.", {},                    cannotWrite, {},                        false },
+        { "Empty",              [] (auto& f) { f.create(); },            true,   cannotRead, {},                                  nullptr, "Empty",                       true },
+        { "At The Cap",         [] (auto& f) { writeBytes (f, presetOfSize (1048576)); },
+                                                                         true,   nullptr, "Sized",                                nullptr, "At The Cap",                  true },
+        { "Over The Cap",       [] (auto& f) { writeBytes (f, presetOfSize (1048577)); },
+                                                                         true,   cannotRead, {},                                  nullptr, "Over The Cap",                true },
+        { "Wide",               makeUtf16WithInstruction,                true,   cannotRead, {},                                  nullptr, "Wide",                        true },
+        { "Deep",               makeDeep,                                true,   cannotRead, {},                                  nullptr, "Deep",                        true },
+        { "Entity",             makeEntity,                              true,   cannotRead, {},                                  nullptr, "Entity",                      true },
+        { "Long Stored Name",   [this] (auto& f) { writeBytes (f, presetText (storedLong)); },
+                                                                         true,   nullptr, "..xy" + juce::String::repeatedString ("z", 56),
+                                                                                                                                  nullptr, "Long Stored Name",            true },
+        { sixtyEmoji,           [this] (auto& f) { writeBytes (f, presetText (sixtyEmoji)); },
+                                                                         true,   nullptr, fiftyEmoji,                             nullptr, fiftyEmoji,                    true },
+        { "Outside Link",       [this] (auto& f) { linkTo (f, outside.getChildFile ("target.rwgl7304preset")); },
+                                                                         true,   nullptr, "Target",                               nullptr, "Outside Link",                true },
+    };
+    // clang-format on
+};
+
+TEST_F (PresetFolderEntries, OnlyFilesAreListed)
+{
+    juce::StringArray expected { "Keep A", "Keep B" };
+
+    for (const auto& entry : entries)
+        if (entry.listed)
+            expected.add (entry.name);
+
+    expected.sort (true);
+    auto listed = listedNames();
+    listed.sort (true);
+    EXPECT_EQ (listed.joinIntoString (" | "), expected.joinIntoString (" | "));
+}
+
+TEST_F (PresetFolderEntries, LoadTakesOnlyPlainPresetFiles)
+{
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE (entry.name.toStdString());
+        const auto kind = kindOf (entryFile (entry));
+        const auto observed = observe (processor);
+        juce::String error;
+        bool loaded = false;
+
+        {
+            const Watchdog watchdog ("loading " + entry.name.toStdString());
+            loaded = processor.loadUserPreset (entryFile (entry), error);
+        }
+
+        if (entry.loadMessage == nullptr)
+        {
+            EXPECT_TRUE (loaded) << error;
+            EXPECT_EQ (processor.getUserPresetName(), entry.loadedName);
+        }
+        else
+        {
+            EXPECT_FALSE (loaded);
+            EXPECT_EQ (error, juce::String (entry.loadMessage));
+            EXPECT_TRUE (observe (processor) == observed);
+        }
+
+        EXPECT_EQ (kindOf (entryFile (entry)), kind); // never renamed or replaced
+    }
+}
+
+TEST_F (PresetFolderEntries, SaveReplacesOnlyFiles)
+{
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE (entry.name.toStdString());
+        const auto kind = kindOf (entryFile (entry));
+        testutil::setParameter (processor, "comp.mix", 55.0f);
+        juce::String error;
+
+        if (entry.saveMessage == nullptr)
+        {
+            ASSERT_TRUE (processor.saveUserPreset (entry.name, error)) << error;
+            EXPECT_EQ (processor.getUserPresetName(), entry.savedName);
+            const auto saved = expectedFile (entry.savedName);
+            EXPECT_EQ (kindOf (saved), "file");
+
+            RWGL7304AudioProcessor other;
+            EXPECT_TRUE (other.loadUserPreset (saved, error)) << error;
+            EXPECT_NEAR (valueOf (other, "comp.mix"), 55.0f, 1.0e-4f);
+        }
+        else
+        {
+            const auto observed = observe (processor);
+            EXPECT_FALSE (processor.saveUserPreset (entry.name, error));
+            EXPECT_EQ (error, juce::String (entry.saveMessage));
+            EXPECT_TRUE (observe (processor) == observed);
+            EXPECT_EQ (kindOf (entryFile (entry)), kind);
+        }
+    }
+}
+
+TEST_F (PresetFolderEntries, DeleteRemovesOnlyFiles)
+{
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE (entry.name.toStdString());
+        const auto kind = kindOf (entryFile (entry));
+        EXPECT_EQ (processor.deleteUserPreset (entryFile (entry)), entry.deletes);
+        EXPECT_EQ (kindOf (entryFile (entry)), entry.deletes ? juce::String ("missing") : kind);
+    }
 }
 } // namespace

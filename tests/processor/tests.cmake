@@ -18,6 +18,7 @@ rwgl_add_test(rwgl_state_tests
     processor/HostStateTest.cpp
     support/CommaLocale.h
     support/PendingMessages.h
+    support/Utf16Text.h
     processor/ProgramsAndSnapshotsTest.cpp
     processor/UserPresetFilesTest.cpp
     processor/SafeXmlTest.cpp)
