@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesktopTrash.h"
+
 #include <juce_core/juce_core.h>
 
 namespace rwgl7304
@@ -44,7 +46,7 @@ juce::File userPresetFileFor (const juce::File& folder, const juce::String& sani
     name without extension, ignoring case. Empty when folder is not a directory. Message thread. */
 juce::Array<juce::File> findUserPresetFiles (const juce::File& folder);
 
-/** Moves file to the trash, or deletes it when there is no trash. False when it is not an existing
-    file or neither works. Message thread. */
-bool deleteUserPresetFile (const juce::File& file);
+/** Moves file to the user's trash, or deletes it when the trash cannot take it. Fails when it is
+    not an existing file or neither works. Message thread. */
+FileRemoval deleteUserPresetFile (const juce::File& file);
 } // namespace rwgl7304

@@ -31,5 +31,7 @@ target_sources(RWGlide04 PRIVATE
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
     processor/UndoOperations.cpp
+    processor/DesktopTrash.h
+    processor/DesktopTrash.cpp
     processor/UserPresetFiles.h
     processor/UserPresetFiles.cpp)

@@ -20,4 +20,5 @@ rwgl_add_test(rwgl_state_tests
     support/PendingMessages.h
     processor/ProgramsAndSnapshotsTest.cpp
     processor/UserPresetFilesTest.cpp
+    processor/DesktopTrashTest.cpp
     processor/SafeXmlTest.cpp)
