@@ -270,6 +270,44 @@ TEST_F (Browser, OverwriteAsksBeforeReplacingAnotherPresetsFile)
     EXPECT_TRUE (odd.existsAsFile());
 }
 
+TEST_F (Browser, ADeleteThatCouldNotUseTheTrashSaysSo)
+{
+    for (const bool trashUsable : { true, false })
+    {
+        SCOPED_TRACE (trashUsable ? "trash made on demand" : "a file where the trash folder belongs");
+        testhome::folder().getChildFile (".local").deleteRecursively();
+
+        if (! trashUsable)
+        {
+            ASSERT_TRUE (testhome::folder().getChildFile (".local/share").createDirectory().wasOk());
+            ASSERT_TRUE (testhome::folder().getChildFile (".local/share/Trash").replaceWithText ("not a folder"));
+        }
+
+        saveThroughDialog ("Vox");
+        choose (2003);
+        ASSERT_NE (topDialog(), nullptr);
+        ASSERT_EQ (topDialog()->getName(), "Delete Preset");
+        answer (1);
+
+        EXPECT_FALSE (presetFile ("Vox").exists());
+        EXPECT_EQ (processor.factoryPresetIndex.load(), 0);
+
+        if (trashUsable)
+        {
+            EXPECT_EQ (liveDialogs(), 0);
+            EXPECT_TRUE (testhome::folder().getChildFile (".local/share/Trash/files/Vox.rwgl7304preset").existsAsFile());
+            continue;
+        }
+
+        auto* notice = topDialog();
+        ASSERT_NE (notice, nullptr);
+        EXPECT_EQ (notice->getDescription(), juce::String (PresetBrowser::DeletedOutrightNotice::title) + ". "
+                                                 + PresetBrowser::DeletedOutrightNotice::message);
+        answer (0);
+        EXPECT_EQ (liveDialogs(), 0);
+    }
+}
+
 TEST_F (Browser, AThousandFilesAtMostAndSaveAsStaysSaveAs)
 {
     folder().createDirectory();

@@ -102,5 +102,6 @@ rwgl_add_display_test(rwgl_panel_tests
     ui/PanelTimerTest.cpp
     ui/PanelInteractionTest.cpp
     ui/PanelPresetRowTest.cpp
-    ui/PanelScreenshotTest.cpp)
+    ui/PanelScreenshotTest.cpp
+    ui/DialogWindowTest.cpp)
 target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
