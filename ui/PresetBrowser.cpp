@@ -167,6 +167,14 @@ void PresetBrowser::overwriteCurrentPreset()
 
 void PresetBrowser::saveWithQuestion (const juce::String& name, const juce::File& ownFile)
 {
+    const auto target = presetFileForSave (processor.getUserPresetFolder(), name);
+
+    if (target != juce::File() && target.isDirectory())
+    {
+        showMessageBox (couldNotSaveTitle, FolderInTheWayMessage::messageFor (target.getFileName()));
+        return;
+    }
+
     if (saveReplacesAnotherFile (processor.getUserPresetFolder(), name, ownFile))
         askToReplace (name);
     else
