@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -88,7 +89,7 @@ TEST (DialogLook, IconStandsBesideTheTextWithinTheWindow)
         EXPECT_EQ (layout.icon.isEmpty(), ! hasIcon);
         EXPECT_TRUE (bounds.contains (layout.text));
 
-        // Everyone of the editor's dialogs renders at 100 and 200 %, for looking at.
+        // Every one of the editor's dialogs is rendered at 100 and 200 %, for looking at.
         for (const float scale : { 1.0f, 2.0f })
             testpng::write (window->createComponentSnapshot (window->getLocalBounds(), true, scale),
                             juce::File (RWGL_DIALOG_RENDER_DIR)
