@@ -113,7 +113,10 @@ public:
     /** Loads a preset file as one undo step "Load <name>"; the trims and bypass stay as they are.
         Takes stateLock. */
     bool loadUserPreset (const juce::File& file, juce::String& error);
-    /** Moves a preset file to the trash (or deletes it); the current preset identity is not touched. */
+    /** Moves a preset file to the user's trash or, when the trash cannot take it, deletes it outright
+        (deletedOutright then says so); the current preset identity is not touched. False, with the
+        file left as it was, when it is not an existing file or neither works. */
+    bool deleteUserPreset (const juce::File& file, bool& deletedOutright);
     bool deleteUserPreset (const juce::File& file);
     /** Creates the folder when needed and shows it in the file manager. */
     void revealUserPresetFolder();

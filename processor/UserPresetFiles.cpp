@@ -1,4 +1,5 @@
 #include "UserPresetFiles.h"
+#include "DesktopTrash.h"
 #include "SafeXml.h"
 #include "HostState.h"
 #include "PluginProcessor.h"
@@ -38,12 +39,12 @@ juce::Array<juce::File> findUserPresetFiles (const juce::File& folder)
     return files;
 }
 
-bool deleteUserPresetFile (const juce::File& file)
+FileRemoval deleteUserPresetFile (const juce::File& file)
 {
     if (! isRegularFile (file))
-        return false;
+        return FileRemoval::failed;
 
-    return file.moveToTrash() || file.deleteFile();
+    return moveToTrashOrDelete (file);
 }
 } // namespace rwgl7304
 
@@ -177,9 +178,17 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
     return true;
 }
 
+bool RWGL7304AudioProcessor::deleteUserPreset (const juce::File& file, bool& deletedOutright)
+{
+    const auto removal = deleteUserPresetFile (file);
+    deletedOutright = removal == FileRemoval::deletedOutright;
+    return removal != FileRemoval::failed;
+}
+
 bool RWGL7304AudioProcessor::deleteUserPreset (const juce::File& file)
 {
-    return deleteUserPresetFile (file);
+    bool deletedOutright = false;
+    return deleteUserPreset (file, deletedOutright);
 }
 
 void RWGL7304AudioProcessor::revealUserPresetFolder()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesktopTrash.h"
+
 #include <juce_core/juce_core.h>
 
 namespace rwgl7304
@@ -48,7 +50,7 @@ juce::File userPresetFileFor (const juce::File& folder, const juce::String& sani
     no preset. Empty when folder is not a directory. Message thread. */
 juce::Array<juce::File> findUserPresetFiles (const juce::File& folder);
 
-/** Moves file to the trash, or deletes it when there is no trash (a link goes, not what it names).
-    False when it is not a regular file or neither works. Message thread. */
-bool deleteUserPresetFile (const juce::File& file);
+/** Moves file to the user's trash, or deletes it when the trash cannot take it (a link goes, not
+    what it names). Fails when it is not a regular file or neither works. Message thread. */
+FileRemoval deleteUserPresetFile (const juce::File& file);
 } // namespace rwgl7304

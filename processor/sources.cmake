@@ -33,5 +33,7 @@ target_sources(RWGlide04 PRIVATE
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
     processor/UndoOperations.cpp
+    processor/DesktopTrash.h
+    processor/DesktopTrash.cpp
     processor/UserPresetFiles.h
     processor/UserPresetFiles.cpp)

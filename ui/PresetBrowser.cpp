@@ -2,6 +2,7 @@
 
 #include "processor/HostState.h"
 #include "processor/PluginProcessor.h"
+#include "ui/DialogPlacement.h"
 #include "ui/PresetMenuModel.h"
 
 namespace rwgl7304::ui::panel
@@ -10,6 +11,8 @@ namespace
 {
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
+
+constexpr const char* couldNotSaveTitle = "Could Not Save Preset";
 } // namespace
 
 PresetBrowser::PresetBrowser (RWGL7304AudioProcessor& processorToUse, TransportSafeComboBox& combo, juce::LookAndFeel& lookAndFeel,
@@ -125,15 +128,18 @@ void PresetBrowser::showRow (const PresetRowState& row)
 //==============================================================================
 void PresetBrowser::showSaveDialog()
 {
-    auto window = std::make_unique<juce::AlertWindow> ("Save Preset", "Save the current settings as a new user preset.",
-                                                       juce::MessageBoxIconType::NoIcon);
-    window->setLookAndFeel (&dialogLookAndFeel);
+    auto window = makeDialog ("Save Preset", "Save the current settings as a new user preset.", juce::MessageBoxIconType::NoIcon);
     window->addTextEditor ("name", processor.getUserPresetName(), "Name:", false);
     window->addButton ("Save", 1, returnKey);
     window->addButton ("Cancel", 0, escapeKey);
 
     if (auto* editor = window->getTextEditor ("name"))
+    {
+        // The buttons come first in the focus order, so a window that gets the keyboard focus late
+        // (a host's window manager maps it after it entered the modal state) would give it to "Save".
+        editor->setExplicitFocusOrder (1);
         editor->selectAll();
+    }
 
     openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this)] (int result, juce::AlertWindow* closed) {
         const auto name = result == 1 && closed != nullptr ? closed->getTextEditorContents ("name") : juce::String();
@@ -161,6 +167,14 @@ void PresetBrowser::overwriteCurrentPreset()
 
 void PresetBrowser::saveWithQuestion (const juce::String& name, const juce::File& ownFile)
 {
+    const auto target = presetFileForSave (processor.getUserPresetFolder(), name);
+
+    if (target != juce::File() && target.isDirectory())
+    {
+        showMessageBox (couldNotSaveTitle, FolderInTheWayMessage::messageFor (target.getFileName()));
+        return;
+    }
+
     if (saveReplacesAnotherFile (processor.getUserPresetFolder(), name, ownFile))
         askToReplace (name);
     else
@@ -169,10 +183,8 @@ void PresetBrowser::saveWithQuestion (const juce::String& name, const juce::File
 
 void PresetBrowser::askToReplace (const juce::String& name)
 {
-    auto window = std::make_unique<juce::AlertWindow> (ReplacePresetQuestion::title,
-                                                       ReplacePresetQuestion::messageFor (sanitisePresetName (name)),
-                                                       juce::MessageBoxIconType::WarningIcon);
-    window->setLookAndFeel (&dialogLookAndFeel);
+    auto window = makeDialog (ReplacePresetQuestion::title, ReplacePresetQuestion::messageFor (sanitisePresetName (name)),
+                              juce::MessageBoxIconType::WarningIcon);
     window->addButton ("Replace", 1, returnKey);
     window->addButton ("Cancel", 0, escapeKey);
 
@@ -188,7 +200,7 @@ void PresetBrowser::commitSave (const juce::String& name)
 
     if (! processor.saveUserPreset (name, error))
     {
-        showMessageBox ("Could Not Save Preset", error);
+        showMessageBox (couldNotSaveTitle, error);
         return;
     }
 
@@ -233,10 +245,8 @@ void PresetBrowser::showDeleteDialog()
     if (file == juce::File())
         return;
 
-    auto window = std::make_unique<juce::AlertWindow> ("Delete Preset",
-                                                       "Delete the user preset \"" + name + "\"? This moves the file to the trash.",
-                                                       juce::MessageBoxIconType::WarningIcon);
-    window->setLookAndFeel (&dialogLookAndFeel);
+    auto window = makeDialog ("Delete Preset", "Delete the user preset \"" + name + "\"? This moves the file to the trash.",
+                              juce::MessageBoxIconType::WarningIcon);
     window->addButton ("Delete", 1, returnKey);
     window->addButton ("Cancel", 0, escapeKey);
 
@@ -248,7 +258,9 @@ void PresetBrowser::showDeleteDialog()
 
 void PresetBrowser::deletePresetFile (const juce::File& file)
 {
-    if (processor.deleteUserPreset (file))
+    bool deletedOutright = false;
+
+    if (processor.deleteUserPreset (file, deletedOutright))
     {
         fileMemory.forget();
         // The deleted preset was the current one: start again from "Default".
@@ -259,12 +271,15 @@ void PresetBrowser::deletePresetFile (const juce::File& file)
 
     if (hooks.refreshRow)
         hooks.refreshRow();
+
+    // The question promised the trash: say so when the file could not go there.
+    if (deletedOutright)
+        showMessageBox (DeletedOutrightNotice::title, DeletedOutrightNotice::message);
 }
 
 void PresetBrowser::showMessageBox (const juce::String& title, const juce::String& message)
 {
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon);
-    window->setLookAndFeel (&dialogLookAndFeel);
+    auto window = makeDialog (title, message, juce::MessageBoxIconType::WarningIcon);
     window->addButton ("OK", 0, returnKey, escapeKey);
     openModal (*window.release(), [] (int, juce::AlertWindow*) {});
 }
@@ -278,9 +293,19 @@ void PresetBrowser::registerDialog (juce::Component& window)
     openDialogs.emplace_back (&window);
 }
 
+std::unique_ptr<juce::AlertWindow> PresetBrowser::makeDialog (const juce::String& title, const juce::String& message,
+                                                              juce::MessageBoxIconType icon)
+{
+    // Made for the selector, the dialog takes the editor's scale.
+    auto window = std::make_unique<juce::AlertWindow> (title, message, icon, &presetCombo);
+    window->setLookAndFeel (&dialogLookAndFeel);
+    return window;
+}
+
 void PresetBrowser::openModal (juce::AlertWindow& window, std::function<void (int, juce::AlertWindow*)> onClosed)
 {
     registerDialog (window);
+    placeDialogOver (window, presetCombo);
     juce::Component::SafePointer<juce::AlertWindow> safeWindow (&window);
 
     // JUCE calls this after the window was dismissed and before it deletes it; a window that the

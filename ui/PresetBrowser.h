@@ -19,6 +19,13 @@ namespace rwgl7304::ui::panel
 class PresetBrowser
 {
 public:
+    /** The message shown after a delete that could not use the trash. */
+    struct DeletedOutrightNotice
+    {
+        static constexpr const char* title = "Preset Deleted";
+        static constexpr const char* message = "The trash could not take the preset file, so it was deleted permanently.";
+    };
+
     struct Hooks
     {
         /** Brings the preset row up to date; called after every action. */
@@ -61,6 +68,7 @@ public:
     void showRow (const PresetRowState& row);
 
 private:
+    std::unique_ptr<juce::AlertWindow> makeDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon);
     void registerDialog (juce::Component& window);
     void openModal (juce::AlertWindow& window, std::function<void (int result, juce::AlertWindow* window)> onClosed);
     void switchToFactoryPreset (int index);

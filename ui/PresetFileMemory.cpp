@@ -57,6 +57,11 @@ bool saveReplacesAnotherFile (const juce::File& folder, const juce::String& name
     return target != juce::File() && target.existsAsFile() && target != ownFile;
 }
 
+juce::String FolderInTheWayMessage::messageFor (const juce::String& fileName)
+{
+    return "The presets folder holds a folder named \"" + fileName + "\". Choose another name.";
+}
+
 juce::String ReplacePresetQuestion::messageFor (const juce::String& sanitisedName)
 {
     return "A user preset named \"" + sanitisedName + "\" already exists. Replace it?";

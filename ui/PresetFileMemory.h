@@ -40,6 +40,13 @@ juce::String overwriteSaveName (const juce::String& currentPresetName, const juc
     File for a new preset: then any existing file counts). */
 bool saveReplacesAnotherFile (const juce::File& folder, const juce::String& name, const juce::File& ownFile);
 
+/** The message refusing a save whose file would replace a folder (the file's name given): a folder
+    is never replaced, even an empty one. */
+struct FolderInTheWayMessage
+{
+    static juce::String messageFor (const juce::String& fileName);
+};
+
 /** The question asked before such a save. */
 struct ReplacePresetQuestion
 {

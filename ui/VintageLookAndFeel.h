@@ -6,8 +6,9 @@
 
 namespace rwgl7304::ui
 {
-/** The dark, warm look of the editor's combo boxes and their popup menus; everything else is
-    LookAndFeel_V4's. Message thread. */
+/** The dark, warm look of the editor's combo boxes, their popup menus and the editor's dialogs
+    (alert windows, their text fields and buttons); everything else is LookAndFeel_V4's. Message
+    thread. */
 class VintageLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -32,6 +33,26 @@ public:
     /** The box's "nothing selected" text in the box's text colour, undimmed, where its label sits
         (JUCE 7 draws it dimmed at the box's top left, in the look-and-feel's colour). */
     void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
+
+    /** The panel's colours, the icon in a column of its own left of the title and message. Square
+        corners: the window is opaque. */
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea, juce::TextLayout&) override;
+    /** A dialog's text field is a framed dark field (LookAndFeel_V4 draws only an underline). */
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+
+    /** Where an alert window of this size draws its icon (empty without one) and its title and
+        message text. */
+    struct AlertBoxLayout
+    {
+        juce::Rectangle<float> icon;
+        juce::Rectangle<float> text;
+    };
+    static AlertBoxLayout alertBoxLayout (juce::Rectangle<int> bounds, bool hasIcon);
+
+    /** False when the menu is a window of its own that cannot be transparent: its corners would
+        show whatever the window holds there, so the background is drawn square. */
+    static bool popupMenuCornersCanBeRound (const juce::PopupMenu::Options& options);
 
     const UiFonts* getFonts() const noexcept { return fonts; }
 

@@ -11,6 +11,8 @@ target_sources(RWGlide04 PRIVATE
     ui/ClipLamp.h
     ui/ClipLamp.cpp
     ui/ComboBoxGeometry.h
+    ui/DialogPlacement.h
+    ui/DialogPlacement.cpp
     ui/EditorFactory.cpp
     ui/EditorScaling.h
     ui/EqAnalyzer.h

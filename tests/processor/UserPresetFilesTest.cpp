@@ -351,7 +351,7 @@ TEST_F (UserPresetFiles, DeleteUsesTheTrashWhenThereIsOne)
 
     juce::String error;
     ASSERT_TRUE (processor.saveUserPreset ("Gone", error)) << error;
-    EXPECT_TRUE (processor.deleteUserPreset (expectedFile ("Gone"))); // no trash: deleted outright
+    EXPECT_TRUE (processor.deleteUserPreset (expectedFile ("Gone"))); // no trash yet: it is made
     EXPECT_FALSE (expectedFile ("Gone").exists());
     EXPECT_EQ (processor.getUserPresetName(), "Gone");
 

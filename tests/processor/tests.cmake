@@ -21,4 +21,5 @@ rwgl_add_test(rwgl_state_tests
     support/Utf16Text.h
     processor/ProgramsAndSnapshotsTest.cpp
     processor/UserPresetFilesTest.cpp
+    processor/DesktopTrashTest.cpp
     processor/SafeXmlTest.cpp)

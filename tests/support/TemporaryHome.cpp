@@ -21,6 +21,8 @@ public:
         home.deleteRecursively();
         ASSERT_TRUE (home.createDirectory().wasOk());
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        // The trash follows XDG_DATA_HOME when it is set: keep deleted presets in this HOME too.
+        ::unsetenv ("XDG_DATA_HOME");
     }
 
     void TearDown() override { home.deleteRecursively(); }

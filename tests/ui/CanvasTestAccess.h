@@ -42,6 +42,7 @@ struct CanvasTestAccess
     bool workspaceClicksHeld() const { return canvas.workspaceClicksHeld; }
 
     void showSaveDialog() { canvas.presetBrowser->showSaveDialog(); }
+    PresetBrowser& presetBrowser() { return *canvas.presetBrowser; }
     void closeDialogs() { canvas.closeDialogs(); }
 
     Canvas& canvas;

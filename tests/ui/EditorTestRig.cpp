@@ -1,5 +1,7 @@
 #include "EditorTestRig.h"
 
+#include "tests/support/PngFile.h"
+
 #include <gtest/gtest.h>
 
 namespace editortest
@@ -41,13 +43,7 @@ bool runUntil (const std::function<bool()>& done, int timeoutMs)
 
 void writeScreenshot (const juce::Image& image, const juce::String& fileName)
 {
-    const juce::File folder (RWGL_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    testpng::write (image, juce::File (RWGL_SCREENSHOT_DIR).getChildFile (fileName));
 }
 
 void pump (int milliseconds)

@@ -3,6 +3,7 @@
 
 #include "AnalyserViewFixture.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,7 @@ void save (juce::Component& c, float scale, const juce::String& name)
 {
     const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, scale);
     const auto file = juce::File (RWGL_SCREEN_DIR).getChildFile (name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    out.flush();
+    testpng::write (image, file);
     EXPECT_GT (file.getSize(), 1000) << file.getFullPathName();
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 #include "ui/PresetBrowser.h"
+#include "ui/PresetFileMemory.h"
 #include "ui/VintageLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,99 @@ TEST_F (Browser, OverwriteAsksBeforeReplacingAnotherPresetsFile)
     answer (1);
     EXPECT_NE (other.loadFileAsString(), otherText);
     EXPECT_TRUE (odd.existsAsFile());
+}
+
+TEST_F (Browser, SavingOverAFolderNamedLikeAPresetIsRefusedAndTheFolderStays)
+{
+    struct Case
+    {
+        const char* what;
+        bool folderHoldsAFile;
+        bool throughOverwrite; // the current preset's own file was replaced by a folder
+    };
+
+    const Case cases[] = {
+        { "empty folder, Save As", false, false },
+        { "folder with a file, Save As", true, false },
+        { "empty folder, Overwrite", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder().deleteRecursively();
+        processor.selectFactoryPreset (0);
+
+        if (c.throughOverwrite)
+        {
+            saveThroughDialog ("Vox");
+            ASSERT_EQ (processor.getUserPresetName(), "Vox");
+            ASSERT_TRUE (presetFile ("Vox").deleteFile());
+        }
+
+        const auto inTheWay = presetFile ("Vox");
+        ASSERT_TRUE (inTheWay.createDirectory().wasOk());
+
+        if (c.folderHoldsAFile)
+            ASSERT_TRUE (inTheWay.getChildFile ("keep.txt").replaceWithText ("kept"));
+
+        const auto nameBefore = processor.getUserPresetName();
+
+        if (c.throughOverwrite)
+            choose (2002);
+        else
+            saveThroughDialog ("Vox");
+
+        auto* box = topDialog();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Could Not Save Preset") << "no question, no save";
+        EXPECT_EQ (box->getNumButtons(), 1);
+        EXPECT_EQ (box->getDescription(), "Could Not Save Preset. " + FolderInTheWayMessage::messageFor ("Vox.rwgl7304preset"));
+        answer (0);
+
+        EXPECT_TRUE (inTheWay.isDirectory());
+        EXPECT_EQ (inTheWay.getChildFile ("keep.txt").existsAsFile(), c.folderHoldsAFile);
+        EXPECT_EQ (processor.getUserPresetName(), nameBefore);
+        EXPECT_EQ (liveDialogs(), 0);
+    }
+}
+
+TEST_F (Browser, ADeleteThatCouldNotUseTheTrashSaysSo)
+{
+    for (const bool trashUsable : { true, false })
+    {
+        SCOPED_TRACE (trashUsable ? "trash made on demand" : "a file where the trash folder belongs");
+        testhome::folder().getChildFile (".local").deleteRecursively();
+
+        if (! trashUsable)
+        {
+            ASSERT_TRUE (testhome::folder().getChildFile (".local/share").createDirectory().wasOk());
+            ASSERT_TRUE (testhome::folder().getChildFile (".local/share/Trash").replaceWithText ("not a folder"));
+        }
+
+        saveThroughDialog ("Vox");
+        choose (2003);
+        ASSERT_NE (topDialog(), nullptr);
+        ASSERT_EQ (topDialog()->getName(), "Delete Preset");
+        answer (1);
+
+        EXPECT_FALSE (presetFile ("Vox").exists());
+        EXPECT_EQ (processor.factoryPresetIndex.load(), 0);
+
+        if (trashUsable)
+        {
+            EXPECT_EQ (liveDialogs(), 0);
+            EXPECT_TRUE (testhome::folder().getChildFile (".local/share/Trash/files/Vox.rwgl7304preset").existsAsFile());
+            continue;
+        }
+
+        auto* notice = topDialog();
+        ASSERT_NE (notice, nullptr);
+        EXPECT_EQ (notice->getDescription(), juce::String (PresetBrowser::DeletedOutrightNotice::title) + ". "
+                                                 + PresetBrowser::DeletedOutrightNotice::message);
+        answer (0);
+        EXPECT_EQ (liveDialogs(), 0);
+    }
 }
 
 TEST_F (Browser, AThousandFilesAtMostAndSaveAsStaysSaveAs)

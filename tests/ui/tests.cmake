@@ -31,6 +31,7 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
 # Opens the editor on a display (the test command runs under xvfb-run).
 rwgl_add_display_test(rwgl_editor_tests
     support/DisplaySkip.h
+    support/PngFile.h
     ui/EditorTestRig.h
     ui/EditorTestRig.cpp
     ui/EditorShellTest.cpp
@@ -43,12 +44,16 @@ target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAK
 # The widgets, their look-and-feel and their pure geometry; the window test needs a display.
 rwgl_add_display_test(rwgl_widget_tests
     support/DisplaySkip.h
+    support/PngFile.h
     support/SyntheticMouse.h
     ui/FilmstripKnobTest.cpp
     ui/WidgetGeometryTest.cpp
     ui/WidgetPixelTest.cpp
     ui/WidgetStateTest.cpp
-    ui/WidgetWindowTest.cpp)
+    ui/WidgetWindowTest.cpp
+    ui/DialogLookTest.cpp)
+# The editor's dialogs rendered at 100 and 200 %, for looking at.
+target_compile_definitions(rwgl_widget_tests PRIVATE RWGL_DIALOG_RENDER_DIR="${CMAKE_BINARY_DIR}/dialogs")
 
 # PNG sheets of every widget state in the build tree, for looking at.
 rwgl_add_display_test(rwgl_widget_gallery
@@ -66,6 +71,7 @@ rwgl_add_test(rwgl_analyser_tests
 # The analyser view and the input filter strip, on a display.
 rwgl_add_display_test(rwgl_analyser_view_tests
     support/DisplaySkip.h
+    support/PngFile.h
     ui/AnalyserViewFixture.h
     ui/EqAnalyzerTestAccess.h
     ui/EqAnalyzerEditingTest.cpp
@@ -84,6 +90,7 @@ rwgl_add_display_test(rwgl_preset_browser_tests
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_display_test(rwgl_panel_tests
     support/DisplaySkip.h
+    support/PngFile.h
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
@@ -95,5 +102,6 @@ rwgl_add_display_test(rwgl_panel_tests
     ui/PanelTimerTest.cpp
     ui/PanelInteractionTest.cpp
     ui/PanelPresetRowTest.cpp
-    ui/PanelScreenshotTest.cpp)
+    ui/PanelScreenshotTest.cpp
+    ui/DialogWindowTest.cpp)
 target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
