@@ -75,6 +75,29 @@ TEST (HostStateRoundTrip, ParametersSlotsPresetAndScaleSurviveOnAFreshInstance)
     EXPECT_TRUE (restored.isFactoryPresetModified());
 }
 
+// A saved state loads back to exactly what was saved: a second save gives the same bytes as the
+// first, for every factory program and the defaults, on the same and on a fresh instance.
+TEST (HostStateRoundTrip, TheFirstRoundTripChangesNoByte)
+{
+    const auto numPrograms = (int) RWGL7304AudioProcessor().getFactoryPresetList().size();
+
+    for (int program = -1; program < numPrograms; ++program)
+    {
+        RWGL7304AudioProcessor processor;
+
+        if (program >= 0)
+            processor.selectFactoryPreset (program);
+
+        const auto first = saveState (processor);
+        restoreState (processor, first);
+        EXPECT_TRUE (saveState (processor) == first) << "program " << program << ", same instance";
+
+        RWGL7304AudioProcessor fresh;
+        restoreState (fresh, first);
+        EXPECT_TRUE (saveState (fresh) == first) << "program " << program << ", fresh instance";
+    }
+}
+
 TEST (HostStateRoundTrip, UserPresetNameAndItsModifiedBit)
 {
     RWGL7304AudioProcessor source;
