@@ -2,6 +2,7 @@
 #include "processor/HostState.h"
 #include "tests/support/CommaLocale.h"
 
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -96,6 +97,25 @@ TEST (HostStateRoundTrip, TheFirstRoundTripChangesNoByte)
         restoreState (fresh, first);
         EXPECT_TRUE (saveState (fresh) == first) << "program " << program << ", fresh instance";
     }
+}
+
+TEST (HostStateSave, NeverWritesANumberThatIsNotFinite)
+{
+    RWGL7304AudioProcessor processor;
+
+    // Only a caller that bypasses the parameters can put one in the tree; a save must not carry it.
+    const double notFinite[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity() };
+    size_t index = 0;
+
+    for (auto child : processor.parameterState.state)
+        child.setProperty ("value", notFinite[index++ % 3], nullptr);
+
+    const auto saved = saveState (processor);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+
+    for (const char* shape : { "\"nan\"", "\"-nan\"", "\"inf\"", "\"-inf\"" })
+        EXPECT_FALSE (text.contains (shape)) << shape << " in " << text;
 }
 
 TEST (HostStateRoundTrip, UserPresetNameAndItsModifiedBit)
