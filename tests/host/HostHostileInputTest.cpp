@@ -268,9 +268,10 @@ struct ProcessCase
 };
 
 const ProcessCase processCases[] = {
-    { "32768 after 512", 512, 0, 32768, 512 },
-    { "1024 after 512", 512, 0, 1024, 512 },
+    // The short overruns first: only AddressSanitizer sees those write past the end.
     { "513 after 512", 512, 0, 513, 512 },
+    { "1024 after 512", 512, 0, 1024, 512 },
+    { "32768 after 512", 512, 0, 32768, 512 },
     { "4096 after a maximum of 0", 0, 0, 4096, 1024 },
     { "3000 after a maximum of 0 that followed 256", 0, 256, 3000, 256 },
     { "5000 after a negative maximum", -8, 0, 5000, 1024 },
