@@ -172,6 +172,28 @@ juce::ValueTree sanitiseParameterTree (juce::AudioProcessorValueTreeState& state
     return result;
 }
 
+void replaceNonFiniteParameterValues (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree)
+{
+    for (auto child : tree)
+    {
+        if (! child.hasType (StateFormat::parameterType))
+        {
+            replaceNonFiniteParameterValues (state, child);
+            continue;
+        }
+
+        const auto& value = child.getProperty (StateFormat::valueProperty);
+
+        if (! value.isDouble() || std::isfinite (static_cast<double> (value)))
+            continue;
+
+        if (auto* parameter = state.getParameter (child.getProperty (StateFormat::idProperty).toString()))
+            child.setProperty (StateFormat::valueProperty, defaultValueOf (*parameter), nullptr);
+        else
+            child.removeProperty (StateFormat::valueProperty, nullptr);
+    }
+}
+
 void applyParameterTree (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree)
 {
     const auto sanitised = sanitiseParameterTree (state, tree);

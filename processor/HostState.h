@@ -60,6 +60,11 @@ juce::ValueTree sanitiseParameterTree (juce::AudioProcessorValueTreeState& state
     processor's stateLock. */
 void applyParameterTree (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree);
 
+/** Replaces every "PARAM" value anywhere in tree that is a number but not finite by its
+    parameter's default, so that a saved state never holds one. Changes the tree in place, without
+    undo. */
+void replaceNonFiniteParameterValues (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
+
 /** After an undo or redo: writes each parameter's value into the live tree where the normalised
     round trip moved it off the tree's value, outside the undo history. Without it the next flush would
     record that rounding step as a new edit and throw away the redo history. Message thread, under the

@@ -72,6 +72,7 @@ void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.appendChild (current, nullptr);
     root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, snapshotA), nullptr);
     root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, snapshotB), nullptr);
+    replaceNonFiniteParameterValues (parameterState, root);
 
     if (auto xml = root.createXml())
         copyXmlToBinary (*xml, destData);

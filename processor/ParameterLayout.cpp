@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace rwgl7304
 {
@@ -33,6 +35,51 @@ public:
 };
 
 float roundHalfAwayFromZero (float v) { return std::round (v); }
+
+float reversedQValue (float lo, float hi, float position)
+{
+    return hi * std::exp (-std::log (hi / lo) * juce::jlimit (0.0f, 1.0f, position));
+}
+
+/** Single-precision conversions are not exact inverses: the position a formula gives for a value
+    can lead back to a neighbouring value, so a saved value would move by a rounding step on its
+    first restore. Where some position in 0..1 leads to exactly the legal value, that position is
+    the answer, else the formula's estimate. legalValueAt must be monotonic. */
+template <typename LegalValueAt>
+float exactPositionOf (float legalValue, float estimate, LegalValueAt legalValueAt)
+{
+    if (! std::isfinite (estimate) || legalValueAt (estimate) == legalValue)
+        return estimate;
+
+    // Positive floats sort like their bit patterns: bisect those for the first position whose
+    // value is not short of the wanted one.
+    const bool rising = legalValueAt (0.0f) < legalValueAt (1.0f);
+    const auto toBits = [] (float f) {
+        std::uint32_t bits;
+        std::memcpy (&bits, &f, sizeof bits);
+        return bits;
+    };
+    const auto fromBits = [] (std::uint32_t bits) {
+        float f;
+        std::memcpy (&f, &bits, sizeof f);
+        return f;
+    };
+    auto first = toBits (0.0f), last = toBits (1.0f);
+
+    while (first < last)
+    {
+        const auto middle = first + (last - first) / 2;
+        const auto value = legalValueAt (fromBits (middle));
+
+        if (rising ? value < legalValue : value > legalValue)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+
+    const auto position = fromBits (first);
+    return legalValueAt (position) == legalValue ? position : estimate;
+}
 
 /** The number at the start of a text, white space skipped; 0 when there is none. "nan" is none
     here: a not-a-number would pass every clamp. */
@@ -124,8 +171,31 @@ ParameterPtr makeParameter (const ParameterRow& row)
 //==============================================================================
 juce::NormalisableRange<float> makeSkewedRange (float start, float end, float centre)
 {
-    juce::NormalisableRange<float> range (start, end);
-    range.setSkewForCentre (centre);
+    juce::NormalisableRange<float> shape (start, end);
+    shape.setSkewForCentre (centre);
+    const auto skew = shape.skew;
+
+    // JUCE's own skewed mapping, step for step, with the exact position of a value.
+    const auto valueAt = [skew] (float lo, float hi, float p) {
+        p = juce::jlimit (0.0f, 1.0f, p);
+
+        if (skew != 1.0f && p > 0.0f)
+            p = std::exp (std::log (p) / skew);
+
+        return lo + (hi - lo) * p;
+    };
+
+    juce::NormalisableRange<float> range {
+        start, end, valueAt,
+        [skew, valueAt] (float lo, float hi, float v) {
+            const auto proportion = juce::jlimit (0.0f, 1.0f, (v - lo) / (hi - lo));
+            const auto estimate = skew == 1.0f ? proportion : std::pow (proportion, skew);
+            return exactPositionOf (juce::jlimit (lo, hi, v), estimate,
+                                    [&] (float p) { return juce::jlimit (lo, hi, valueAt (lo, hi, p)); });
+        },
+        [] (float lo, float hi, float v) { return juce::jlimit (lo, hi, v); }
+    };
+    range.skew = skew;
     return range;
 }
 
@@ -178,8 +248,12 @@ juce::NormalisableRange<float> makeLowPassRange (float min, float max)
 juce::NormalisableRange<float> makeReversedQRange (float low, float high)
 {
     return { low, high,
-             [] (float lo, float hi, float p) { return hi * std::exp (-std::log (hi / lo) * juce::jlimit (0.0f, 1.0f, p)); },
-             [] (float lo, float hi, float v) { return std::log (hi / juce::jlimit (lo, hi, v)) / std::log (hi / lo); },
+             [] (float lo, float hi, float p) { return reversedQValue (lo, hi, p); },
+             [] (float lo, float hi, float v) {
+                 const auto q = juce::jlimit (lo, hi, v);
+                 return exactPositionOf (q, std::log (hi / q) / std::log (hi / lo),
+                                         [&] (float p) { return juce::jlimit (lo, hi, reversedQValue (lo, hi, p)); });
+             },
              [] (float lo, float hi, float v) { return juce::jlimit (lo, hi, v); } };
 }
 

@@ -15,7 +15,13 @@ TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1" "$tsan_b
 fuzz_build="${RWGL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGL_SANITIZE=fuzz \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build "$fuzz_build" --parallel "$jobs" --target fuzz_parameter_text fuzz_host_state fuzz_preset_file rwgl_fuzz_seeds
+cmake --build "$fuzz_build" --parallel "$jobs" --target fuzz_parameter_text fuzz_host_state fuzz_preset_file rwgl_fuzz_seeds \
+      RWGlide04_VST3 rwgl_hostile_host_tests
+
+# The bare host's table of hostile states, process calls and parameter values over the sanitized
+# bundle.
+ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+    "$fuzz_build/tests/robustness/rwgl_hostile_host_tests"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -4,6 +4,7 @@
 #include <pluginterfaces/base/ustring.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -62,6 +63,63 @@ Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData (const Vst:
     index = numQueues;
     queues[(size_t) numQueues].reset (id);
     return &queues[(size_t) numQueues++];
+}
+
+//==============================================================================
+tresult PLUGIN_API MemoryStream::read (void* buffer, int32 numBytes, int32* numBytesRead)
+{
+    const auto available = (int64) bytes.size() - position;
+    const auto count = (int32) std::max<int64> (0, std::min<int64> (numBytes, available));
+
+    if (count > 0)
+        std::memcpy (buffer, bytes.data() + position, (size_t) count);
+
+    position += count;
+
+    if (numBytesRead != nullptr)
+        *numBytesRead = count;
+
+    return kResultTrue;
+}
+
+tresult PLUGIN_API MemoryStream::write (void* buffer, int32 numBytes, int32* numBytesWritten)
+{
+    if (numBytes < 0)
+        return kInvalidArgument;
+
+    if ((size_t) position + (size_t) numBytes > bytes.size())
+        bytes.resize ((size_t) position + (size_t) numBytes);
+
+    std::memcpy (bytes.data() + position, buffer, (size_t) numBytes);
+    position += numBytes;
+
+    if (numBytesWritten != nullptr)
+        *numBytesWritten = numBytes;
+
+    return kResultTrue;
+}
+
+tresult PLUGIN_API MemoryStream::seek (int64 pos, int32 mode, int64* result)
+{
+    const auto base = mode == kIBSeekSet ? 0 : (mode == kIBSeekCur ? position : (int64) bytes.size());
+
+    if (base + pos < 0)
+        return kResultFalse;
+
+    position = base + pos;
+
+    if (result != nullptr)
+        *result = position;
+
+    return kResultTrue;
+}
+
+tresult PLUGIN_API MemoryStream::tell (int64* pos)
+{
+    if (pos != nullptr)
+        *pos = position;
+
+    return kResultTrue;
 }
 
 //==============================================================================
@@ -285,6 +343,22 @@ void RawVst3Plugin::stop()
         pluginComponent->setActive (false);
 
     processing = active = false;
+}
+
+std::vector<char> RawVst3Plugin::saveState()
+{
+    MemoryStream stream;
+    pluginComponent->getState (&stream);
+    return stream.data();
+}
+
+bool RawVst3Plugin::restoreState (const std::vector<char>& blob)
+{
+    MemoryStream stream (blob);
+    const bool accepted = pluginComponent->setState (&stream) == kResultTrue;
+    stream.seek (0, IBStream::kIBSeekSet, nullptr);
+    editController->setComponentState (&stream);
+    return accepted;
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 // (buffers, parameter change lists) is allocated up front and never allocates or locks.
 
 #include <pluginterfaces/base/funknown.h>
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -90,6 +91,25 @@ private:
     Steinberg::int32 numQueues = 0;
 };
 
+/** A byte stream in memory, as a host hands the plug-in for its state. */
+class MemoryStream final : public HostObject<Steinberg::IBStream>
+{
+public:
+    MemoryStream() = default;
+    explicit MemoryStream (std::vector<char> initial) : bytes (std::move (initial)) {}
+
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+    Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override;
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
+    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override;
+
+    const std::vector<char>& data() const { return bytes; }
+
+private:
+    std::vector<char> bytes;
+    Steinberg::int64 position = 0;
+};
+
 /** Which parameters the plug-in's controller declares, by their flags. */
 struct DeclaredParameters
 {
@@ -121,6 +141,13 @@ public:
     /** setupProcessing for 32-bit real-time processing, then setActive and setProcessing. */
     bool start (double sampleRate, Steinberg::int32 maxBlockSize);
     void stop();
+
+    /** The component's state, as a DAW saves it with a project. */
+    std::vector<char> saveState();
+
+    /** Gives the blob to the component and then to the controller, as a DAW loads a project;
+        true when the component accepted it. */
+    bool restoreState (const std::vector<char>& blob);
 
     Vst::IAudioProcessor& processor() { return *audioProcessor; }
     Vst::IEditController& controller() { return *editController; }
@@ -160,6 +187,8 @@ public:
     Vst::ProcessData& next (Steinberg::int32 numSamples);
 
     ParameterChanges& inputChanges() { return inChanges; }
+    const float* output (int channel) const { return channelPointers[(size_t) (2 * channelsPerBus + channel)]; }
+    Steinberg::int32 maximumSamples() const { return capacity; }
     Vst::ProcessData& data() { return processData; }
 
 private:

@@ -37,24 +37,15 @@ gtest_discover_tests(rwgl_host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60
 # Hosts the built binary on the bare VST3 interfaces (no JUCE) and counts what each process call
 # allocates and locks. It replaces operator new and delete, the malloc family and the locking
 # calls, and exports them, so the loaded plug-in's calls bind to its definitions first.
-set(rwgl_vst3_sdk "${RWGL_JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+include(host/raw-host.cmake)
 add_executable(rwgl_vst3_process_tests
     host/Vst3ProcessCallTest.cpp
     host/CallCounter.h
     host/CallCounter.cpp
-    host/RawVst3Host.h
-    host/RawVst3Host.cpp
-    ${rwgl_vst3_sdk}/pluginterfaces/base/funknown.cpp
-    ${rwgl_vst3_sdk}/pluginterfaces/base/coreiids.cpp
-    ${rwgl_vst3_sdk}/pluginterfaces/base/ustring.cpp
-    ${rwgl_vst3_sdk}/public.sdk/source/vst/vstinitiids.cpp)
-target_include_directories(rwgl_vst3_process_tests SYSTEM PRIVATE ${rwgl_vst3_sdk})
-target_include_directories(rwgl_vst3_process_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(rwgl_vst3_process_tests PRIVATE
-    RWGL_BUNDLE_BINARY="$<TARGET_FILE:RWGlide04_VST3>"
-    RWGL_UNPATCHED_BINARY="$<TARGET_FILE:rwgl_unpatched_vst3>")
-find_package(Threads REQUIRED)
-target_link_libraries(rwgl_vst3_process_tests PRIVATE GTest::gtest GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
+    ${rwgl_raw_host_sources})
+rwgl_use_raw_host(rwgl_vst3_process_tests)
+target_compile_definitions(rwgl_vst3_process_tests PRIVATE RWGL_UNPATCHED_BINARY="$<TARGET_FILE:rwgl_unpatched_vst3>")
+target_link_libraries(rwgl_vst3_process_tests PRIVATE GTest::gtest GTest::gtest_main)
 target_link_options(rwgl_vst3_process_tests PRIVATE
     "-Wl,--dynamic-list=${CMAKE_CURRENT_SOURCE_DIR}/host/exported-symbols.list")
 set_property(TARGET rwgl_vst3_process_tests APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/exported-symbols.list")
@@ -82,3 +73,11 @@ set_target_properties(rwgl_unpatched_vst3 PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
+
+# Damaged states, over-long process calls and parameter values that are not numbers, through the
+# bare VST3 interfaces. The sanitizer tree builds the same test over its own bundle.
+add_executable(rwgl_vst3_hostile_tests host/HostHostileInputTest.cpp ${rwgl_raw_host_sources})
+rwgl_use_raw_host(rwgl_vst3_hostile_tests)
+target_link_libraries(rwgl_vst3_hostile_tests PRIVATE GTest::gtest GTest::gtest_main)
+add_dependencies(rwgl_vst3_hostile_tests RWGlide04_VST3)
+gtest_discover_tests(rwgl_vst3_hostile_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)

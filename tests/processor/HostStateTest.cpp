@@ -3,6 +3,7 @@
 #include "processor/SafeXml.h"
 #include "tests/support/CommaLocale.h"
 
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -74,6 +75,48 @@ TEST (HostStateRoundTrip, ParametersSlotsPresetAndScaleSurviveOnAFreshInstance)
     EXPECT_TRUE (restored.snapshotAActive.load());
     EXPECT_EQ (restored.factoryPresetIndex.load(), 5);
     EXPECT_TRUE (restored.isFactoryPresetModified());
+}
+
+// A saved state loads back to exactly what was saved: a second save gives the same bytes as the
+// first, for every factory program and the defaults, on the same and on a fresh instance.
+TEST (HostStateRoundTrip, TheFirstRoundTripChangesNoByte)
+{
+    const auto numPrograms = (int) RWGL7304AudioProcessor().getFactoryPresetList().size();
+
+    for (int program = -1; program < numPrograms; ++program)
+    {
+        RWGL7304AudioProcessor processor;
+
+        if (program >= 0)
+            processor.selectFactoryPreset (program);
+
+        const auto first = saveState (processor);
+        restoreState (processor, first);
+        EXPECT_TRUE (saveState (processor) == first) << "program " << program << ", same instance";
+
+        RWGL7304AudioProcessor fresh;
+        restoreState (fresh, first);
+        EXPECT_TRUE (saveState (fresh) == first) << "program " << program << ", fresh instance";
+    }
+}
+
+TEST (HostStateSave, NeverWritesANumberThatIsNotFinite)
+{
+    RWGL7304AudioProcessor processor;
+
+    // Only a caller that bypasses the parameters can put one in the tree; a save must not carry it.
+    const double notFinite[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity() };
+    size_t index = 0;
+
+    for (auto child : processor.parameterState.state)
+        child.setProperty ("value", notFinite[index++ % 3], nullptr);
+
+    const auto saved = saveState (processor);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+
+    for (const char* shape : { "\"nan\"", "\"-nan\"", "\"inf\"", "\"-inf\"" })
+        EXPECT_FALSE (text.contains (shape)) << shape << " in " << text;
 }
 
 TEST (HostStateRoundTrip, UserPresetNameAndItsModifiedBit)

@@ -212,6 +212,30 @@ TEST_F (LayoutFixture, PositionsMapToValuesAndTexts)
     EXPECT_NEAR (param ("eq.focus.q").convertTo0to1 (0.71f), 0.6938f, 1.0e-4f);
 }
 
+// A restore sets a parameter through its position, and the parameter state reads the value back
+// through the position once more. Whatever value a state can hold must survive that unchanged;
+// else a saved value would move by a rounding step on its first restore.
+TEST_F (LayoutFixture, StoredValuesSurviveTheRestoreRoundTrip)
+{
+    for (auto* parameter : holder.getParameters())
+    {
+        auto& p = *static_cast<juce::RangedAudioParameter*> (parameter);
+        const auto restore = [&p] (float value) {
+            const auto once = p.convertFrom0to1 (p.convertTo0to1 (value));
+            return p.convertFrom0to1 (p.convertTo0to1 (once));
+        };
+        int moved = 0;
+
+        for (int step = 0; step <= 200000; ++step)
+        {
+            const auto stored = restore (p.convertFrom0to1 ((float) step / 200000.0f));
+            moved += restore (stored) != stored ? 1 : 0;
+        }
+
+        EXPECT_EQ (moved, 0) << p.paramID;
+    }
+}
+
 struct TextCase
 {
     const char* id;

@@ -19,6 +19,25 @@ void writeState (RWGL7304AudioProcessor& processor, const juce::File& folder, co
     folder.getChildFile (name).replaceWithData (blob.getData(), blob.getSize());
 }
 
+/** A state as JUCE's VST3 wrapper hands it over: the plug-in's blob, then a zero word, the
+    wrapper's private tree, that tree's size as 8 bytes and the "JUCEPrivateData" marker. */
+void writeStateWithWrapperTrailer (RWGL7304AudioProcessor& processor, const juce::File& folder, const char* name)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+
+    juce::MemoryOutputStream trailer;
+    trailer.writeInt64 (0);
+    juce::ValueTree privateData ("JUCEPrivateData");
+    privateData.setProperty ("Bypass", false, nullptr);
+    privateData.writeToStream (trailer);
+    trailer.writeInt64 ((juce::int64) trailer.getDataSize() - 8);
+    trailer << "JUCEPrivateData";
+
+    blob.append (trailer.getData(), trailer.getDataSize());
+    folder.getChildFile (name).replaceWithData (blob.getData(), blob.getSize());
+}
+
 void set (RWGL7304AudioProcessor& processor, const char* id, float plainValue)
 {
     auto* parameter = processor.parameterState.getParameter (id);
@@ -124,6 +143,7 @@ int main (int argc, char** argv)
     processor.selectFactoryPreset (31);
     processor.setUiScalePercent (150);
     writeState (processor, stateFolder, "preset-and-snapshots.bin");
+    writeStateWithWrapperTrailer (processor, stateFolder, "with-wrapper-trailer.bin");
 
     // The bare parameter tree older hosts stored.
     juce::MemoryBlock legacy;
