@@ -219,7 +219,7 @@ TEST (Vst3HostileState, DamagedStatesRestoreWhatTheyCanAndLeaveAUsableState)
 }
 
 // Shapes that JUCE's XML reader must never see: their guard sits in front of the parser.
-TEST (Vst3HostileState, DISABLED_XmlShapesTheParserMustNeverSeeAreRefused)
+TEST (Vst3HostileState, XmlShapesTheParserMustNeverSeeAreRefused)
 {
     const auto original = distinctiveState();
     const auto trailer = SavedState (original).trailer;
