@@ -527,7 +527,7 @@ protected:
 
     juce::File entryFile (const Entry& entry) const { return expectedFile (entry.name); }
 
-    /** Every path under HOME outside skipped, with the contents of its regular files. */
+    /** Every path under HOME outside skipped and the trash, with the contents of its regular files. */
     std::map<juce::String, juce::String> everythingBut (const juce::File& skipped) const
     {
         std::map<juce::String, juce::String> found;
@@ -537,7 +537,7 @@ protected:
         {
             const auto file = entry.getFile();
 
-            if (file != skipped && ! file.isAChildOf (skipped))
+            if (file != skipped && ! file.isAChildOf (skipped) && file != trash && ! file.isAChildOf (trash))
                 found[file.getFullPathName()] = kindOf (file) == "file" ? file.loadFileAsString() : kindOf (file);
         }
 
@@ -555,6 +555,8 @@ protected:
     }
 
     const juce::File outside = home.getChildFile ("outside");
+    // Deleting moves into the desktop's trash, which is made on first use.
+    const juce::File trash = home.getChildFile (".local/share/Trash");
     std::map<juce::String, juce::String> before, keptPresets;
 
     const juce::String emoji = juce::String::charToString ((juce::juce_wchar) 0x1f3b8);
@@ -674,6 +676,9 @@ TEST_F (PresetFolderEntries, DeleteRemovesOnlyFiles)
         const auto kind = kindOf (entryFile (entry));
         EXPECT_EQ (processor.deleteUserPreset (entryFile (entry)), entry.deletes);
         EXPECT_EQ (kindOf (entryFile (entry)), entry.deletes ? juce::String ("missing") : kind);
+
+        if (entry.deletes)
+            EXPECT_EQ (kindOf (trash.getChildFile ("files").getChildFile (entryFile (entry).getFileName())), kind);
     }
 }
 } // namespace
