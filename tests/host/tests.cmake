@@ -38,16 +38,18 @@ gtest_discover_tests(rwgl_host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60
 # allocates and locks. It replaces operator new and delete, the malloc family and the locking
 # calls, and exports them, so the loaded plug-in's calls bind to its definitions first.
 set(rwgl_vst3_sdk "${RWGL_JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
-add_executable(rwgl_vst3_process_tests
-    host/Vst3ProcessCallTest.cpp
-    host/CallCounter.h
-    host/CallCounter.cpp
+set(rwgl_raw_vst3_host_sources
     host/RawVst3Host.h
     host/RawVst3Host.cpp
     ${rwgl_vst3_sdk}/pluginterfaces/base/funknown.cpp
     ${rwgl_vst3_sdk}/pluginterfaces/base/coreiids.cpp
     ${rwgl_vst3_sdk}/pluginterfaces/base/ustring.cpp
     ${rwgl_vst3_sdk}/public.sdk/source/vst/vstinitiids.cpp)
+add_executable(rwgl_vst3_process_tests
+    host/Vst3ProcessCallTest.cpp
+    host/CallCounter.h
+    host/CallCounter.cpp
+    ${rwgl_raw_vst3_host_sources})
 target_include_directories(rwgl_vst3_process_tests SYSTEM PRIVATE ${rwgl_vst3_sdk})
 target_include_directories(rwgl_vst3_process_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(rwgl_vst3_process_tests PRIVATE
@@ -82,3 +84,23 @@ set_target_properties(rwgl_unpatched_vst3 PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
+
+# Several instances' editors on the bare VST3 interfaces, hosted as a Linux DAW hosts them: one run
+# loop of the host's own for all views and an X11 window per view.
+add_executable(rwgl_vst3_editor_tests
+    host/Vst3EditorTestMain.cpp
+    host/Vst3EditorRunLoopTest.cpp
+    host/HostEditorWindow.h
+    host/HostEditorWindow.cpp
+    host/HostRunLoop.h
+    host/HostRunLoop.cpp
+    support/DisplaySkip.h
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ${rwgl_raw_vst3_host_sources})
+target_include_directories(rwgl_vst3_editor_tests SYSTEM PRIVATE ${rwgl_vst3_sdk})
+target_include_directories(rwgl_vst3_editor_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+target_compile_definitions(rwgl_vst3_editor_tests PRIVATE RWGL_BUNDLE_BINARY="$<TARGET_FILE:RWGlide04_VST3>")
+target_link_libraries(rwgl_vst3_editor_tests PRIVATE GTest::gtest X11 ${CMAKE_DL_LIBS})
+add_dependencies(rwgl_vst3_editor_tests RWGlide04_VST3)
+gtest_discover_tests(rwgl_vst3_editor_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host ${RWGL_DISPLAY_LOCK})
