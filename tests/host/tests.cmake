@@ -90,6 +90,7 @@ set_target_properties(rwgl_unpatched_vst3 PROPERTIES
 add_executable(rwgl_vst3_editor_tests
     host/Vst3EditorTestMain.cpp
     host/Vst3EditorRunLoopTest.cpp
+    host/Vst3EditorSizeTest.cpp
     host/HostEditorWindow.h
     host/HostEditorWindow.cpp
     host/HostRunLoop.h
