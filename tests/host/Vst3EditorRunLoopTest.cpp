@@ -97,6 +97,7 @@ const Case cases[] = {
     { "TwoFirstSwitchedAway", 2, false, 0, Departure::switchedAway },
     { "TwoOpenedInReverseSecondTerminated", 2, true, 1, Departure::instanceTerminated },
     { "TwoSecondFrameClearedFirst", 2, false, 1, Departure::frameClearedFirst },
+    { "TwoSecondNeverAttached", 2, false, 1, Departure::neverAttached },
     { "ThreeMiddleTerminated", 3, false, 1, Departure::instanceTerminated },
     { "ThreeOpenedInReverseFirstSwitchedAway", 3, true, 0, Departure::switchedAway },
     { "ThreeLastNeverAttached", 3, false, 2, Departure::neverAttached },
