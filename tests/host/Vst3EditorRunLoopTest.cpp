@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ struct Case
     int departing; ///< the instance whose editor goes
     Departure departure;
 };
+
+// Names the case in test listings, instead of its bytes.
+void PrintTo (const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const Case cases[] = {
     { "TwoSecondViewRemoved", 2, false, 1, Departure::viewRemoved },
