@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace rwgl7304::ui
 {
@@ -37,6 +38,13 @@ inline EditorSize editorSizeForPercent (int percent) noexcept
 {
     const int width = (percent * EditorScaling::designWidth) / 100;
     return { width, heightForWidth (width) };
+}
+
+/** A panel scale as the percent the menu shows and the processor stores: the nearest integer
+    (halves to even, as the rest of the editor rounds), within 75..200. */
+inline int percentForScale (float scale) noexcept
+{
+    return std::clamp (static_cast<int> (std::nearbyint (scale * 100.0f)), EditorScaling::minimumPercent, EditorScaling::maximumPercent);
 }
 
 /** What the editor does with a new window size. */
@@ -76,9 +84,30 @@ inline ScalingStep scalingStepFor (int width, int height, bool correcting) noexc
 
     step.action = ScalingStep::Action::scale;
     step.scale = static_cast<float> (width) / static_cast<float> (EditorScaling::designWidth);
-    // Nearest integer with halves to even, as the rest of the editor rounds.
-    const float percent = step.scale * 100.0f;
-    step.percent = std::clamp (static_cast<int> (std::nearbyint (percent)), EditorScaling::minimumPercent, EditorScaling::maximumPercent);
+    step.percent = percentForScale (step.scale);
     return step;
+}
+
+/** Where the panel goes in a window whose size the host insists on: scaled uniformly by the largest
+    factor that keeps all of it inside (and no more than `largestScale`), centred on whole pixels,
+    the rest of the window left to the background. A window without width or height gives a zero
+    scale, which the editor does not apply. */
+struct PanelPlacement
+{
+    float scale = 1.0f;
+    int x = 0, y = 0;
+    int percent = 100;
+};
+
+inline PanelPlacement placePanelInside (int width, int height, float largestScale = std::numeric_limits<float>::max()) noexcept
+{
+    PanelPlacement placement;
+    const auto fit = std::min (static_cast<float> (width) / static_cast<float> (EditorScaling::designWidth),
+                               static_cast<float> (height) / static_cast<float> (EditorScaling::designHeight));
+    placement.scale = std::max (0.0f, std::min (fit, largestScale));
+    placement.x = static_cast<int> (std::floor ((static_cast<float> (width) - EditorScaling::designWidth * placement.scale) * 0.5f));
+    placement.y = static_cast<int> (std::floor ((static_cast<float> (height) - EditorScaling::designHeight * placement.scale) * 0.5f));
+    placement.percent = percentForScale (placement.scale);
+    return placement;
 }
 } // namespace rwgl7304::ui

@@ -5,6 +5,9 @@
 #include "ui/EditorScaling.h"
 #include "ui/RendererChoice.h"
 
+#include <optional>
+#include <utility>
+
 using rwgl7304::ui::EditorScaling;
 
 struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
@@ -14,6 +17,9 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
         canvas = std::make_unique<rwgl7304::ui::panel::Canvas> (processor,
                                                                 [this] (int percent) {
                                                                     const auto size = rwgl7304::ui::editorSizeForPercent (percent);
+                                                                    requestBeforeHost = { editor.getWidth(), editor.getHeight(),
+                                                                                          static_cast<float> (size.width) / EditorScaling::designWidth,
+                                                                                          juce::Time::getMillisecondCounter() };
                                                                     editor.setSize (size.width, size.height);
                                                                 });
     }
@@ -26,11 +32,38 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
 
     void handleAsyncUpdate() override { processor.setUiScalePercent (lastScalePercent); }
 
+    /** The scale chosen in the menu when the host answers that choice by handing back the size the
+        window had before it (a host that does not shrink its window does so); else nothing, and the
+        choice counts as answered. */
+    std::optional<float> scaleRefusedByHost (int width, int height)
+    {
+        const auto request = std::exchange (requestBeforeHost, std::nullopt);
+
+        if (! request.has_value() || width != request->widthBefore || height != request->heightBefore
+            || juce::Time::getMillisecondCounter() - request->madeAtMs > hostAnswerMs)
+            return std::nullopt;
+
+        // The host may hand the old size back more than once.
+        requestBeforeHost = request;
+        return request->scale;
+    }
+
+    /** A scale the menu asked for, until the host has answered it. */
+    struct ScaleRequest
+    {
+        int widthBefore = 0, heightBefore = 0;
+        float scale = 1.0f;
+        juce::uint32 madeAtMs = 0;
+    };
+
+    static constexpr juce::uint32 hostAnswerMs = 2000;
+
     RWGL7304AudioProcessorEditor& editor;
     RWGL7304AudioProcessor& processor;
     std::unique_ptr<rwgl7304::ui::panel::Canvas> canvas;
     juce::ComponentBoundsConstrainer constrainer;
     int32_t lastScalePercent = -1;
+    std::optional<ScaleRequest> requestBeforeHost;
 };
 
 RWGL7304AudioProcessorEditor::RWGL7304AudioProcessorEditor (RWGL7304AudioProcessor& p)
@@ -76,7 +109,13 @@ void RWGL7304AudioProcessorEditor::resized()
     if (step.action == Action::none)
         return;
 
-    if (step.action == Action::correctHeight)
+    // A host window that lays the editor out to its own size has the last word on that size (the
+    // plug-in wrapper does not pass a correction made here on to the host), so the panel fits into
+    // it instead: all of it visible, the rest background.
+    auto* frame = getParentComponent();
+    const bool sizedByHost = frame != nullptr && frame->getWidth() == getWidth() && frame->getHeight() == getHeight();
+
+    if (step.action == Action::correctHeight && ! sizedByHost)
     {
         isCorrectingAspect = true;
         setSize (getWidth(), step.correctedHeight);
@@ -84,14 +123,28 @@ void RWGL7304AudioProcessorEditor::resized()
         return;
     }
 
+    rwgl7304::ui::PanelPlacement placement { step.scale, 0, 0, step.percent };
+
+    if (sizedByHost)
+    {
+        if (const auto chosen = impl->scaleRefusedByHost (getWidth(), getHeight()))
+            placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight(), *chosen);
+        else if (step.action == Action::correctHeight)
+            placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight());
+    }
+
+    if (placement.scale <= 0.0f)
+        return;
+
     auto& canvas = *impl->canvas;
     canvas.setBounds (0, 0, EditorScaling::designWidth, EditorScaling::designHeight);
-    canvas.setTransform (juce::AffineTransform::scale (step.scale));
-    canvas.syncScaleCombo (step.percent);
+    canvas.setTransform (juce::AffineTransform::scale (placement.scale)
+                             .translated (static_cast<float> (placement.x), static_cast<float> (placement.y)));
+    canvas.syncScaleCombo (placement.percent);
 
-    if (step.percent != impl->lastScalePercent)
+    if (placement.percent != impl->lastScalePercent)
     {
-        impl->lastScalePercent = step.percent;
+        impl->lastScalePercent = placement.percent;
         impl->triggerAsyncUpdate();
     }
 }

@@ -81,3 +81,23 @@ rwgl_use_raw_host(rwgl_vst3_hostile_tests)
 target_link_libraries(rwgl_vst3_hostile_tests PRIVATE GTest::gtest GTest::gtest_main)
 add_dependencies(rwgl_vst3_hostile_tests RWGlide04_VST3)
 gtest_discover_tests(rwgl_vst3_hostile_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host)
+
+# Several instances' editors on the bare VST3 interfaces, hosted as a Linux DAW hosts them: one run
+# loop of the host's own for all views and an X11 window per view.
+add_executable(rwgl_vst3_editor_tests
+    host/Vst3EditorTestMain.cpp
+    host/Vst3EditorRunLoopTest.cpp
+    host/Vst3EditorSizeTest.cpp
+    host/HostEditorWindow.h
+    host/HostEditorWindow.cpp
+    host/HostRunLoop.h
+    host/HostRunLoop.cpp
+    support/DisplaySkip.h
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ${rwgl_raw_host_sources})
+rwgl_use_raw_host(rwgl_vst3_editor_tests)
+target_include_directories(rwgl_vst3_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_vst3_editor_tests PRIVATE GTest::gtest X11)
+add_dependencies(rwgl_vst3_editor_tests RWGlide04_VST3)
+gtest_discover_tests(rwgl_vst3_editor_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host ${RWGL_DISPLAY_LOCK})

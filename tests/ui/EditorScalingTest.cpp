@@ -72,6 +72,38 @@ TEST (EditorScaling, StepCorrectsHeightsMoreThanOnePixelOffAndScalesByWidth)
     }
 }
 
+TEST (EditorScaling, APanelPlacedInsideAHostsWindowStaysWholeAndCentred)
+{
+    const struct
+    {
+        int width, height;
+        float largestScale;
+        float scale;
+        int x, y, percent;
+    } cases[] = {
+        { 2400, 1700, 10.0f, 2400.0f / 1584.0f, 0, 213, 152 }, // too tall: bands above and below
+        { 2400, 1000, 10.0f, 1000.0f / 840.0f, 257, 0, 119 },  // too short: bands left and right
+        { 1584, 840, 10.0f, 1.0f, 0, 0, 100 },
+        { 1000, 900, 10.0f, 1000.0f / 1584.0f, 0, 184, 75 }, // below the menu's range: still whole
+        { 2376, 1260, 1.0f, 1.0f, 396, 210, 100 },           // a scale kept smaller than the window
+        { 1584, 840, 0.75f, 0.75f, 198, 105, 75 },
+        { 1188, 630, 1.0f, 0.75f, 0, 0, 75 }, // a kept scale never spills over the window
+        { 0, 840, 10.0f, 0.0f, 0, 420, 75 },  // nothing to place in
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.width << " x " << c.height << " up to " << c.largestScale);
+        const auto placement = placePanelInside (c.width, c.height, c.largestScale);
+        EXPECT_FLOAT_EQ (placement.scale, c.scale);
+        EXPECT_EQ (placement.x, c.x);
+        EXPECT_EQ (placement.y, c.y);
+        EXPECT_EQ (placement.percent, c.percent);
+        EXPECT_LE (placement.scale * 1584.0f, static_cast<float> (c.width) + 0.01f);
+        EXPECT_LE (placement.scale * 840.0f, static_cast<float> (c.height) + 0.01f);
+    }
+}
+
 TEST (RendererChoice, SwitchesOnlyWhenNeededAndReportsAMissingEngine)
 {
     const juce::StringArray offered { "Software Renderer", "OpenGL Renderer" };

@@ -1,0 +1,98 @@
+#pragma once
+
+// A host's window for one plug-in editor view, as a Linux DAW makes it: an X11 window of the host's
+// own that the view is attached to, and the view's IPlugFrame, which hands out the shared run loop
+// and answers the view's resize requests.
+
+#include "HostRunLoop.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace hostcheck
+{
+/** The host's own connection to the X server, for its windows and screenshots. */
+class HostDisplay
+{
+public:
+    HostDisplay();
+    ~HostDisplay();
+    HostDisplay (const HostDisplay&) = delete;
+    HostDisplay& operator= (const HostDisplay&) = delete;
+
+    bool isOpen() const noexcept { return display != nullptr; }
+    void* get() const noexcept { return display; }
+    /** Sends what is queued and waits until the server has handled it. */
+    void sync() const;
+
+private:
+    void* display = nullptr;
+};
+
+struct PixelArea
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; ///< 0xffRRGGBB, row by row; empty when the grab failed
+
+    uint32_t at (int x, int y) const { return pixels[(size_t) (y * width + x)]; }
+};
+
+class HostEditorWindow
+{
+public:
+    /** A window at (x, y) of the given size, with a background the plug-in never paints, so that an
+        unpainted view shows. The window keeps its size whatever the view asks for. */
+    HostEditorWindow (HostDisplay&, HostRunLoop&, int x, int y, int width, int height);
+    ~HostEditorWindow();
+    HostEditorWindow (const HostEditorWindow&) = delete;
+    HostEditorWindow& operator= (const HostEditorWindow&) = delete;
+
+    static constexpr uint32_t backgroundColour = 0xffff00ffu;
+
+    /** Creates the controller's editor view with this window's frame; false when it has none. */
+    bool createView (Steinberg::Vst::IEditController&);
+    /** Attaches the created view to the window. */
+    bool attachView();
+    /** IPlugView::removed, the view kept. */
+    void removeView();
+    /** Clears the view's frame (before or after removing it, as hosts differ). */
+    void clearFrame();
+    /** Releases the host's reference; the plug-in destroys the view. */
+    void releaseView();
+
+    Steinberg::IPlugView* view() const noexcept { return plugView; }
+    bool isAttached() const noexcept { return attached; }
+
+    void hide();
+    void show();
+
+    /** What the window shows (the view and its children included); empty when not viewable. */
+    PixelArea grab() const;
+
+    /** The last size the view asked for with resizeView, which the host passes back with onSize. */
+    Steinberg::ViewRect lastRequestedSize() const noexcept { return frame.lastRequest; }
+
+private:
+    struct Frame final : Steinberg::IPlugFrame
+    {
+        explicit Frame (HostRunLoop& loop) : runLoop (loop) {}
+
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+        Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+
+        HostRunLoop& runLoop;
+        Steinberg::ViewRect lastRequest {};
+    };
+
+    HostDisplay& display;
+    Frame frame;
+    unsigned long window = 0;
+    int width, height;
+    Steinberg::IPlugView* plugView = nullptr;
+    bool attached = false;
+};
+} // namespace hostcheck
