@@ -537,7 +537,7 @@ protected:
         {
             const auto file = entry.getFile();
 
-            if (file != skipped && ! file.isAChildOf (skipped) && file != trash && ! file.isAChildOf (trash))
+            if (file != skipped && ! file.isAChildOf (skipped) && file != dataHome && ! file.isAChildOf (dataHome))
                 found[file.getFullPathName()] = kindOf (file) == "file" ? file.loadFileAsString() : kindOf (file);
         }
 
@@ -555,8 +555,9 @@ protected:
     }
 
     const juce::File outside = home.getChildFile ("outside");
-    // Deleting moves into the desktop's trash, which is made on first use.
+    // Deleting moves into the desktop's trash, which is made with its parents on first use.
     const juce::File trash = home.getChildFile (".local/share/Trash");
+    const juce::File dataHome = home.getChildFile (".local");
     std::map<juce::String, juce::String> before, keptPresets;
 
     const juce::String emoji = juce::String::charToString ((juce::juce_wchar) 0x1f3b8);
@@ -674,10 +675,15 @@ TEST_F (PresetFolderEntries, DeleteRemovesOnlyFiles)
     {
         SCOPED_TRACE (entry.name.toStdString());
         const auto kind = kindOf (entryFile (entry));
-        EXPECT_EQ (processor.deleteUserPreset (entryFile (entry)), entry.deletes);
+        bool deletedOutright = false;
+        EXPECT_EQ (processor.deleteUserPreset (entryFile (entry), deletedOutright), entry.deletes);
         EXPECT_EQ (kindOf (entryFile (entry)), entry.deletes ? juce::String ("missing") : kind);
 
-        if (entry.deletes)
+        // Only a name too long for the trash's record may be erased outright.
+        if (entryFile (entry).getFileName().getNumBytesAsUTF8() < 200)
+            EXPECT_FALSE (deletedOutright);
+
+        if (entry.deletes && ! deletedOutright)
             EXPECT_EQ (kindOf (trash.getChildFile ("files").getChildFile (entryFile (entry).getFileName())), kind);
     }
 }
