@@ -35,6 +35,7 @@ public:
 private:
     std::string_view text;
     size_t pos = 0;
+    int attributesInAll = 0;
 
     bool atEnd() const noexcept { return pos >= text.size(); }
     bool at (char c) const noexcept { return pos < text.size() && text[pos] == c; }
@@ -181,7 +182,7 @@ private:
                 return true;
             }
 
-            if (attributes == maximumXmlAttributes || ! skipName())
+            if (attributes == maximumXmlAttributes || ++attributesInAll > maximumXmlAttributesInAll || ! skipName())
                 return false;
 
             skipSpace();
@@ -204,6 +205,8 @@ private:
 
         if (! startTag (isEmpty))
             return false;
+
+        int elements = 1;
 
         for (int depth = isEmpty ? 0 : 1; depth > 0;)
         {
@@ -238,7 +241,7 @@ private:
             else
             {
                 // Declarations ("<!DOCTYPE", "<!ENTITY", ...) and instructions fail here: no name.
-                if (depth == maximumXmlDepth || ! startTag (isEmpty))
+                if (depth == maximumXmlDepth || ++elements > maximumXmlElements || ! startTag (isEmpty))
                     return false;
 
                 depth += isEmpty ? 0 : 1;

@@ -160,6 +160,14 @@ TEST (SafeXml, OnlyPlainShallowMarkupReachesTheParser)
         { elementWithAttributes (rwgl7304::maximumXmlAttributes), true },
         { elementWithAttributes (rwgl7304::maximumXmlAttributes + 1), false },
 
+        // Elements: each costs JUCE a tree node, so their number is bounded as well.
+        { "<r>" + juce::String::repeatedString ("<a/>", rwgl7304::maximumXmlElements - 1) + "</r>", true },
+        { "<r>" + juce::String::repeatedString ("<a/>", rwgl7304::maximumXmlElements) + "</r>", false },
+        { "<r>" + juce::String::repeatedString ("<a><!-- --></a>", rwgl7304::maximumXmlElements) + "</r>", false },
+        // And so is the number of attributes in all.
+        { "<r>" + juce::String::repeatedString (elementWithAttributes (64), rwgl7304::maximumXmlAttributesInAll / 64) + "</r>", true },
+        { "<r z=\"1\">" + juce::String::repeatedString (elementWithAttributes (64), rwgl7304::maximumXmlAttributesInAll / 64) + "</r>", false },
+
         // Anything but plain markup.
         { "<r>text<![CDATA[<not><markup>]]></r>", true },
         { "<r a = \"1\"\tb='2' />", true },
