@@ -1,5 +1,6 @@
 #include "AnalyserViewFixture.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/PngFile.h"
 #include "ui/InputFilterControls.h"
 
 #include <gtest/gtest.h>
@@ -200,5 +201,55 @@ TEST (InputFilterControls, GlobalBypassDisablesTheStripAndDropsTypedText)
     EXPECT_EQ (valueOf (f.processor, id::inputFilterSlope), 0.0f);
     EXPECT_EQ (f.changes, changes + 2);
     EXPECT_FALSE (f.processor.canUndo());
+}
+
+TEST (InputFilterControls, AnEntryBeingTypedKeepsItsCentredTextAndOutline)
+{
+    SKIP_WITHOUT_DISPLAY();
+    StripFixture f;
+    setParameter (f.processor, id::inputLpfHz, 12000.0f);
+    f.strip->refresh();
+
+    for (int filter = 0; filter < 2; ++filter)
+    {
+        auto& label = f.strip->getFrequencyLabel (filter);
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setHighlightedRegion ({}); // the selection would hide where the text sits
+        pump (20);
+
+        EXPECT_EQ (editor->getJustificationType(), juce::Justification::centred);
+
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (filter) + " at " + juce::String (scale));
+            const auto image = f.strip->createComponentSnapshot (label.getBounds(), true, scale);
+            testpng::write (image, juce::File (RWGL_SCREEN_DIR)
+                                       .getChildFile ("frequency-entry-editing-" + juce::String (filter) + "-" + juce::String (juce::roundToInt (scale * 100)) + ".png"));
+
+            // The outline's colour at the middle of each edge.
+            const auto w = image.getWidth();
+            const auto h = image.getHeight();
+            const juce::Colour outline { 0xff94a397u };
+
+            for (const auto& at : { juce::Point<int> (w / 2, 0), juce::Point<int> (w / 2, h - 1), juce::Point<int> (0, h / 2), juce::Point<int> (w - 1, h / 2) })
+                EXPECT_EQ (image.getPixelAt (at.x, at.y).getARGB(), outline.getARGB()) << at.toString();
+
+            // The text's bright pixels, inside the outline, are centred both ways.
+            juce::Rectangle<int> ink;
+
+            for (int y = 3; y < h - 3; ++y)
+                for (int x = 3; x < w - 3; ++x)
+                    if (image.getPixelAt (x, y).getBrightness() > 0.6f)
+                        ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+            ASSERT_FALSE (ink.isEmpty());
+            EXPECT_NEAR (ink.getCentreX(), w / 2, 3.0f * scale) << ink.toString();
+            EXPECT_NEAR (ink.getCentreY(), h / 2, 3.0f * scale) << ink.toString();
+        }
+
+        label.hideEditor (true);
+    }
 }
 } // namespace
