@@ -13,7 +13,8 @@ set(RWGL_JUCE_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
 set(rwgl_juce_patch_dir "${CMAKE_CURRENT_LIST_DIR}/../third_party/juce-patches")
 set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0001-vst3-input-mapping-by-reference.patch"
-    "${rwgl_juce_patch_dir}/0002-parameter-listeners-without-audio-thread-locks.patch")
+    "${rwgl_juce_patch_dir}/0002-parameter-listeners-without-audio-thread-locks.patch"
+    "${rwgl_juce_patch_dir}/0005-focus-taken-before-the-window-hears-of-it-stays.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)

@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#undef KeyPress // Xlib's event name, not juce::KeyPress
+#undef KeyRelease
+
 namespace
 {
 using namespace analysertest;
 using rwgl7304::ui::InputFilterControls;
 namespace id = ParameterIds;
 
-/** The strip alone in a window, clicked through the peer. */
+/** The strip alone in a window, clicked through the peer; the window is embedded in
+    parentWindow (a foreign X window, as a host gives it) when that is set. */
 struct StripFixture
 {
-    StripFixture()
+    explicit StripFixture (void* parentWindow = nullptr)
     {
         processor.prepareToPlay (48000.0, 512);
         fonts = rwgl7304::ui::makeUiFonts();
@@ -23,8 +29,11 @@ struct StripFixture
         strip->setBounds (0, 0, 939, 44);
         window.setSize (939, 44);
         window.addAndMakeVisible (*strip);
-        window.addToDesktop (0);
-        window.setTopLeftPosition (300, 200);
+        window.addToDesktop (0, parentWindow);
+
+        if (parentWindow == nullptr)
+            window.setTopLeftPosition (300, 200);
+
         window.setVisible (true);
         pump (30);
     }
@@ -201,6 +210,115 @@ TEST (InputFilterControls, GlobalBypassDisablesTheStripAndDropsTypedText)
     EXPECT_EQ (valueOf (f.processor, id::inputFilterSlope), 0.0f);
     EXPECT_EQ (f.changes, changes + 2);
     EXPECT_FALSE (f.processor.canUndo());
+}
+
+/** A foreign top-level window holding the system focus, as a host's window does before the
+    user clicks into the embedded editor; keys are sent to the editor's window as the X server
+    delivers them to the focus window. */
+struct HostWindow
+{
+    HostWindow()
+    {
+        display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return;
+
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 300, 200, 939, 44, 0, 0, 0);
+        XMapWindow (display, window);
+        XSync (display, False);
+        XSetInputFocus (display, window, RevertToParent, CurrentTime);
+        XSync (display, False);
+    }
+
+    ~HostWindow()
+    {
+        if (display != nullptr)
+        {
+            XDestroyWindow (display, window);
+            XCloseDisplay (display);
+        }
+    }
+
+    void press (::Window target, KeySym symbol)
+    {
+        XKeyEvent event {};
+        event.display = display;
+        event.window = target;
+        event.root = DefaultRootWindow (display);
+        event.time = CurrentTime;
+        event.x = event.y = event.x_root = event.y_root = 1;
+        event.same_screen = True;
+        event.keycode = XKeysymToKeycode (display, symbol);
+
+        for (const auto type : { 2, 3 }) // Xlib's KeyPress and KeyRelease
+        {
+            event.type = type;
+            XSendEvent (display, target, True, type == 2 ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*> (&event));
+        }
+
+        XSync (display, False);
+    }
+
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterTheClick)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    struct Case
+    {
+        int focusedBefore; // the entry that had the focus when the window last lost it
+        int clicked;
+        const char* typed;
+        const char* id;
+        float hz;
+        const char* shown;
+    };
+
+    for (const auto& c : { Case { 0, 0, "120", id::inputHpfHz, 120.0f, "120 Hz" }, Case { 0, 1, "2k", id::inputLpfHz, 3000.0f, "3.00 kHz" } })
+    {
+        SCOPED_TRACE (juce::String (c.focusedBefore) + " then " + juce::String (c.clicked));
+        HostWindow host;
+        ASSERT_NE (host.display, nullptr);
+        StripFixture f (reinterpret_cast<void*> (host.window));
+        auto& peer = *f.window.getPeer();
+        const auto target = reinterpret_cast<::Window> (peer.getNativeHandle());
+
+        const auto focus = [&] (::Window w) {
+            XSetInputFocus (host.display, w, RevertToParent, CurrentTime);
+            XSync (host.display, False);
+            pump (50);
+        };
+        focus (target);
+        f.strip->getFrequencyLabel (c.focusedBefore).grabKeyboardFocus();
+        ASSERT_TRUE (f.strip->getFrequencyLabel (c.focusedBefore).hasKeyboardFocus (true));
+        focus (host.window);
+        ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+        // The click asks for the system focus and gets it at once; the window hears of it only
+        // after the entry has opened, and the keys that follow arrive at the window.
+        auto& label = f.strip->getFrequencyLabel (c.clicked);
+        f.clickOn (label);
+        ASSERT_TRUE (label.isBeingEdited());
+        pump (50);
+
+        for (const auto ch : juce::String (c.typed) + "\n")
+        {
+            host.press (target, ch == '\n' ? XK_Return : static_cast<KeySym> (ch));
+            pump (30);
+        }
+
+        EXPECT_FLOAT_EQ (valueOf (f.processor, c.id), c.hz);
+        EXPECT_FALSE (label.isBeingEdited());
+        EXPECT_EQ (label.getText(), c.shown);
+
+        // Closed again, the entry leaves keys to the host.
+        EXPECT_FALSE (peer.handleKeyPress (juce::KeyPress ('a', {}, 'a')));
+        EXPECT_FALSE (peer.handleKeyPress (juce::KeyPress (juce::KeyPress::spaceKey)));
+    }
 }
 
 TEST (InputFilterControls, AnEntryBeingTypedKeepsItsCentredTextAndOutline)
