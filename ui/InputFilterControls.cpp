@@ -42,6 +42,17 @@ void InputFilterControls::ControlButton::paintButton (juce::Graphics& g, bool hi
 }
 
 //==============================================================================
+juce::TextEditor* InputFilterControls::FrequencyEntry::createEditorComponent()
+{
+    // JUCE's edit box starts top-left with the look-and-feel's outline; keep the entry's.
+    auto* box = Label::createEditorComponent();
+    box->setJustification (getJustificationType());
+    box->setColour (juce::TextEditor::outlineColourId, findColour (outlineColourId));
+    box->setColour (juce::TextEditor::focusedOutlineColourId, findColour (outlineColourId));
+    return box;
+}
+
+//==============================================================================
 InputFilterControls::InputFilterControls (RWGL7304AudioProcessor& p, const UiFonts* f) : processor (&p), fonts (f)
 {
     setName ("EQ input filter controls");

@@ -27,6 +27,13 @@ public:
         const UiFonts* fonts = nullptr;
     };
 
+    /** A typed frequency entry whose edit box keeps the entry's look. */
+    class FrequencyEntry : public juce::Label
+    {
+    protected:
+        juce::TextEditor* createEditorComponent() override;
+    };
+
     /** fonts belongs to the caller and must outlive the strip. */
     InputFilterControls (RWGL7304AudioProcessor& processor, const UiFonts* fonts);
     ~InputFilterControls() override;
@@ -58,7 +65,7 @@ private:
     const UiFonts* fonts;
     ControlButton onOffButtons[2];
     ControlButton slopeButtons[2];
-    juce::Label frequencyLabels[2];
+    FrequencyEntry frequencyLabels[2];
     juce::RangedAudioParameter* hpfParam = nullptr;
     juce::RangedAudioParameter* lpfParam = nullptr;
     juce::RangedAudioParameter* slopeParam = nullptr;
