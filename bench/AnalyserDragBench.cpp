@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "tests/support/SyntheticMouse.h"
-#include "ui/EqAnalyzer.h"
+#include "ui/analyser/EqAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 

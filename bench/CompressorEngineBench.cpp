@@ -1,4 +1,4 @@
-#include "dsp/CompressorEngine.h"
+#include "dsp/compressor/CompressorEngine.h"
 
 #include "bench/BenchSupport.h"
 

@@ -2,10 +2,10 @@
 // hostile samples drawn from a fixed seed) as raw floats, so that two builds can be compared
 // sample for sample: rwgl_engine_trace <compressor|eq|tone|gate> <sampleRate> <seed> <file>.
 // tools/compare-traces.py reports how many values differ and by how much.
-#include "dsp/CompressorEngine.h"
-#include "dsp/EqEngine.h"
-#include "dsp/GateEngine.h"
-#include "dsp/ToneSaturationEngine.h"
+#include "dsp/compressor/CompressorEngine.h"
+#include "dsp/eq/EqEngine.h"
+#include "dsp/gate/GateEngine.h"
+#include "dsp/tone/ToneSaturationEngine.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "dsp/EqEngine.h"
+#include "dsp/eq/EqEngine.h"
 
 #include "bench/BenchSupport.h"
 

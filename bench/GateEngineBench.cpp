@@ -1,4 +1,4 @@
-#include "dsp/GateEngine.h"
+#include "dsp/gate/GateEngine.h"
 
 #include "bench/BenchSupport.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/InputFilter.h"
+#include "dsp/filter/InputFilter.h"
 
 #include "bench/BenchSupport.h"
 

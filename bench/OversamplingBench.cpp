@@ -2,7 +2,7 @@
 // tone/saturation), up and down with nothing between: the floor those two stages cannot go below.
 // The library's own processing and the kernel the engines run, which gives the same samples.
 
-#include "dsp/HalfBandOversampler.h"
+#include "dsp/primitives/HalfBandOversampler.h"
 #include <juce_dsp/juce_dsp.h>
 
 #include "bench/BenchSupport.h"

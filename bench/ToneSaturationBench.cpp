@@ -1,4 +1,4 @@
-#include "dsp/ToneSaturationEngine.h"
+#include "dsp/tone/ToneSaturationEngine.h"
 
 #include "bench/BenchSupport.h"
 

@@ -1,49 +1,7 @@
-target_sources(RWGlide04 PRIVATE
-    dsp/InputFilter.h
-    dsp/InputFilter.cpp
-    dsp/InputFilterCoefficients.h
-    dsp/InputFilterCoefficients.cpp
-    dsp/PassFilterDesign.h
-    dsp/GateEngine.h
-    dsp/GateEngine.cpp
-    dsp/DriveTravel.h
-    dsp/LinearRamp.h
-    dsp/SmoothedValueHelpers.h
-    dsp/ToleranceComparison.h
-    dsp/SidechainBiquad.h
-    dsp/EqSection.h
-    dsp/EqSectionBuilders.h
-    dsp/EqSectionBuilders.cpp
-    dsp/EqDesign.h
-    dsp/EqDesign.cpp
-    dsp/EqResponse.h
-    dsp/EqResponse.cpp
-    dsp/EqEngine.h
-    dsp/EqEngine.cpp
-    dsp/CompressorEngine.h
-    dsp/CompressorEngine.cpp
-    dsp/CompressorDefaults.h
-    dsp/CompressorDetectorState.h
-    dsp/CompressorDetectorState.cpp
-    dsp/CompressorGainComputers.h
-    dsp/CompressorGainComputers.cpp
-    dsp/CompressorRamp.h
-    dsp/SampleGuards.h
-    dsp/FetTables.h
-    dsp/LatencyDelayLine.h
-    dsp/SimdLanes.h
-    dsp/VectorMaths.h
-    dsp/HalfBandKernel.h
-    dsp/HalfBandOversampler.h
-    dsp/HalfBandOversampler.cpp
-    dsp/ColourStageOversampler.h
-    dsp/ColourStageOversampler.cpp
-    dsp/FetChannelModel.h
-    dsp/FetChannelModel.cpp
-    dsp/OversampledColourStage.h
-    dsp/FetColourStage.h
-    dsp/TubeChannelState.h
-    dsp/TubeChannelState.cpp
-    dsp/TubeColourStage.h
-    dsp/ToneSaturationEngine.h
-    dsp/ToneSaturationEngine.cpp)
+# The engines: one list per folder.
+include(${CMAKE_CURRENT_LIST_DIR}/primitives/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/filter/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/gate/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/eq/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/compressor/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/tone/sources.cmake)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/CompressorEngine.h"
-#include "dsp/EqEngine.h"
-#include "dsp/GateEngine.h"
-#include "dsp/ToneSaturationEngine.h"
+#include "dsp/compressor/CompressorEngine.h"
+#include "dsp/eq/EqEngine.h"
+#include "dsp/gate/GateEngine.h"
+#include "dsp/tone/ToneSaturationEngine.h"
 #include "processor/ParameterCatalogue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

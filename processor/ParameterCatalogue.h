@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/CompressorDefaults.h"
-#include "dsp/DriveTravel.h"
+#include "dsp/compressor/CompressorDefaults.h"
+#include "dsp/tone/DriveTravel.h"
 #include "processor/ChunkParameters.h"
 #include "processor/ParameterIds.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Editor files that compare parameter values reach the comparison through this header.
-#include "dsp/ToleranceComparison.h"
+#include "dsp/primitives/ToleranceComparison.h"
 
 namespace rwgl7304
 {

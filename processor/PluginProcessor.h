@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dsp/CompressorEngine.h"
-#include "dsp/EqEngine.h"
-#include "dsp/GateEngine.h"
-#include "dsp/InputFilter.h"
-#include "dsp/LatencyDelayLine.h"
-#include "dsp/ToneSaturationEngine.h"
+#include "dsp/compressor/CompressorEngine.h"
+#include "dsp/eq/EqEngine.h"
+#include "dsp/gate/GateEngine.h"
+#include "dsp/filter/InputFilter.h"
+#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/tone/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
 #include "processor/FactoryPresets.h"
 #include "processor/ChunkParameterReads.h"

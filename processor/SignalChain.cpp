@@ -1,6 +1,6 @@
 #include "PluginProcessor.h"
-#include "dsp/SampleGuards.h"
-#include "dsp/SmoothedValueHelpers.h"
+#include "dsp/primitives/SampleGuards.h"
+#include "dsp/primitives/SmoothedValueHelpers.h"
 #include "ChunkParameterReads.h"
 
 #include <cmath>

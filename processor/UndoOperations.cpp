@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "dsp/ToleranceComparison.h"
+#include "dsp/primitives/ToleranceComparison.h"
 #include "HostState.h"
 
 bool RWGL7304AudioProcessor::canUndo() const

@@ -8,6 +8,7 @@ jobs="$(nproc)"
 "$root/tools/install-deps.sh"
 # Formatting first: it takes a second and needs no build.
 "$root/tools/check-format.sh"
+"$root/tools/check-include-layers.py"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRWGL_BUILD_TESTS=ON -DRWGL_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$jobs"
 

@@ -1,8 +1,8 @@
 // The colour stages run both channels at once; that path must give, sample for sample and bit
 // for bit, what each channel's own model gives on its own.
 
-#include "dsp/FetChannelModel.h"
-#include "dsp/TubeChannelState.h"
+#include "dsp/compressor/FetChannelModel.h"
+#include "dsp/compressor/TubeChannelState.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,25 +1,25 @@
 rwgl_add_test(rwgl_ui_resource_tests
-    ui/UiImageResourcesTest.cpp
-    ui/UiFontsTest.cpp)
+    ui/look/UiImageResourcesTest.cpp
+    ui/look/UiFontsTest.cpp)
 
 rwgl_add_test(rwgl_ui_layout_tests
     support/ParameterStateHolder.h
-    ui/PanelLayoutTest.cpp
-    ui/EditorScalingTest.cpp
-    ui/KnobValueTextTest.cpp)
+    ui/look/PanelLayoutTest.cpp
+    ui/editor/EditorScalingTest.cpp
+    ui/widgets/KnobValueTextTest.cpp)
 
 rwgl_add_test(rwgl_ui_panel_model_tests
     support/ParameterStateHolder.h
     support/SyntheticMouse.h
-    ui/MeterBallisticsTest.cpp
-    ui/ValueBubbleTest.cpp
-    ui/WheelStepTest.cpp
-    ui/PresetMenuModelTest.cpp
-    ui/PresetFileMemoryTest.cpp)
+    ui/panel/MeterBallisticsTest.cpp
+    ui/widgets/ValueBubbleTest.cpp
+    ui/panel/WheelStepTest.cpp
+    ui/presets/PresetMenuModelTest.cpp
+    ui/presets/PresetFileMemoryTest.cpp)
 
 # Runs the artwork generator again and compares its output with what the build embedded.
 rwgl_add_test(rwgl_artwork_tests
-    ui/ArtworkGeneratorTest.cpp)
+    ui/look/ArtworkGeneratorTest.cpp)
 add_dependencies(rwgl_artwork_tests rwgl_artwork)
 target_compile_definitions(rwgl_artwork_tests PRIVATE
     RWGL_ARTWORK_TOOL="$<TARGET_FILE:rwgl_artwork>"
@@ -32,12 +32,12 @@ target_compile_definitions(rwgl_artwork_tests PRIVATE
 rwgl_add_display_test(rwgl_editor_tests
     support/DisplaySkip.h
     support/PngFile.h
-    ui/EditorTestRig.h
-    ui/EditorTestRig.cpp
-    ui/EditorShellTest.cpp
-    ui/MainPanelTest.cpp
-    ui/EqWorkspaceTest.cpp
-    ui/EditorScreenshotTest.cpp)
+    ui/editor/EditorTestRig.h
+    ui/editor/EditorTestRig.cpp
+    ui/editor/EditorShellTest.cpp
+    ui/panel/MainPanelTest.cpp
+    ui/panel/EqWorkspaceTest.cpp
+    ui/editor/EditorScreenshotTest.cpp)
 # The renders the screenshot test writes, for looking at.
 target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
 
@@ -46,38 +46,38 @@ rwgl_add_display_test(rwgl_widget_tests
     support/DisplaySkip.h
     support/PngFile.h
     support/SyntheticMouse.h
-    ui/FilmstripKnobTest.cpp
-    ui/WidgetGeometryTest.cpp
-    ui/WidgetPixelTest.cpp
-    ui/WidgetStateTest.cpp
-    ui/WidgetWindowTest.cpp
-    ui/DialogLookTest.cpp)
+    ui/widgets/FilmstripKnobTest.cpp
+    ui/widgets/WidgetGeometryTest.cpp
+    ui/widgets/WidgetPixelTest.cpp
+    ui/widgets/WidgetStateTest.cpp
+    ui/widgets/WidgetWindowTest.cpp
+    ui/look/DialogLookTest.cpp)
 # The editor's dialogs rendered at 100 and 200 %, for looking at.
 target_compile_definitions(rwgl_widget_tests PRIVATE RWGL_DIALOG_RENDER_DIR="${CMAKE_BINARY_DIR}/dialogs")
 
 # PNG sheets of every widget state in the build tree, for looking at.
 rwgl_add_display_test(rwgl_widget_gallery
-    ui/WidgetGalleryTest.cpp)
+    ui/widgets/WidgetGalleryTest.cpp)
 target_compile_definitions(rwgl_widget_gallery PRIVATE RWGL_GALLERY_DIR="${CMAKE_BINARY_DIR}/gallery")
 
 # The analyser's arithmetic: spectrum, plot geometry, response curves, frequency texts.
 rwgl_add_test(rwgl_analyser_tests
     support/CommaLocale.h
-    ui/AnalyserGeometryTest.cpp
-    ui/AnalyserResponseTest.cpp
-    ui/FrequencyTextTest.cpp
-    ui/SpectrumStateTest.cpp)
+    ui/analyser/AnalyserGeometryTest.cpp
+    ui/analyser/AnalyserResponseTest.cpp
+    ui/analyser/FrequencyTextTest.cpp
+    ui/analyser/SpectrumStateTest.cpp)
 
 # The analyser view and the input filter strip, on a display.
 rwgl_add_display_test(rwgl_analyser_view_tests
     support/DisplaySkip.h
     support/PngFile.h
-    ui/AnalyserViewFixture.h
-    ui/EqAnalyzerTestAccess.h
-    ui/EqAnalyzerEditingTest.cpp
-    ui/EqAnalyzerViewTest.cpp
-    ui/EqAnalyzerScreensTest.cpp
-    ui/InputFilterControlsTest.cpp)
+    ui/analyser/AnalyserViewFixture.h
+    ui/analyser/EqAnalyzerTestAccess.h
+    ui/analyser/EqAnalyzerEditingTest.cpp
+    ui/analyser/EqAnalyzerViewTest.cpp
+    ui/analyser/EqAnalyzerScreensTest.cpp
+    ui/analyser/InputFilterControlsTest.cpp)
 target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 
 # The preset browser with its dialogs, on a display, with HOME in a temporary folder.
@@ -85,7 +85,7 @@ rwgl_add_display_test(rwgl_preset_browser_tests
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
-    ui/PresetBrowserTest.cpp)
+    ui/presets/PresetBrowserTest.cpp)
 
 # The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
 rwgl_add_display_test(rwgl_panel_tests
@@ -94,14 +94,14 @@ rwgl_add_display_test(rwgl_panel_tests
     support/PendingMessages.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
-    ui/EditorTestRig.h
-    ui/EditorTestRig.cpp
+    ui/editor/EditorTestRig.h
+    ui/editor/EditorTestRig.cpp
     support/SyntheticMouse.h
-    ui/CanvasTestAccess.h
-    ui/ModeChangesTest.cpp
-    ui/PanelTimerTest.cpp
-    ui/PanelInteractionTest.cpp
-    ui/PanelPresetRowTest.cpp
-    ui/PanelScreenshotTest.cpp
-    ui/DialogWindowTest.cpp)
+    ui/panel/CanvasTestAccess.h
+    ui/panel/ModeChangesTest.cpp
+    ui/panel/PanelTimerTest.cpp
+    ui/panel/PanelInteractionTest.cpp
+    ui/panel/PanelPresetRowTest.cpp
+    ui/panel/PanelScreenshotTest.cpp
+    ui/widgets/DialogWindowTest.cpp)
 target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")

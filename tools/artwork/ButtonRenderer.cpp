@@ -1,7 +1,7 @@
 #include "ButtonRenderer.h"
 
-#include "ui/PanelDrawing.h"
-#include "ui/UiPalette.h"
+#include "ui/look/PanelDrawing.h"
+#include "ui/look/UiPalette.h"
 
 namespace rwgl7304::artwork
 {

@@ -1,6 +1,6 @@
 #include "Engraving.h"
 
-#include "ui/UiPalette.h"
+#include "ui/look/UiPalette.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "KnobRenderer.h"
 
 #include "KnobScale.h"
-#include "ui/UiPalette.h"
+#include "ui/look/UiPalette.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "NeedleMeterRenderer.h"
 
-#include "ui/UiPalette.h"
+#include "ui/look/UiPalette.h"
 
 #include <array>
 #include <cmath>

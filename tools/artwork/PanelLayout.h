@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PanelLayout.h"
+#include "ui/look/PanelLayout.h"
 
 #include <array>
 #include <string_view>

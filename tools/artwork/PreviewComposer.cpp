@@ -2,7 +2,7 @@
 
 #include "KnobScale.h"
 #include "PanelLayout.h"
-#include "ui/UiPalette.h"
+#include "ui/look/UiPalette.h"
 
 #include <cmath>
 

@@ -1,0 +1,10 @@
+target_sources(RWGlide04 PRIVATE
+    dsp/eq/EqSection.h
+    dsp/eq/EqSectionBuilders.h
+    dsp/eq/EqSectionBuilders.cpp
+    dsp/eq/EqDesign.h
+    dsp/eq/EqDesign.cpp
+    dsp/eq/EqResponse.h
+    dsp/eq/EqResponse.cpp
+    dsp/eq/EqEngine.h
+    dsp/eq/EqEngine.cpp)

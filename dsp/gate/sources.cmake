@@ -1,0 +1,4 @@
+target_sources(RWGlide04 PRIVATE
+    dsp/gate/GateEngine.h
+    dsp/gate/GateEngine.cpp
+    dsp/gate/SidechainBiquad.h)

@@ -1,0 +1,351 @@
+#include "ui/look/UiImageResources.h"
+
+#include "RwglResources.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <set>
+
+namespace
+{
+using rwgl7304::resources::getNamedImageResource;
+using rwgl7304::ui::UiImageResources;
+
+struct ImageSpec
+{
+    const char* name;
+    int width;
+    int height;
+    int frames;
+};
+
+// The editor's image set: every name, pixel size and frame count the widgets rely on.
+const ImageSpec imageSpecs[] = {
+    { "knob_comp_makeup_db_png", 100, 7300, 73 },
+    { "knob_comp_mix_png", 100, 7300, 73 },
+    { "knob_comp_sc_gain_db_png", 100, 7300, 73 },
+    { "knob_comp_sc_hpf_hz_png", 100, 7300, 73 },
+    { "knob_comp_shared_attack_ms_png", 100, 7300, 73 },
+    { "knob_comp_shared_ratio_png", 100, 7300, 73 },
+    { "knob_comp_shared_release_ms_png", 100, 7300, 73 },
+    { "knob_eq_air_frequency_png", 100, 7300, 73 },
+    { "knob_eq_body_frequency_png", 100, 7300, 73 },
+    { "knob_eq_body_q_png", 100, 7300, 73 },
+    { "knob_eq_focus_frequency_png", 100, 7300, 73 },
+    { "knob_eq_focus_q_png", 100, 7300, 73 },
+    { "knob_eq_foundation_frequency_png", 100, 7300, 73 },
+    { "knob_gate_attack_ms_png", 100, 7300, 73 },
+    { "knob_gate_hold_ms_png", 100, 7300, 73 },
+    { "knob_gate_range_db_png", 100, 7300, 73 },
+    { "knob_gate_release_ms_png", 100, 7300, 73 },
+    { "knob_gate_sc_hpf_hz_png", 100, 7300, 73 },
+    { "knob_gate_sc_lpf_hz_png", 100, 7300, 73 },
+    { "knob_input_hpf_hz_png", 100, 7300, 73 },
+    { "knob_input_lpf_hz_png", 100, 7300, 73 },
+    { "knob_sat_character_png", 100, 7300, 73 },
+    { "knob_comp_threshold_db_png", 180, 13140, 73 },
+    { "knob_gate_threshold_db_png", 180, 13140, 73 },
+    { "knob_tone_tilt_db_png", 180, 13140, 73 },
+    { "knob_eq_air_amount_db_png", 132, 9636, 73 },
+    { "knob_eq_body_amount_db_png", 132, 9636, 73 },
+    { "knob_eq_focus_amount_db_png", 132, 9636, 73 },
+    { "knob_eq_foundation_amount_db_png", 132, 9636, 73 },
+    { "knob_input_trim_db_png", 224, 16352, 73 },
+    { "knob_output_trim_db_png", 168, 12264, 73 },
+    { "knob_sat_drive_db_png", 210, 12702, 73 },
+    { "meter_gr_needle_png", 160, 13920, 120 },
+    { "panel_3d_png", 1600, 850, 1 },
+    { "eq_workspace_panel_png", 3200, 1700, 1 },
+    { "button_auto_release_off_png", 64, 44, 1 },
+    { "button_auto_release_on_png", 64, 44, 1 },
+    { "button_auto_release_pressed_png", 64, 44, 1 },
+    { "button_ext_sc_off_png", 64, 44, 1 },
+    { "button_ext_sc_on_png", 64, 44, 1 },
+    { "button_ext_sc_pressed_png", 64, 44, 1 },
+    { "button_comp_in_off_png", 44, 44, 1 },
+    { "button_comp_in_on_png", 44, 44, 1 },
+    { "button_comp_in_pressed_png", 44, 44, 1 },
+    { "button_eq_in_off_png", 45, 44, 1 },
+    { "button_eq_in_on_png", 45, 44, 1 },
+    { "button_eq_in_pressed_png", 45, 44, 1 },
+    { "button_gate_in_off_png", 45, 44, 1 },
+    { "button_gate_in_on_png", 45, 44, 1 },
+    { "button_gate_in_pressed_png", 45, 44, 1 },
+    { "button_key_listen_off_png", 52, 44, 1 },
+    { "button_key_listen_on_png", 52, 44, 1 },
+    { "button_key_listen_pressed_png", 52, 44, 1 },
+    { "button_polarity_off_png", 71, 44, 1 },
+    { "button_polarity_on_png", 71, 44, 1 },
+    { "button_polarity_pressed_png", 71, 44, 1 },
+    { "button_pre_eq_off_png", 65, 44, 1 },
+    { "button_pre_eq_on_png", 65, 44, 1 },
+    { "button_pre_eq_pressed_png", 65, 44, 1 },
+    { "button_comp_mode_0_png", 148, 44, 1 },
+    { "button_comp_mode_1_png", 148, 44, 1 },
+    { "button_comp_mode_2_png", 148, 44, 1 },
+    { "button_eq_mode_0_png", 47, 84, 1 },
+    { "button_eq_mode_1_png", 47, 84, 1 },
+    { "button_eq_mode_2_png", 47, 84, 1 },
+    { "button_gate_mode_0_png", 111, 44, 1 },
+    { "button_gate_mode_1_png", 111, 44, 1 },
+    { "button_slope_0_png", 82, 44, 1 },
+    { "button_slope_1_png", 82, 44, 1 },
+    { "eq_workspace_back_off_png", 268, 84, 1 },
+    { "eq_workspace_back_on_png", 268, 84, 1 },
+    { "eq_workspace_back_pressed_png", 268, 84, 1 },
+    { "eq_workspace_compare_off_png", 248, 84, 1 },
+    { "eq_workspace_compare_on_png", 248, 84, 1 },
+    { "eq_workspace_compare_pressed_png", 248, 84, 1 },
+    { "eq_workspace_in_off_png", 160, 84, 1 },
+    { "eq_workspace_in_on_png", 160, 84, 1 },
+    { "eq_workspace_in_pressed_png", 160, 84, 1 },
+    { "eq_workspace_mode_0_png", 240, 276, 1 },
+    { "eq_workspace_mode_1_png", 240, 276, 1 },
+    { "eq_workspace_mode_2_png", 240, 276, 1 },
+};
+
+juce::Image decode (const char* name)
+{
+    int numBytes = 0;
+    const char* data = getNamedImageResource (name, numBytes);
+    return data != nullptr ? juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes)) : juce::Image();
+}
+
+TEST (EmbeddedImages, EveryListedImageDecodesAtItsSizeWithWholeFrames)
+{
+    ASSERT_EQ (std::size (imageSpecs), 81u);
+    std::set<std::string> names;
+
+    for (const auto& spec : imageSpecs)
+    {
+        SCOPED_TRACE (spec.name);
+        EXPECT_TRUE (names.insert (spec.name).second);
+
+        const auto image = decode (spec.name);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), spec.width);
+        EXPECT_EQ (image.getHeight(), spec.height);
+        EXPECT_EQ (image.getHeight() % spec.frames, 0);
+    }
+}
+
+TEST (EmbeddedImages, KnobStripsAreTransparentAroundTheKnob)
+{
+    // The knobs sit on the panel: the corners of every frame must let it show through.
+    for (const auto& spec : imageSpecs)
+    {
+        if (juce::String (spec.name).startsWith ("knob_"))
+        {
+            SCOPED_TRACE (spec.name);
+            const auto image = decode (spec.name);
+            ASSERT_TRUE (image.hasAlphaChannel());
+            const auto frameHeight = image.getHeight() / spec.frames;
+
+            for (int frame = 0; frame < spec.frames; frame += 12)
+                EXPECT_EQ (image.getPixelAt (0, frame * frameHeight).getAlpha(), 0);
+        }
+    }
+}
+
+/** The brightest pixel along a ray from the frame's centre: the cream pointer lights it up. */
+int brightestAlong (const juce::Image& strip, int frame, int frameHeight, float angleDegrees)
+{
+    const auto centreX = 0.5f * static_cast<float> (strip.getWidth());
+    const auto centreY = 0.5f * static_cast<float> (frameHeight) + static_cast<float> (frame * frameHeight);
+    const auto reach = 0.41f * static_cast<float> (juce::jmin (strip.getWidth(), frameHeight));
+    const auto angle = juce::degreesToRadians (angleDegrees);
+    int brightest = 0;
+
+    for (float r = 0.25f * reach; r < 0.9f * reach; r += 0.5f)
+    {
+        const auto colour = strip.getPixelAt (juce::roundToInt (centreX + r * std::sin (angle)), juce::roundToInt (centreY - r * std::cos (angle)));
+        brightest = juce::jmax (brightest, juce::roundToInt (colour.getBrightness() * 255.0f));
+    }
+
+    return brightest;
+}
+
+TEST (EmbeddedImages, KnobsTurnClockwiseFromSevenToFiveOClock)
+{
+    // Frame 0 is the bottom of the travel, pointing to 7 o'clock; the last frame points to 5 o'clock.
+    for (const auto& spec : imageSpecs)
+    {
+        if (! juce::String (spec.name).startsWith ("knob_"))
+            continue;
+
+        SCOPED_TRACE (spec.name);
+        const auto image = decode (spec.name);
+        const auto frameHeight = image.getHeight() / spec.frames;
+        const auto last = spec.frames - 1;
+
+        EXPECT_GT (brightestAlong (image, 0, frameHeight, -150.0f), 190);
+        EXPECT_LT (brightestAlong (image, 0, frameHeight, 150.0f), 150);
+        EXPECT_GT (brightestAlong (image, last, frameHeight, 150.0f), 190);
+        EXPECT_LT (brightestAlong (image, last, frameHeight, -150.0f), 150);
+        EXPECT_GT (brightestAlong (image, last / 2, frameHeight, 0.0f), 190) << "mid-travel points straight up";
+    }
+}
+
+TEST (EmbeddedImages, LookupRejectsNamesThatAreNotResourceNames)
+{
+    struct Case
+    {
+        const char* name;
+        const char* why;
+    };
+
+    const Case cases[] = {
+        { nullptr, "null" },
+        { "", "empty" },
+        { "panel_3d.png", "file name with a dot" },
+        { "panel_3d", "no type suffix" },
+        { "PANEL_3D_PNG", "wrong case" },
+        { "panel_3d_png ", "trailing blank" },
+        { "CabinBold_ttf", "font table name" },
+        // Same 31-based hash as "panel_3d_png" ('p' + 1, 'a' - 31): only a name check tells them apart.
+        { "qBnel_3d_png", "hash collision" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.why);
+        int numBytes = 123;
+        EXPECT_EQ (getNamedImageResource (c.name, numBytes), nullptr);
+        EXPECT_EQ (numBytes, 0);
+    }
+
+    int numBytes = 0;
+    EXPECT_NE (getNamedImageResource ("panel_3d_png", numBytes), nullptr);
+    EXPECT_GT (numBytes, 8);
+}
+
+TEST (ImageCache, RepeatedLookupsShareTheDecodedPixels)
+{
+    UiImageResources cache;
+    const auto first = cache.getImage ("button_polarity_on_png");
+    const auto second = cache.getImage ("button_polarity_on_png");
+
+    ASSERT_TRUE (first.isValid());
+    EXPECT_EQ (first.getPixelData(), second.getPixelData());
+    EXPECT_EQ (cache.getNumCachedImages(), 1u);
+    EXPECT_EQ (first.getWidth(), 71);
+}
+
+TEST (ImageCache, UnknownNamesGiveInvalidImagesAndCacheNothing)
+{
+    UiImageResources cache;
+    cache.getImage ("button_slope_0_png");
+
+    for (const char* name : { "button_slope_2_png", "button_slope_0.png", "", static_cast<const char*> (nullptr) })
+    {
+        EXPECT_FALSE (cache.getImage (name).isValid());
+        EXPECT_EQ (cache.getNumCachedImages(), 1u);
+    }
+}
+
+TEST (ImageCache, SharedCacheLivesWhileHeldAndDecodesAgainAfterwards)
+{
+    std::weak_ptr<UiImageResources> watcher;
+    juce::Image heldPanel;
+
+    {
+        auto first = rwgl7304::ui::getSharedImageResources();
+        auto second = rwgl7304::ui::getSharedImageResources();
+        ASSERT_NE (first, nullptr);
+        EXPECT_EQ (first, second);
+
+        // The main panel's images are decoded up front: the panel, the needle and the 32 knob strips.
+        EXPECT_EQ (first->getNumCachedImages(), 34u);
+        heldPanel = first->getImage ("panel_3d_png");
+        ASSERT_TRUE (heldPanel.isValid());
+        EXPECT_EQ (heldPanel.getWidth(), 1600);
+
+        watcher = first;
+        first.reset();
+        EXPECT_FALSE (watcher.expired()) << "one holder is left";
+    }
+
+    EXPECT_TRUE (watcher.expired()) << "the last holder freed the cache";
+
+    auto next = rwgl7304::ui::getSharedImageResources();
+    const auto decodedAgain = next->getImage ("panel_3d_png");
+    ASSERT_TRUE (decodedAgain.isValid());
+    EXPECT_NE (decodedAgain.getPixelData(), heldPanel.getPixelData());
+}
+
+/** Records what a toggle or switch is handed, in the shape the editor's widgets take it. */
+struct RecordingToggle
+{
+    void setImages (juce::Image off, juce::Image on, juce::Image pressed) { faces = { off, on, pressed }; }
+    std::vector<juce::Image> faces;
+};
+
+struct RecordingSwitch
+{
+    int getNumSegments() const { return segmentCount; }
+    void setImages (std::vector<juce::Image> images) { faces = std::move (images); }
+    int segmentCount = 0;
+    std::vector<juce::Image> faces;
+};
+
+TEST (ImageNaming, ToggleFacesArriveOffOnPressed)
+{
+    UiImageResources cache;
+    RecordingToggle toggle;
+    rwgl7304::ui::loadToggleImages (cache, toggle, "polarity");
+
+    ASSERT_EQ (toggle.faces.size(), 3u);
+    const char* expected[] = { "button_polarity_off_png", "button_polarity_on_png", "button_polarity_pressed_png" };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE (toggle.faces[i].isValid());
+        EXPECT_EQ (toggle.faces[i].getPixelData(), cache.getImage (expected[i]).getPixelData()) << expected[i];
+    }
+}
+
+TEST (ImageNaming, SwitchSegmentsArriveInSegmentOrder)
+{
+    struct Case
+    {
+        const char* name;
+        int segments;
+    };
+
+    for (const auto& c : { Case { "eq_mode", 3 }, Case { "gate_mode", 2 }, Case { "comp_mode", 3 }, Case { "slope", 2 } })
+    {
+        SCOPED_TRACE (c.name);
+        UiImageResources cache;
+        RecordingSwitch control;
+        control.segmentCount = c.segments;
+        rwgl7304::ui::loadSwitchImages (cache, control, c.name);
+
+        ASSERT_EQ (control.faces.size(), static_cast<size_t> (c.segments));
+
+        for (int i = 0; i < c.segments; ++i)
+        {
+            const auto name = "button_" + juce::String (c.name) + "_" + juce::String (i) + "_png";
+            ASSERT_TRUE (control.faces[(size_t) i].isValid());
+            EXPECT_EQ (control.faces[(size_t) i].getPixelData(), cache.getImage (name.toRawUTF8()).getPixelData()) << name;
+        }
+    }
+}
+
+TEST (ImageNaming, MissingFacesArriveAsInvalidImages)
+{
+    UiImageResources cache;
+    RecordingToggle toggle;
+    rwgl7304::ui::loadToggleImages (cache, toggle, "bypass");
+    ASSERT_EQ (toggle.faces.size(), 3u);
+
+    for (const auto& face : toggle.faces)
+        EXPECT_FALSE (face.isValid());
+
+    RecordingSwitch control;
+    control.segmentCount = 3;
+    rwgl7304::ui::loadSwitchImages (cache, control, "slope");
+    ASSERT_EQ (control.faces.size(), 3u);
+    EXPECT_TRUE (control.faces[1].isValid());
+    EXPECT_FALSE (control.faces[2].isValid()) << "the slope switch has two segments";
+}
+} // namespace

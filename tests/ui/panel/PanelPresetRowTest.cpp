@@ -1,0 +1,131 @@
+#include "CanvasTestAccess.h"
+#include "tests/ui/editor/EditorTestRig.h"
+
+#include "tests/support/PendingMessages.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace
+{
+using editortest::EditorRig;
+using rwgl7304::ui::panel::CanvasTestAccess;
+
+#define SKIP_WITHOUT_DISPLAY()              \
+    if (std::getenv ("DISPLAY") == nullptr) \
+    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
+
+class PanelPresetRow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_DISPLAY();
+        testhome::folder().getChildFile (".config").deleteRecursively();
+        rig.open();
+        rig.canvas().stopTimer();
+    }
+
+    void TearDown() override
+    {
+        rig.close();
+        testmessages::runPendingMessages();
+    }
+
+    CanvasTestAccess access() { return CanvasTestAccess { rig.canvas() }; }
+    juce::Point<float> centreOf (juce::Component& c) { return rig.peerPoint (c, c.getLocalBounds().toFloat().getCentre()); }
+
+    juce::File presetFile (const juce::String& name)
+    {
+        return juce::File (rig.processor.getUserPresetFolder().getFullPathName() + "/" + name + ".rwgl7304preset");
+    }
+
+    /** Opens Save As through the panel and types a name, leaving the dialog open. */
+    juce::AlertWindow* openSaveDialogWith (const juce::String& name)
+    {
+        access().showSaveDialog();
+        auto& dialogs = access().openDialogs();
+        auto* window = dialogs.empty() ? nullptr : dynamic_cast<juce::AlertWindow*> (dialogs.back().get());
+
+        if (window != nullptr)
+            window->getTextEditor ("name")->setText (name);
+
+        return window;
+    }
+
+    EditorRig rig;
+};
+
+TEST_F (PanelPresetRow, FreshRowShowsDefaultAndOnlyTheNextStep)
+{
+    auto& combo = access().presetCombo();
+    EXPECT_EQ (combo.getSelectedId(), 1);
+    EXPECT_EQ (combo.getText(), "Default");
+    EXPECT_EQ (combo.getTooltip(), "Neutral starting point. Input/output trims and bypass are preserved.");
+    EXPECT_FALSE (access().previousPresetButton().isEnabled());
+    EXPECT_TRUE (access().nextPresetButton().isEnabled());
+    EXPECT_EQ (access().abSwitch().getSelectedIndex(), 0);
+    EXPECT_FALSE (access().undoButton().isEnabled());
+    EXPECT_EQ (access().undoButton().getDescription(), "Undo");
+
+    rig.click (centreOf (access().nextPresetButton()));
+    EXPECT_EQ (rig.processor.factoryPresetIndex.load(), 29);
+    EXPECT_EQ (combo.getText(), rig.processor.getFactoryPresetList()[29].name);
+    EXPECT_TRUE (access().previousPresetButton().isEnabled());
+
+    rig.processor.selectFactoryPreset (28);
+    rig.canvas().timerCallback();
+    EXPECT_FALSE (access().nextPresetButton().isEnabled()) << "the last in the menu's order";
+
+    rig.processor.selectFactoryPreset (1);
+    rig.canvas().timerCallback();
+    rig.click (centreOf (access().previousPresetButton()));
+    EXPECT_EQ (rig.processor.factoryPresetIndex.load(), 38);
+}
+
+TEST_F (PanelPresetRow, SavedPresetShowsInTheRowAndSwitchingSlotsFollows)
+{
+    auto* window = openSaveDialogWith ("My Vox");
+    ASSERT_NE (window, nullptr);
+    window->exitModalState (1);
+    testmessages::runPendingMessages();
+
+    EXPECT_TRUE (presetFile ("My Vox").existsAsFile());
+    EXPECT_EQ (access().presetCombo().getTextWhenNothingSelected(), "My Vox");
+    EXPECT_EQ (access().presetCombo().getSelectedId(), 0);
+
+    rig.click (rig.peerPoint (rig.canvas(), { 1060.0f + 56.0f, 26.0f }));
+    EXPECT_FALSE (rig.processor.snapshotAActive.load());
+    EXPECT_EQ (access().abSwitch().getSelectedIndex(), 1);
+    EXPECT_EQ (access().presetCombo().getText(), "Default") << "slot B holds the fresh settings";
+}
+
+TEST_F (PanelPresetRow, HidingTheEditorWithADialogOpenSavesNothing)
+{
+    ASSERT_NE (openSaveDialogWith ("Never Saved"), nullptr);
+
+    rig.editor().setVisible (false);
+    testmessages::runPendingMessages();
+
+    EXPECT_FALSE (presetFile ("Never Saved").exists());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+    for (const auto& dialog : access().openDialogs())
+        EXPECT_EQ (dialog.get(), nullptr);
+
+    rig.editor().setVisible (true);
+}
+
+TEST_F (PanelPresetRow, DestroyingTheEditorWithADialogOpenLeavesNoCallbackBehind)
+{
+    ASSERT_NE (openSaveDialogWith ("Never Saved"), nullptr);
+
+    rig.destroyWhileShowing();
+    testmessages::runPendingMessages();
+
+    EXPECT_FALSE (presetFile ("Never Saved").exists());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+}
+} // namespace

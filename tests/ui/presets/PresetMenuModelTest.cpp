@@ -1,0 +1,230 @@
+#include "ui/presets/PresetMenuModel.h"
+#include "ui/presets/PresetRowModel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace rwgl7304;
+using namespace rwgl7304::ui;
+using Kind = PresetMenuEntry::Kind;
+
+juce::Array<juce::File> userFiles (int count)
+{
+    juce::Array<juce::File> files;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    for (int i = 0; i < count; ++i)
+        files.add (folder.getChildFile ("Preset " + juce::String (i) + ".rwgl7304preset"));
+
+    return files;
+}
+
+std::vector<PresetMenuEntry> menuFor (const juce::Array<juce::File>& files, const juce::String& current = {})
+{
+    return buildPresetMenuEntries (getFactoryPresets(), getFactoryPresetDisplayOrder(), files, current);
+}
+
+TEST (PresetMenuModel, FactoryPartStartsWithDefaultThenTheArtistsThenFactoryGroups)
+{
+    const auto entries = menuFor ({});
+    const auto& presets = getFactoryPresets();
+
+    ASSERT_GE (entries.size(), 4u);
+    EXPECT_EQ (entries[0].kind, Kind::item);
+    EXPECT_EQ (entries[0].text, "Default");
+    EXPECT_EQ (entries[0].id, 1);
+    EXPECT_EQ (entries[1].kind, Kind::heading);
+    EXPECT_EQ (entries[1].text, "ONDRABEATS");
+
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ (entries[(size_t) i + 2].id, 30 + i);
+        EXPECT_EQ (entries[(size_t) i + 2].text, presets[(size_t) 29 + (size_t) i].name);
+    }
+
+    EXPECT_EQ (entries[12].text, "FACTORY");
+    EXPECT_EQ (entries[13].text, "VOCAL");
+    EXPECT_EQ (entries[13].kind, Kind::heading);
+    EXPECT_EQ (entries[14].id, 2);
+
+    // Every preset once, each category heading right before its first preset, in display order.
+    std::vector<int> ids;
+    juce::StringArray headings;
+
+    for (const auto& e : entries)
+    {
+        if (e.kind == Kind::item && e.id <= 39)
+            ids.push_back (e.id);
+        if (e.kind == Kind::heading)
+            headings.add (e.text);
+    }
+
+    std::vector<int> expectedIds;
+
+    for (const int index : getFactoryPresetDisplayOrder())
+        expectedIds.push_back (index + 1);
+
+    EXPECT_EQ (ids, expectedIds);
+    EXPECT_EQ (headings.joinIntoString ("|"),
+               "ONDRABEATS|FACTORY|VOCAL|GUITAR|KEYS & STRINGS|BASS & LOW END|DRUMS & PERCUSSION|LOOPS|MIX BUS|REVERB|EXTERNAL SIDECHAIN");
+}
+
+TEST (PresetMenuModel, ActionsFollowTheCurrentUserPreset)
+{
+    auto tail = [] (const std::vector<PresetMenuEntry>& entries) { return std::vector<PresetMenuEntry> (entries.end() - 5, entries.end()); };
+
+    const auto none = tail (menuFor ({}));
+    EXPECT_EQ (none[0].kind, Kind::separator);
+    EXPECT_EQ (none[1].text, "Save As...");
+    EXPECT_EQ (none[1].id, 2001);
+    EXPECT_TRUE (none[1].enabled);
+    EXPECT_EQ (none[2].text, "Overwrite");
+    EXPECT_FALSE (none[2].enabled);
+    EXPECT_EQ (none[3].text, "Delete");
+    EXPECT_FALSE (none[3].enabled);
+    EXPECT_EQ (none[4].text, "Open Presets Folder");
+    EXPECT_EQ (none[4].id, 2004);
+
+    for (const auto& e : menuFor ({}))
+        EXPECT_NE (e.text, "USER") << "no heading without files";
+
+    const auto mine = tail (menuFor (userFiles (1), "My Vox"));
+    EXPECT_EQ (mine[2].text, "Overwrite My Vox");
+    EXPECT_EQ (mine[2].id, 2002);
+    EXPECT_TRUE (mine[2].enabled);
+    EXPECT_EQ (mine[3].text, "Delete My Vox");
+    EXPECT_EQ (mine[3].id, 2003);
+    EXPECT_TRUE (mine[3].enabled);
+}
+
+TEST (PresetMenuModel, AtMostAThousandUserFilesGetItemsBelowTheActions)
+{
+    const auto files = userFiles (1005);
+    const auto entries = menuFor (files);
+    std::vector<int> userIds;
+    bool headingSeen = false;
+
+    for (const auto& e : entries)
+    {
+        headingSeen = headingSeen || (e.kind == Kind::heading && e.text == "USER");
+
+        if (e.kind == Kind::item && e.id >= 1000 && e.id < 2000)
+        {
+            EXPECT_EQ (e.text, files[e.id - 1000].getFileNameWithoutExtension());
+            userIds.push_back (e.id);
+        }
+    }
+
+    EXPECT_TRUE (headingSeen);
+    ASSERT_EQ (userIds.size(), 1000u);
+    EXPECT_EQ (userIds.front(), 1000);
+    EXPECT_EQ (userIds.back(), 1999);
+
+    // Each action ID appears exactly once.
+    for (const int id : { 2001, 2002, 2003, 2004 })
+        EXPECT_EQ (std::count_if (entries.begin(), entries.end(), [id] (const PresetMenuEntry& e) { return e.kind == Kind::item && e.id == id; }), 1) << id;
+}
+
+TEST (PresetMenuModel, ChosenIdsMapToTheirActions)
+{
+    using Action = PresetMenuChoice::Action;
+    // clang-format off
+    const struct
+    {
+        int id;
+        int userFiles;
+        Action action;
+        int index;
+        bool refresh;
+    } cases[] = {
+        { 0, 3, Action::none, -1, false },         { -1, 3, Action::none, -1, false },
+        { 1, 3, Action::loadFactoryPreset, 0, true }, { 39, 3, Action::loadFactoryPreset, 38, true },
+        { 40, 3, Action::none, -1, true },         { 1000, 3, Action::loadUserPreset, 0, true },
+        { 1002, 3, Action::loadUserPreset, 2, true }, { 1003, 3, Action::none, -1, true },
+        { 1999, 1005, Action::loadUserPreset, 999, true }, { 2001, 1005, Action::saveAs, -1, true },
+        { 2002, 0, Action::overwrite, -1, true },  { 2003, 0, Action::deletePreset, -1, true },
+        { 2004, 0, Action::openFolder, -1, true }, { 2005, 0, Action::none, -1, true },
+    };
+    // clang-format on
+
+    for (const auto& c : cases)
+    {
+        const auto choice = classifyPresetMenuChoice (c.id, 39, c.userFiles);
+        EXPECT_EQ (choice.action, c.action) << c.id;
+        EXPECT_EQ (choice.index, c.index) << c.id;
+        EXPECT_EQ (choice.refreshRow, c.refresh) << c.id;
+    }
+}
+
+TEST (PresetRowModel, LabelTickTooltipAndStepButtons)
+{
+    const auto& presets = getFactoryPresets();
+    const struct
+    {
+        const char* what;
+        int index;
+        const char* user;
+        bool modified;
+        int selectedId;
+        const char* label;
+        bool previous, next;
+    } cases[] = {
+        { "fresh Default", 0, "", false, 1, "Custom", false, true },
+        { "edited factory preset", 2, "", true, 0, "Vocal - Peak Tamer *", true, true },
+        { "last in display order", 28, "", false, 29, "Custom", true, false },
+        { "first base preset", 1, "", false, 2, "Custom", true, true },
+        { "user preset", -1, "My Vox", false, 0, "My Vox", false, false },
+        { "edited user preset", -1, "My Vox", true, 0, "My Vox *", false, false },
+        { "no preset", -1, "", false, 0, "Custom", false, false },
+        { "no preset, edited", -1, "", true, 0, "Custom", false, false },
+        { "index outside the list", 57, "", true, 0, "Custom", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetRowInputs in;
+        in.factoryPresetIndex = c.index;
+        in.userPresetName = c.user;
+        in.modified = c.modified;
+        const auto row = buildPresetRowState (in, presets);
+
+        EXPECT_EQ (row.selectedId, c.selectedId) << c.what;
+        EXPECT_EQ (row.textWhenNothingSelected, c.label) << c.what;
+        EXPECT_EQ (row.previousEnabled, c.previous) << c.what;
+        EXPECT_EQ (row.nextEnabled, c.next) << c.what;
+
+        const bool factory = c.index >= 0 && c.index < (int) presets.size();
+        EXPECT_EQ (row.tooltip, factory ? presets[(size_t) c.index].description : juce::String (customSettingsTooltip)) << c.what;
+        EXPECT_EQ (row.accessibleDescription, row.tooltip + " An asterisk means the preset was edited.") << c.what;
+    }
+
+    PresetRowInputs fresh;
+    fresh.factoryPresetIndex = 0;
+    EXPECT_EQ (buildPresetRowState (fresh, presets).tooltip, "Neutral starting point. Input/output trims and bypass are preserved.");
+}
+
+TEST (PresetRowModel, AbSwitchAndUndoTexts)
+{
+    PresetRowInputs in;
+    in.snapshotAActive = false;
+    in.canUndo = true;
+    in.undoDescription = "Load Default";
+    in.canRedo = true;
+    in.redoDescription = "";
+    auto row = buildPresetRowState (in, getFactoryPresets());
+
+    EXPECT_EQ (row.abIndex, 1);
+    EXPECT_TRUE (row.undoEnabled);
+    EXPECT_EQ (row.undoDescription, "Undo: Load Default");
+    EXPECT_TRUE (row.redoEnabled);
+    EXPECT_EQ (row.redoDescription, "Redo");
+
+    in.snapshotAActive = true;
+    in.canUndo = false;
+    row = buildPresetRowState (in, getFactoryPresets());
+    EXPECT_EQ (row.abIndex, 0);
+    EXPECT_FALSE (row.undoEnabled);
+    EXPECT_EQ (row.undoDescription, "Undo") << "nothing to undo shows no stale name";
+}
+} // namespace

@@ -1,7 +1,0 @@
-#include "processor/PluginProcessor.h"
-#include "ui/PluginEditor.h"
-
-juce::AudioProcessorEditor* RWGL7304AudioProcessor::createEditor()
-{
-    return new RWGL7304AudioProcessorEditor (*this);
-}

@@ -1,0 +1,7 @@
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+
+juce::AudioProcessorEditor* RWGL7304AudioProcessor::createEditor()
+{
+    return new RWGL7304AudioProcessorEditor (*this);
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "ui/widgets/ClipLamp.h"
+#include "ui/analyser/EqAnalyzer.h"
+#include "ui/panel/EqWorkspace.h"
+#include "ui/widgets/FilmstripKnob.h"
+#include "ui/widgets/FilmstripMeter.h"
+#include "ui/widgets/GateKeyMeter.h"
+#include "ui/widgets/GrStepLamps.h"
+#include "ui/widgets/KnobBubble.h"
+#include "ui/widgets/LevelBars.h"
+#include "ui/panel/ParameterBindings.h"
+#include "ui/presets/PresetBrowser.h"
+#include "ui/widgets/PresetStepButton.h"
+#include "ui/widgets/SegmentSwitch.h"
+#include "ui/widgets/StencilToggle.h"
+#include "ui/widgets/TransportSafeComboBox.h"
+#include "ui/look/UiFonts.h"
+#include "ui/look/UiImageResources.h"
+#include "ui/look/VintageLookAndFeel.h"
+#include "processor/PluginProcessorFwd.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <memory>
+#include <vector>
+
+namespace rwgl7304::ui::panel
+{
+/** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns every
+    control of the strip, the meters, the value bubble, the analyser and the EQ workspace; binds the
+    controls to the parameters and paints the header, the panel image and the signal-flow legend.
+    Its timer runs only while it is showing. Message thread. */
+class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
+{
+public:
+    using ScaleRequest = std::function<void (int percent)>;
+    using MillisecondClock = std::function<juce::uint32()>;
+
+    Canvas (RWGL7304AudioProcessor& processor, ScaleRequest scaleRequest);
+    ~Canvas() override;
+
+    /** Shows a percent in the scale menu: its item when it has one, else the number with "%" and
+        nothing ticked. Never notifies. */
+    void syncScaleCombo (int percent);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void componentVisibilityChanged (juce::Component&) override;
+    void componentParentHierarchyChanged (juce::Component&) override;
+    void componentBeingDeleted (juce::Component&) override;
+
+    void timerCallback() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    /** Ends a pending wheel gesture and every knob drag (panel and workspace), with their host gestures. */
+    void cancelPendingInteractions();
+
+    /** The millisecond counter the hover and wheel timing read; juce::Time's by default. */
+    void setMillisecondClock (MillisecondClock clock);
+
+    /** The parameter a knob is bound to (its "paramId" property), or null. */
+    juce::RangedAudioParameter* knobParameter (const juce::Component& component) const;
+
+    /** Zoom of the panel image and every control on it: 1.055 about (792, 446). */
+    static juce::AffineTransform panelZoom();
+
+    // For the editor's tests.
+    FilmstripKnob* findKnob (const juce::String& name) const;
+    EqWorkspace& getWorkspace() noexcept { return workspace; }
+    EqAnalyzer& getAnalyser() noexcept { return analyser; }
+    juce::ComboBox& getScaleCombo() noexcept { return scaleCombo; }
+    bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
+
+private:
+    void createKnobs();
+    void createSwitchesAndToggles();
+    void createPresetRow();
+    void installHoverHelp();
+    void updateTimerState();
+    void watchAncestors();
+    void stopWatchingAncestors();
+
+    void bindKnob (FilmstripKnob& knob, const juce::String& parameterId);
+    /** Attaches a knob to a parameter: value, text, double-click default and "paramId". */
+    void attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
+                     std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments);
+    void beginUndoForParameter (const juce::String& parameterName);
+    void endWheelGesture();
+
+    // Interaction (CanvasInteraction.cpp).
+    FilmstripKnob* knobOfEvent (const juce::MouseEvent&) const;
+    void showKnobBubble (const juce::MouseEvent&, bool pressed);
+    void showHoverHint (juce::Component& control);
+    void hideHint();
+    void setBubbleText (const juce::String& text);
+    void changeCompressorMode (int index);
+    void changeEqCharacter (int index);
+    void onCompressorModeChanged (float value);
+    void bindSharedCompressorKnobs (int mode);
+    void setWorkspaceOpen (bool open);
+    void handleCompareChanged (bool on);
+    void handleSnapshotSwitch (int index);
+    void handleScaleMenuChoice();
+    void releaseWorkspaceClicksWhenDue (juce::uint32 now);
+    void releaseWorkspaceClicks();
+
+    // The timer (CanvasTimer.cpp).
+    bool presetRowIsStale() const;
+
+    // The preset row (CanvasPresetRow.cpp).
+    void createPresetBrowser();
+    void rebuildPresetMenu();
+    void refreshPresetRow();
+    void handlePresetMenuChoice();
+    void stepFactoryPreset (int direction);
+    void closeDialogs();
+
+    juce::uint32 nowMs() const;
+
+    RWGL7304AudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& parameterState;
+    ScaleRequest scaleRequest;
+    std::vector<juce::WeakReference<juce::Component>> watchedAncestors;
+    UiFonts fonts;
+    std::shared_ptr<UiImageResources> imageResources;
+    juce::Image panelImage;
+    std::map<juce::String, std::unique_ptr<FilmstripKnob>> knobs;
+    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;
+    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sharedCompressorAttachments;
+    std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
+    std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
+    std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
+    std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
+    FilmstripMeter grMeter;
+    GrStepLamps grStepLamps;
+    SegmentSwitch gateModeSwitch, compressorModeSwitch, slopeSwitch, eqCharacterSwitch, abSwitch;
+    StencilToggle gateInToggle, eqInToggle, compressorInToggle, externalKeyToggle, preEqToggle, keyListenToggle, bypassToggle,
+        polarityToggle, autoReleaseToggle, undoButton, redoButton, copyButton;
+    VintageLookAndFeel lookAndFeel;
+    std::vector<juce::WeakReference<juce::Component>> openDialogs;
+    TransportSafeComboBox presetCombo, scaleCombo;
+    PresetStepButton previousPresetButton, nextPresetButton;
+    juce::Array<juce::File> userPresetFiles;
+    std::unique_ptr<PresetBrowser> presetBrowser;
+    GateKeyMeter gateMeter;
+    LevelBars levelBars;
+    EqAnalyzer analyser;
+    EqWorkspace workspace;
+    bool workspaceOpen = false;
+    std::vector<juce::Component*> hiddenForWorkspace;
+    /** While set, the workspace takes no clicks: the second click of the double-click that
+        opened it must not press what lies under it. */
+    bool workspaceClicksHeld = false;
+    juce::uint32 workspaceOpenedMs = 0;
+    ClipLamp inputClipLamp, outputClipLamp;
+    KnobBubble bubble;
+    juce::Component* bubbleKnob = nullptr;
+    int32_t bubbleHideTicks = 0;
+    std::map<juce::Component*, juce::String> helpTexts;
+    juce::Component* hoverComponent = nullptr;
+    juce::uint32 hoverStartMs = 0;
+    bool hintShown = false;
+    juce::RangedAudioParameter* wheelGestureParameter = nullptr;
+    FilmstripKnob* wheelGestureKnob = nullptr;
+    juce::uint32 lastWheelMs = 0;
+    int64_t lastBlockCount = 0;
+    int64_t lastStateGeneration = -1;
+    int32_t idleTicks = 0;
+    bool lastSnapshotAActive = false, lastCanUndo = false, lastCanRedo = false;
+    juce::String lastUndoDescription, lastRedoDescription;
+    bool keyStateShown = false, lastNoKey = false;
+    int32_t lastUiScalePercent = -1;
+    float needlePosition = 0.0f, needleVelocity = 0.0f;
+    float inputLevelDb[2] { -120.0f, -120.0f };
+    float outputLevelDb[2] { -120.0f, -120.0f };
+    MillisecondClock millisecondClock;
+
+    friend struct CanvasTestAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Canvas)
+};
+} // namespace rwgl7304::ui::panel

@@ -1,0 +1,336 @@
+// The main panel towards the user: the value bubble and hover help, the mouse wheel on knobs, the
+// double-click, compressor-mode and EQ-character changes, A/B, the scale menu and the workspace.
+
+#include "ui/panel/Canvas.h"
+
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "ui/widgets/KnobValueText.h"
+#include "ui/panel/ModeChanges.h"
+#include "ui/look/PanelLayout.h"
+#include "ui/widgets/ValueBubble.h"
+#include "ui/panel/WheelStep.h"
+
+namespace rwgl7304::ui::panel
+{
+namespace
+{
+constexpr const char* sharedKnobNames[3] = { "comp.shared.ratio", "comp.shared.attackMs", "comp.shared.releaseMs" };
+
+const juce::Rectangle<int> headerStripArea { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
+} // namespace
+
+//==============================================================================
+FilmstripKnob* Canvas::knobOfEvent (const juce::MouseEvent& e) const
+{
+    auto* knob = dynamic_cast<FilmstripKnob*> (e.eventComponent);
+    return knob != nullptr && knob->isEnabled() ? knob : nullptr;
+}
+
+void Canvas::hideHint()
+{
+    if (! hintShown)
+        return;
+
+    hintShown = false;
+    bubble.setVisible (false);
+}
+
+void Canvas::mouseEnter (const juce::MouseEvent& e)
+{
+    if (knobOfEvent (e) != nullptr)
+    {
+        showKnobBubble (e, false);
+        return;
+    }
+
+    auto* candidate = e.eventComponent == &presetCombo || presetCombo.isParentOf (e.eventComponent) ? &presetCombo : e.eventComponent;
+
+    if (candidate != &undoButton && candidate != &redoButton && candidate != &presetCombo && helpTexts.count (candidate) == 0)
+        return;
+
+    hoverComponent = candidate;
+    hoverStartMs = nowMs();
+}
+
+void Canvas::mouseExit (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == bubbleKnob && bubbleHideTicks == 0)
+        bubbleHideTicks = ValueBubbleTiming::hideTicksAfterExit;
+
+    if (hoverComponent != e.eventComponent && ! (hoverComponent == &presetCombo && presetCombo.isParentOf (e.eventComponent)))
+        return;
+
+    hoverComponent = nullptr;
+    hoverStartMs = 0;
+    hideHint();
+}
+
+void Canvas::mouseDown (const juce::MouseEvent& e)
+{
+    hideHint();
+    showKnobBubble (e, true);
+}
+
+void Canvas::mouseDrag (const juce::MouseEvent& e)
+{
+    showKnobBubble (e, true);
+}
+
+void Canvas::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    // The knob has already reset itself (JUCE tells it before its listeners); this separates the
+    // reset from whatever comes next.
+    if (auto* knob = knobOfEvent (e))
+        if (auto* parameter = knobParameter (*knob))
+            beginUndoForParameter (parameter->getName (64));
+}
+
+void Canvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    auto* knob = knobOfEvent (e);
+
+    if (knob == nullptr)
+        return;
+
+    const auto delta = wheelDelta (wheel);
+
+    if (! delta)
+        return;
+
+    const auto proportion = wheelProportion (knob->valueToProportionOfLength (knob->getValue()), *delta,
+                                             knob->getName() == ParameterIds::satDriveDb, wheel.isInertial, e.mods.isShiftDown());
+    auto* parameter = knobParameter (*knob);
+
+    if (! proportion || parameter == nullptr || knob->hasPendingMouseDown())
+        return;
+
+    const double value = snapWheelValue (parameter->getNormalisableRange(), knob->proportionOfLengthToValue (*proportion));
+
+    if (rwgl7304::approximatelyEqual (value, knob->getValue()))
+        return;
+
+    const auto now = nowMs();
+
+    if (wheelStartsNewGesture (parameter == wheelGestureParameter, now, lastWheelMs))
+    {
+        beginUndoForParameter (parameter->getName (64));
+        wheelGestureParameter = parameter;
+        parameter->beginChangeGesture();
+    }
+
+    wheelGestureKnob = knob;
+    lastWheelMs = now;
+    knob->setValue (value, juce::sendNotificationSync);
+}
+
+//==============================================================================
+void Canvas::showKnobBubble (const juce::MouseEvent& e, bool pressed)
+{
+    auto* knob = knobOfEvent (e);
+
+    if (knob == nullptr)
+        return;
+
+    hoverComponent = nullptr;
+    hoverStartMs = 0;
+    hintShown = false;
+
+    bubbleKnob = knob;
+    bubbleHideTicks = pressed ? 0 : ValueBubbleTiming::hideTicksAfterRelease;
+    bubble.setBounds (knobBubbleBounds (knob->getBoundsInParent(), eqCharacterSwitch.getBoundsInParent()));
+    setBubbleText (formatBubbleText (knob->getTextFromValue (knob->getValue())));
+    bubble.setVisible (true);
+    bubble.toFront (false);
+}
+
+void Canvas::showHoverHint (juce::Component& control)
+{
+    juce::String text;
+
+    if (&control == &presetCombo)
+        text = presetCombo.getTooltip();
+    else if (&control == &undoButton || &control == &redoButton)
+        text = control.getDescription();
+    else if (const auto found = helpTexts.find (&control); found != helpTexts.end())
+        text = found->second;
+
+    if (text.isEmpty())
+        return;
+
+    hintShown = true;
+    const int width = helpBubbleWidth (makeUiFont (fonts, 13.0f, true).getStringWidthFloat (text));
+    bubble.setBounds (helpBubbleBounds (getLocalArea (&control, control.getLocalBounds()), width));
+    setBubbleText (text);
+    bubble.setVisible (true);
+    bubble.toFront (false);
+}
+
+void Canvas::setBubbleText (const juce::String& text)
+{
+    if (text == bubble.text)
+        return;
+
+    bubble.text = text;
+    bubble.setTitle (text);
+    bubble.repaint();
+}
+
+//==============================================================================
+void Canvas::changeCompressorMode (int index)
+{
+    const auto changes = compressorModeChanges (parameterState, index);
+
+    if (! changes)
+        return;
+
+    endWheelGesture();
+    const auto& c = *changes;
+    processor.applyParameterChanges ("Change compressor mode", { c[0], c[1], c[2], c[3] });
+}
+
+void Canvas::changeEqCharacter (int index)
+{
+    const auto change = eqCharacterChange (parameterState, index);
+
+    if (! change)
+        return;
+
+    endWheelGesture();
+    processor.applyParameterChanges ("Change EQ character", { *change });
+}
+
+void Canvas::onCompressorModeChanged (float value)
+{
+    const int mode = juce::roundToInt (value);
+    bindSharedCompressorKnobs (mode);
+
+    autoReleaseToggle.setEnabled (mode == 2);
+    autoReleaseToggle.setDescription (autoReleaseDescription (mode));
+    autoReleaseToggle.repaint();
+    repaint (headerStripArea);
+}
+
+void Canvas::bindSharedCompressorKnobs (int mode)
+{
+    const auto& row = compressorModeParameters (sharedKnobMode (parameterState, mode));
+    const char* parameterIds[3] = { row.ratio, row.attack, row.release };
+
+    for (const auto* name : sharedKnobNames)
+    {
+        if (auto* knob = findKnob (name))
+        {
+            if (knob == wheelGestureKnob)
+                endWheelGesture();
+
+            knob->finishPendingGesture();
+        }
+    }
+
+    sharedCompressorAttachments.clear();
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        auto* knob = findKnob (sharedKnobNames[i]);
+        auto* parameter = parameterState.getParameter (parameterIds[i]);
+
+        if (knob != nullptr && parameter != nullptr)
+            attachKnob (*knob, *parameter, sharedCompressorAttachments);
+    }
+}
+
+//==============================================================================
+void Canvas::handleSnapshotSwitch (int index)
+{
+    endWheelGesture();
+
+    if (index != (processor.snapshotAActive.load() ? 0 : 1))
+        processor.toggleSnapshot();
+
+    refreshPresetRow();
+}
+
+void Canvas::handleScaleMenuChoice()
+{
+    const int id = scaleCombo.getSelectedId();
+
+    if (id <= 0 || ! scaleRequest)
+        return;
+
+    processor.setUiScalePercent (id);
+    scaleRequest (processor.uiScalePercent.load());
+}
+
+void Canvas::handleCompareChanged (bool on)
+{
+    analyser.setCompareCurves (on);
+}
+
+void Canvas::setWorkspaceOpen (bool open)
+{
+    cancelPendingInteractions();
+
+    if (open == workspaceOpen)
+        return;
+
+    workspaceOpen = open;
+    bubbleKnob = nullptr;
+    hoverComponent = nullptr;
+    hintShown = false;
+    bubble.setVisible (false);
+
+    if (open)
+    {
+        hiddenForWorkspace.clear();
+
+        // Everything below the header row goes; the header stays.
+        for (auto* child : getChildren())
+        {
+            if (child == &analyser || child == &workspace || ! child->isVisible() || child->getY() < PanelGeometry::headerHeight)
+                continue;
+
+            hiddenForWorkspace.push_back (child);
+            child->setVisible (false);
+        }
+
+        workspace.setVisible (true);
+        workspace.toFront (false);
+        workspace.addAndMakeVisible (analyser);
+
+        // The click that opened the workspace may be the first of a double-click: its second click
+        // would land on whatever lies under the pointer in the workspace. JUCE still hit-tests the
+        // children of a component that takes clicks itself, so the workspace takes none for now;
+        // such a click reaches the panel's background, which does nothing with it.
+        workspace.setInterceptsMouseClicks (false, false);
+        workspaceClicksHeld = true;
+        workspaceOpenedMs = nowMs();
+    }
+    else
+    {
+        addAndMakeVisible (analyser);
+        workspace.setVisible (false);
+
+        for (auto* child : hiddenForWorkspace)
+            child->setVisible (true);
+
+        hiddenForWorkspace.clear();
+        releaseWorkspaceClicks();
+    }
+
+    analyser.setExpanded (open);
+    resized();
+    repaint();
+}
+
+void Canvas::releaseWorkspaceClicksWhenDue (juce::uint32 now)
+{
+    if (workspaceClicksHeld && now - workspaceOpenedMs >= (juce::uint32) juce::MouseEvent::getDoubleClickTimeout())
+        releaseWorkspaceClicks();
+}
+
+void Canvas::releaseWorkspaceClicks()
+{
+    workspaceClicksHeld = false;
+    workspace.setInterceptsMouseClicks (true, true);
+}
+} // namespace rwgl7304::ui::panel

@@ -1,0 +1,259 @@
+#include "ui/panel/EqWorkspace.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/widgets/FilmstripFrames.h"
+#include "ui/widgets/KnobValueText.h"
+#include "ui/look/PanelLayout.h"
+
+namespace rwgl7304::ui
+{
+namespace
+{
+constexpr juce::uint32 textColour = 0xff302b25u;
+
+const char* const characterDescriptions[] = {
+    "Broad curves\nwith gentle interaction",
+    "Bell width tightens\nwith stronger gain",
+    "Direct shelves\nand independent bells",
+};
+
+juce::Rectangle<int> rectangleOf (const LayoutBox& box)
+{
+    return { box.x, box.y, box.width, box.height };
+}
+
+juce::Rectangle<int> descriptionArea()
+{
+    return rectangleOf (WorkspaceLayout::descriptionBox);
+}
+} // namespace
+
+//==============================================================================
+EqWorkspace::BandKnob::BandKnob (juce::Image strip, int numFrames, std::vector<int> framesByPosition,
+                                 juce::RangedAudioParameter* parameterToShow, juce::String label)
+    : FilmstripKnob (std::move (strip), numFrames, std::move (framesByPosition)), parameter (parameterToShow),
+      shortLabel (std::move (label))
+{
+}
+
+EqWorkspace::BandKnob::~BandKnob() = default;
+
+juce::String EqWorkspace::BandKnob::getTextFromValue (double value)
+{
+    if (parameter == nullptr)
+        return FilmstripKnob::getTextFromValue (value);
+
+    return workspaceValueText (*parameter, shortLabel, value);
+}
+
+//==============================================================================
+juce::AffineTransform EqWorkspace::zoom()
+{
+    return juce::AffineTransform::scale (PanelGeometry::zoom, PanelGeometry::zoom, PanelGeometry::workspaceZoomX,
+                                         PanelGeometry::workspaceZoomY);
+}
+
+EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, const ImageLoader& loadImage)
+    : processor (p), fonts (uiFonts), panelImage (loadImage ("eq_workspace_panel_png")),
+      characterSwitch ({ "Noble", "Console", "Pure" }, uiFonts), backButton ("Back to strip", false, uiFonts),
+      compareButton ("Compare curves", true, uiFonts), eqInButton ("EQ In", true, uiFonts)
+{
+    panelClip.addRectangle (juce::Rectangle<float>::leftTopRightBottom (WorkspaceLayout::clipLeft, WorkspaceLayout::clipTop,
+                                                                        WorkspaceLayout::clipRight, WorkspaceLayout::clipBottom));
+
+    setName ("Expanded EQ workspace");
+    setOpaque (false);
+
+    characterSwitch.setName ("Expanded EQ character");
+    characterSwitch.setAccessibilityLabels ({ "Noble", "Console", "Pure" });
+    characterSwitch.vertical = true;
+    characterSwitch.setImages ({ loadImage ("eq_workspace_mode_0_png"), loadImage ("eq_workspace_mode_1_png"),
+                                 loadImage ("eq_workspace_mode_2_png") });
+
+    const std::pair<StencilToggle*, const char*> buttons[] = { { &backButton, "back" }, { &compareButton, "compare" }, { &eqInButton, "in" } };
+
+    for (const auto& [button, name] : buttons)
+    {
+        const juce::String base = juce::String ("eq_workspace_") + name;
+        button->setImages (loadImage ((base + "_off_png").toRawUTF8()), loadImage ((base + "_on_png").toRawUTF8()),
+                           loadImage ((base + "_pressed_png").toRawUTF8()));
+    }
+
+    backButton.setName ("Back to strip");
+    backButton.setClickingTogglesState (false);
+    compareButton.setName ("Compare EQ curves");
+    compareButton.setClickingTogglesState (true);
+    eqInButton.setName ("Expanded EQ enabled");
+    eqInButton.setClickingTogglesState (true);
+
+    addAndMakeVisible (characterSwitch);
+    addAndMakeVisible (backButton);
+    addAndMakeVisible (compareButton);
+    addAndMakeVisible (eqInButton);
+
+    backButton.onClick = [this] {
+        if (onBackToStrip)
+            onBackToStrip();
+    };
+    compareButton.onClick = [this] {
+        if (onCompareChanged)
+            onCompareChanged (compareButton.getToggleState());
+    };
+    characterSwitch.onChange = [this] (int index) {
+        if (onCharacterSelected)
+            onCharacterSelected (index);
+    };
+
+    auto& state = processor.parameterState;
+
+    if (auto* mode = state.getParameter ("eq.mode"))
+        modeAttachment = std::make_unique<juce::ParameterAttachment> (
+            *mode, [this] (float value) { showCharacter (value); }, nullptr);
+
+    if (auto* bypass = state.getParameter ("eq.bypass"))
+    {
+        bypassAttachment = std::make_unique<juce::ParameterAttachment> (
+            *bypass, [this] (float value) { eqInButton.setToggleState (value < 0.5f, juce::dontSendNotification); }, nullptr);
+
+        eqInButton.onClick = [this] {
+            processor.beginUndoTransaction ("EQ on / off");
+            bypassAttachment->setValueAsCompleteGesture (eqInButton.getToggleState() ? 0.0f : 1.0f);
+        };
+    }
+
+    if (modeAttachment != nullptr)
+        modeAttachment->sendInitialUpdate();
+
+    if (bypassAttachment != nullptr)
+        bypassAttachment->sendInitialUpdate();
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto& spec = workspaceKnobTable[i];
+        auto* parameter = state.getParameter (spec.parameterId);
+        const juce::String name (spec.name);
+
+        auto knob = std::make_unique<BandKnob> (loadImage (knobImageName (spec.parameterId).c_str()), 73, knobFrameMap(), parameter,
+                                                spec.shortLabel);
+        knob->setScrollWheelEnabled (false);
+
+        if (parameter != nullptr)
+            knob->setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+
+        knob->setName ("Expanded " + name);
+        knob->setTitle (name);
+        knob->setDescription ("Drag vertically to adjust; Shift for fine adjustment; double-click to reset.");
+        knob->onDragStart = [this, name] { processor.beginUndoTransaction ("EQ " + name); };
+
+        auto* raw = knob.get();
+        knob->onValueChange = [this, i] { repaintScaled (rectangleOf (WorkspaceLayout::valueBox (workspaceKnobTable[i]))); };
+        addAndMakeVisible (*raw);
+        knobs[i] = std::move (knob);
+
+        if (parameter != nullptr)
+            knobAttachments[i] = std::make_unique<juce::SliderParameterAttachment> (*parameter, *raw, nullptr);
+    }
+}
+
+EqWorkspace::~EqWorkspace()
+{
+    endKnobDrags();
+
+    onBackToStrip = nullptr;
+    onCharacterSelected = nullptr;
+    onCompareChanged = nullptr;
+    characterSwitch.onChange = nullptr;
+    backButton.onClick = nullptr;
+    compareButton.onClick = nullptr;
+    eqInButton.onClick = nullptr;
+
+    for (auto& knob : knobs)
+    {
+        knob->onDragStart = nullptr;
+        knob->onValueChange = nullptr;
+    }
+
+    for (auto& attachment : knobAttachments)
+        attachment.reset();
+
+    for (auto& knob : knobs)
+        knob.reset();
+
+    modeAttachment.reset();
+    bypassAttachment.reset();
+}
+
+void EqWorkspace::showCharacter (float value)
+{
+    currentCharacter = juce::jlimit (0, 2, juce::roundToInt (value));
+    characterSwitch.setSelectedIndex (currentCharacter, false);
+    repaintScaled (descriptionArea());
+}
+
+void EqWorkspace::repaintScaled (juce::Rectangle<int> area)
+{
+    const auto zoomed = area.toFloat().transformedBy (zoom());
+    const auto left = std::floor (zoomed.getX()), top = std::floor (zoomed.getY());
+    const auto right = std::ceil (zoomed.getRight()), bottom = std::ceil (zoomed.getBottom());
+    repaint (juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom).toNearestInt());
+}
+
+void EqWorkspace::resized()
+{
+    characterSwitch.setBounds (rectangleOf (WorkspaceLayout::characterSwitch));
+    eqInButton.setBounds (rectangleOf (WorkspaceLayout::eqInButton));
+    compareButton.setBounds (rectangleOf (WorkspaceLayout::compareButton));
+    backButton.setBounds (rectangleOf (WorkspaceLayout::backButton));
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+        knobs[i]->setBounds (rectangleOf (WorkspaceLayout::knobBox (workspaceKnobTable[i])));
+
+    for (auto* child : getChildren())
+        child->setTransform (zoom());
+}
+
+void EqWorkspace::paint (juce::Graphics& g)
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (zoom());
+    g.reduceClipRegion (panelClip);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    if (panelImage.isValid())
+    {
+        const auto& source = WorkspaceLayout::panelImageSource;
+        g.drawImage (panelImage, 0, 0, getWidth(), getHeight(), source.x, source.y, source.width, source.height);
+    }
+
+    g.setColour (juce::Colour (textColour));
+    g.setFont (makeUiFont (fonts != nullptr ? *fonts : UiFonts {}, 16.0f, true));
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto box = rectangleOf (WorkspaceLayout::valueBox (workspaceKnobTable[i]));
+
+        if (g.clipRegionIntersects (box))
+            g.drawText (knobs[i]->getTextFromValue (knobs[i]->getValue()), box, juce::Justification::centred, true);
+    }
+
+    if (g.clipRegionIntersects (descriptionArea()))
+    {
+        g.setFont (makeUiFont (fonts != nullptr ? *fonts : UiFonts {}, 14.5f, false));
+        g.drawFittedText (characterDescriptions[juce::jlimit (0, 2, static_cast<int> (currentCharacter))], descriptionArea(),
+                          juce::Justification::centred, 3, 1.0f);
+    }
+}
+
+void EqWorkspace::visibilityChanged()
+{
+    if (! isShowing())
+        endKnobDrags();
+}
+
+void EqWorkspace::endKnobDrags()
+{
+    for (auto& knob : knobs)
+        if (knob != nullptr && knob->hasPendingMouseDown())
+            knob->finishPendingGesture();
+}
+} // namespace rwgl7304::ui

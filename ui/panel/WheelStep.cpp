@@ -1,0 +1,46 @@
+#include "ui/panel/WheelStep.h"
+
+#include "processor/ParameterChange.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rwgl7304::ui
+{
+std::optional<float> wheelDelta (const juce::MouseWheelDetails& wheel) noexcept
+{
+    float delta = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
+
+    if (rwgl7304::approximatelyEqual (delta, 0.0f))
+        return std::nullopt;
+
+    return wheel.isReversed ? -delta : delta;
+}
+
+std::optional<double> wheelProportion (double proportion, float delta, bool isDriveKnob, bool isInertial, bool shiftHeld) noexcept
+{
+    double next = 0.0;
+
+    if (isDriveKnob)
+    {
+        // Momentum scrolling would run the drive far past the notch the user meant.
+        if (isInertial)
+            return std::nullopt;
+
+        const double percent = std::round (100.0 * proportion);
+        next = (delta > 0.0f ? percent + 1.0 : percent - 1.0) * 0.01;
+    }
+    else
+    {
+        next = proportion + (double) delta * (shiftHeld ? 0.01875 : 0.15);
+    }
+
+    return std::clamp (next, 0.0, 1.0);
+}
+
+double snapWheelValue (const juce::NormalisableRange<float>& range, double value)
+{
+    const auto snapped = (double) range.snapToLegalValue ((float) value);
+    return std::clamp (snapped, (double) range.start, (double) std::max (range.start, range.end));
+}
+} // namespace rwgl7304::ui
