@@ -13,6 +13,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRWGL_BUILD_TESTS=ON -D
 cmake --build "$build" --parallel "$jobs"
 
 xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# Pictures of the widgets and the analyser for looking at (not tests), kept current in the build tree.
+xvfb-run -a "$build/tools/render/rwgl_renders" "$build/renders" > /dev/null
 
 # The benchmark is not a test; a short run proves that it still works.
 "$build/bench/rwgl_bench" --benchmark_min_time=0.01 > /dev/null

@@ -160,7 +160,7 @@ CompressorSettings CompressorEngine::Impl::sanitiseSettings (const CompressorSet
 
 void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
 {
-    sampleRate = std::isfinite (newSampleRate) ? std::clamp (newSampleRate, 1000.0, 768000.0) : 48000.0;
+    sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::finiteWithin1kTo768kElse48k);
     maxBlockSize = std::max (1, newMaxBlockSize);
     numChannels = std::clamp (newNumChannels, 1, 2);
 

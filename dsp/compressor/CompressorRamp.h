@@ -18,7 +18,7 @@ struct CompressorRampRules
 {
     static double effectiveRate (double sampleRate) noexcept
     {
-        return std::isfinite (sampleRate) ? std::max (sampleRate, 1000.0) : 48000.0;
+        return cleanSampleRate (sampleRate, sample_rate_rules::finiteFrom1kElse48k);
     }
 
     static int32_t lengthInSamples (double sampleRate, double timeMs) noexcept

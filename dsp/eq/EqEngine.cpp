@@ -2,6 +2,7 @@
 
 #include "EqDesign.h"
 #include "dsp/primitives/LinearRamp.h"
+#include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SimdLanes.h"
 
 #include <algorithm>
@@ -395,7 +396,7 @@ struct EqEngine::Impl
 
 void EqEngine::Impl::prepare (double newSampleRate, int newNumChannels) noexcept
 {
-    sampleRate = (std::isfinite (newSampleRate) && newSampleRate >= 8000.0) ? newSampleRate : 44100.0;
+    sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::from8kElse44k1);
     numChannels = std::clamp (newNumChannels, 1, 2);
 
     for (int b = 0; b < 4; ++b)

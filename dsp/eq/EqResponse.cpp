@@ -2,6 +2,7 @@
 
 #include "EqDesign.h"
 #include "EqSectionBuilders.h"
+#include "dsp/primitives/SampleGuards.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ float computeEqResponse (const EqSettings& settings, double sampleRate, float fr
     if (! anyGain)
         return 0.0f;
 
-    const auto rate = (std::isfinite (sampleRate) && sampleRate >= 8000.0) ? sampleRate : 44100.0;
+    const auto rate = cleanSampleRate (sampleRate, sample_rate_rules::from8kElse44k1);
     const auto character = (settings.mode >= 0 && settings.mode <= 2) ? settings.mode : 0;
     const auto design = designEqSections (rate, character, gains, frequencies, qs);
 

@@ -1,4 +1,5 @@
 #include "EqSectionBuilders.h"
+#include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ constexpr double maxGainDb = 36.0;
 
 double guardRate (double sampleRate) noexcept
 {
-    return (std::isfinite (sampleRate) && sampleRate >= 8000.0) ? sampleRate : 44100.0;
+    return cleanSampleRate (sampleRate, sample_rate_rules::from8kElse44k1);
 }
 
 /** NaN counts as negligible, so a broken gain never reaches the maths. */

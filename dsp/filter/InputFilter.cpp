@@ -1,5 +1,6 @@
 #include "InputFilter.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"
+#include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ inline float runOnePole (float coefficient, float x, float& memory) noexcept
 void InputFilter::prepare (double newSampleRate, int newNumChannels)
 {
     // An infinite rate is as unusable as a NaN one: it would overflow the ramp lengths.
-    sampleRate = std::isfinite (newSampleRate) && newSampleRate >= 8000.0 ? newSampleRate : 48000.0;
+    sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::from8kElse48k);
     numChannels = std::clamp (newNumChannels, 1, 2);
 
     const auto switchSteps = rampSamples (sampleRate, 0.01);

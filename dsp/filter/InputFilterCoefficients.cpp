@@ -1,5 +1,6 @@
 #include "InputFilterCoefficients.h"
 #include "dsp/primitives/PassFilterDesign.h"
+#include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace
 // A caller without a prepared rate (the editor before playback) still gets a usable curve.
 double usableSampleRate (double sampleRate) noexcept
 {
-    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
+    return cleanSampleRate (sampleRate, sample_rate_rules::positiveElse48k);
 }
 
 double designFrequency (float cutoffHz, double sampleRate) noexcept

@@ -66,8 +66,7 @@ void updateFilterPair (SidechainBiquad (&sections)[2], bool& storedOn, float& de
 
 float onePoleCoefficient (double sampleRate, float timeMs) noexcept
 {
-    if (! std::isfinite (sampleRate) || sampleRate <= 0.0)
-        sampleRate = 44100.0;
+    sampleRate = cleanSampleRate (sampleRate, sample_rate_rules::positiveElse44k1);
 
     // Written so that a NaN time counts as the shortest one.
     const auto ms = timeMs > 0.001f ? timeMs : 0.001f;
@@ -76,7 +75,7 @@ float onePoleCoefficient (double sampleRate, float timeMs) noexcept
 
 void GateEngine::prepare (double newSampleRate, int, int newNumChannels)
 {
-    sampleRate = std::isfinite (newSampleRate) && newSampleRate >= 8000.0 ? newSampleRate : 44100.0;
+    sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::from8kElse44k1);
     numChannels = std::clamp (newNumChannels, 1, 2);
 
     thresholdRamp.setLength (sampleRate, 0.02);

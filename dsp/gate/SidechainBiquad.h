@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/primitives/PassFilterDesign.h"
+#include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,7 @@ struct SidechainBiquad
         10 Hz..0.49 x rate), designed in double; the state is left as it is. */
     void design (float cutoffHz, bool highPass, double sampleRate) noexcept
     {
-        if (! std::isfinite (sampleRate) || sampleRate < 8000.0)
-            sampleRate = 44100.0;
+        sampleRate = cleanSampleRate (sampleRate, sample_rate_rules::from8kElse44k1);
 
         const auto f = std::clamp (static_cast<double> (cutoffHz), 10.0, 0.49 * sampleRate);
         const auto d = designPassFilter (f, sampleRate, 0.70710678118654752440, highPass);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToleranceComparison.h"
+#include "SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ struct LinearRampRules
 {
     static double effectiveRate (double sampleRate) noexcept
     {
-        return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
+        return cleanSampleRate (sampleRate, sample_rate_rules::positiveElse44k1);
     }
 
     static int32_t lengthInSamples (double sampleRate, double seconds) noexcept

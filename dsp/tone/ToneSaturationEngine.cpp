@@ -2,6 +2,7 @@
 #include "DriveTravel.h"
 #include "dsp/primitives/HalfBandOversampler.h"
 #include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"
 #include "dsp/primitives/VectorMaths.h"
 
@@ -17,10 +18,6 @@ namespace rwgl7304
 namespace
 {
 constexpr double defaultSampleRate = 48000.0;
-// The tilt's pre-warp needs its 700 Hz pivot well below Nyquist, and the ramp
-// lengths must fit an int: the same range the processor accepts.
-constexpr double minSampleRate = 8000.0;
-constexpr double maxSampleRate = 384000.0;
 
 constexpr double tiltPivotRadians = 4398.22971502571; // 2 pi 700
 constexpr float noTiltDesigned = 1.0e9f;
@@ -28,15 +25,6 @@ constexpr float outputLimit = 8.0f;
 constexpr float hardDriveThreshold = 2.6f;
 constexpr int tiltRedesignInterval = 16;
 constexpr int saturatorSubBlock = 32;
-
-/** A sample rate in Hz made usable: non-finite or not above 0 gives 48 kHz. */
-double sanitiseSampleRate (double sampleRate) noexcept
-{
-    if (! std::isfinite (sampleRate) || sampleRate <= 0.0)
-        return defaultSampleRate;
-
-    return std::clamp (sampleRate, minSampleRate, maxSampleRate);
-}
 
 /** One-pole smoothing coefficient for a corner of fc Hz at rate f Hz, for y += c (x - y). */
 float frequencyCoefficient (double fc, double f) noexcept
@@ -70,7 +58,7 @@ struct TiltSection
     0 Hz, +t dB towards Nyquist, exactly 0 dB at the pivot. Keeps the memories. */
 void designTilt (TiltSection& section, double tiltDb, double sampleRate) noexcept
 {
-    const auto rate = sampleRate > 0.0 ? sampleRate : defaultSampleRate;
+    const auto rate = cleanSampleRate (sampleRate, sample_rate_rules::positiveElse48k);
     const auto K = std::pow (10.0, tiltDb / 20.0);
     const auto J = std::pow (10.0, -tiltDb / 20.0);
     const auto W = tiltPivotRadians;
@@ -246,7 +234,7 @@ struct ToneSaturationEngine::Impl
 //==============================================================================
 void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
 {
-    sampleRate = sanitiseSampleRate (newSampleRate);
+    sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::positiveWithin8kTo384kElse48k);
     oversampledRate = 2.0 * sampleRate;
     numChannels = std::clamp (newNumChannels, 1, 2);
     maxBlockSize = std::max (1, newMaxBlockSize);

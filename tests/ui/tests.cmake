@@ -55,10 +55,8 @@ rwgl_add_display_test(rwgl_widget_tests
 # The editor's dialogs rendered at 100 and 200 %, for looking at.
 target_compile_definitions(rwgl_widget_tests PRIVATE RWGL_DIALOG_RENDER_DIR="${CMAKE_BINARY_DIR}/dialogs")
 
-# PNG sheets of every widget state in the build tree, for looking at.
-rwgl_add_display_test(rwgl_widget_gallery
-    ui/widgets/WidgetGalleryTest.cpp)
-target_compile_definitions(rwgl_widget_gallery PRIVATE RWGL_GALLERY_DIR="${CMAKE_BINARY_DIR}/gallery")
+# The widget gallery and the analyser screens, for looking at: a program, not a test.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/render ${CMAKE_BINARY_DIR}/tools/render)
 
 # The analyser's arithmetic: spectrum, plot geometry, response curves, frequency texts.
 rwgl_add_test(rwgl_analyser_tests
@@ -76,7 +74,6 @@ rwgl_add_display_test(rwgl_analyser_view_tests
     ui/analyser/EqAnalyzerTestAccess.h
     ui/analyser/EqAnalyzerEditingTest.cpp
     ui/analyser/EqAnalyzerViewTest.cpp
-    ui/analyser/EqAnalyzerScreensTest.cpp
     ui/analyser/InputFilterControlsTest.cpp)
 target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "processor/ParameterCatalogue.h"
+
 #include <juce_core/juce_core.h>
 #include <vector>
 
 namespace rwgl7304::artwork
 {
-/** How a parameter's value maps onto the knob's travel (the parameter layout's range makers). */
-enum class Travel
+/** Where a scale's values sit on the knob's travel: a parameter's kind and range, as its catalogue
+    row gives them. */
+struct KnobTravel
 {
-    linear,       ///< start .. end
-    skewed,       ///< start .. end with `centre` at mid-travel
-    logFrequency, ///< start .. end on a log scale
-    highPass,     ///< OFF in the bottom 5 %, then 20 Hz .. end on a log scale
-    lowPass,      ///< start .. end on a log scale over 95 %, OFF in the top 5 %
-    reversedQ     ///< end (narrow) at the bottom down to start (wide) at the top
+    ParameterKind kind;
+    float start, end;
+    float shape; ///< the value at mid-travel of a skewed, time or drive travel
 };
 
 /** One printed value of a knob scale; value 0 on a filter travel is its OFF position. An empty
@@ -28,10 +28,7 @@ struct ScaleMark
 struct KnobScale
 {
     const char* key; ///< the knob's layout key, such as "gate.rangeDb"
-    Travel travel;
-    float start;
-    float end;
-    float centre;
+    KnobTravel travel;
     std::vector<ScaleMark> marks;
     int dots; ///< evenly spaced dots along the whole travel, ends included; 0 for none
 

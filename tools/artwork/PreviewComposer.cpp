@@ -15,25 +15,23 @@ using Palette = rwgl7304::ui::UiPalette;
 const juce::AffineTransform panelZoom = juce::AffineTransform::scale (1.055f, 1.055f, 792.0f, 446.0f);
 const juce::AffineTransform workspaceZoom = juce::AffineTransform::scale (1.055f, 1.055f, 792.0f, 394.0f);
 
-/** Each knob's default value, in the units of its printed scale. */
+/** Each knob's default value, in the units of its printed scale: its parameter's default, but for
+    the knobs whose scale is not one parameter's travel. */
 float defaultValueOf (const juce::String& key)
 {
-    // clang-format off
-    static const std::map<juce::String, float> defaults {
-        { "input.trimDb", 0.0f }, { "output.trimDb", 0.0f }, { "input.hpfHz", 0.0f }, { "input.lpfHz", 0.0f },
-        { "gate.thresholdDb", -40.0f }, { "gate.rangeDb", 24.0f }, { "gate.holdMs", 50.0f }, { "gate.attackMs", 1.0f },
-        { "gate.releaseMs", 150.0f }, { "gate.scHpfHz", 0.0f }, { "gate.scLpfHz", 0.0f }, { "comp.thresholdDb", -10.0f },
-        { "comp.makeupDb", 0.0f }, { "comp.mix", 100.0f }, { "comp.scHpfHz", 0.0f }, { "comp.scGainDb", 0.0f },
-        { "comp.shared.ratio", 3.0f }, { "comp.shared.attackMs", 0.5f }, { "comp.shared.releaseMs", 0.5f },
-        { "eq.air.amountDb", 0.0f }, { "eq.focus.amountDb", 0.0f }, { "eq.body.amountDb", 0.0f }, { "eq.foundation.amountDb", 0.0f },
-        { "eq.air.frequency", 10000.0f }, { "eq.focus.frequency", 2700.0f }, { "eq.body.frequency", 470.0f },
-        { "eq.foundation.frequency", 70.0f }, { "eq.focus.q", 0.71f }, { "eq.body.q", 0.71f }, { "tone.tiltDb", 0.0f },
-        { "sat.driveDb", 0.0f }, { "sat.character", 35.0f },
-    };
-    // clang-format on
+    // The preview shows the default compressor character, VCA; attack and release sit mid-sweep;
+    // the drive's scale counts tenths of its travel, and no drive is the bottom of it.
+    if (key == "comp.shared.ratio")
+        return parameterDefaultOf (ParameterIds::compVcaRatio);
 
-    const auto found = defaults.find (key);
-    return found != defaults.end() ? found->second : 0.0f;
+    if (key == "comp.shared.attackMs" || key == "comp.shared.releaseMs")
+        return 0.5f;
+
+    if (key == ParameterIds::satDriveDb)
+        return 0.0f;
+
+    const auto row = parameterRowOf (key.toRawUTF8());
+    return row >= 0 ? parameterCatalogue[row].defaultValue : 0.0f;
 }
 
 /** The frame the editor shows for a travel proportion: 120 value steps spread over 73 frames. */

@@ -54,8 +54,6 @@ public:
         show whatever the window holds there, so the background is drawn square. */
     static bool popupMenuCornersCanBeRound (const juce::PopupMenu::Options& options);
 
-    const UiFonts* getFonts() const noexcept { return fonts; }
-
 private:
     juce::Font boldFont (float height) const;
 

@@ -25,9 +25,6 @@ public:
     /** True between a mouse-down that the knob took and the end of that gesture. */
     bool hasPendingMouseDown() const noexcept { return pendingMouseDown.has_value(); }
 
-    const juce::Image& getFilmstrip() const noexcept { return filmstrip; }
-    int getFrameCount() const noexcept { return frameCount; }
-    const std::vector<int>& getFrameMap() const noexcept { return frameMap; }
     bool isUsable() const noexcept { return usable; }
     /** The strip frame that paint draws for the current value. */
     int getCurrentFrame();

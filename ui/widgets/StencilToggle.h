@@ -21,12 +21,8 @@ public:
     /** The warning look: red outline and, in key mode, a red lit lamp. */
     void setWarning (bool shouldWarn);
 
-    bool getShowsLamp() const noexcept { return showsLamp; }
     bool isWarning() const noexcept { return warning; }
     bool isImageMode() const noexcept { return offImage.isValid() && onImage.isValid(); }
-    const juce::Image& getOffImage() const noexcept { return offImage; }
-    const juce::Image& getOnImage() const noexcept { return onImage; }
-    const juce::Image& getPressedImage() const noexcept { return pressedImage; }
 
     /** Lets every key through to the host. */
     bool keyPressed (const juce::KeyPress&) override;

@@ -3,6 +3,7 @@
 #include "ui/widgets/FilmstripFrames.h"
 #include "ui/widgets/FilmstripKnob.h"
 #include "ui/look/PanelLayout.h"
+#include "ui/look/UiImageResources.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,21 @@ TEST (FilmstripKnob, BrokenStripsDrawNothingButTheKnobStillTakesValues)
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
                 ASSERT_EQ (canvas.getPixelAt (x, y).getAlpha(), 0) << c.what;
+    }
+}
+
+TEST (FilmstripKnob, EveryPanelKnobStripHoldsTheFramesItsMapShows)
+{
+    const auto resources = rwgl7304::ui::getSharedImageResources();
+
+    for (const auto& layout : rwgl7304::ui::knobLayoutTable)
+    {
+        // The needle meter's strip has frames of its own; it is no knob.
+        if (juce::String (layout.key) == "meter.gr")
+            continue;
+
+        const FilmstripKnob knob (resources->getImage (layout.image), 73, rwgl7304::ui::knobFrameMap());
+        EXPECT_TRUE (knob.isUsable()) << layout.key;
     }
 }
 } // namespace

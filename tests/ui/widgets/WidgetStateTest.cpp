@@ -323,7 +323,7 @@ TEST (GateKeyMeter, LampsFollowTheShownReduction)
     EXPECT_TRUE (meter.isActive());
 }
 
-TEST (GateKeyMeter, TooSmallForItsLampsPaintsWithoutFailing)
+TEST (GateKeyMeter, TooSmallForItsLampsPaintsNothingOutsideItsBounds)
 {
     GateKeyMeter meter;
     meter.setState (true, 30.0f);
@@ -332,8 +332,16 @@ TEST (GateKeyMeter, TooSmallForItsLampsPaintsWithoutFailing)
     {
         meter.setSize (w, h);
         juce::Image image (juce::Image::ARGB, 64, 145, true);
-        juce::Graphics g (image);
-        meter.paintEntireComponent (g, false);
+        {
+            juce::Graphics g (image);
+            meter.paintEntireComponent (g, false);
+        }
+
+        // Nothing clips a component to its own bounds here: the meter must keep its lamps inside.
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (x >= w || y >= h)
+                    ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << w << " x " << h << " at " << x << ", " << y;
     }
 }
 

@@ -1,7 +1,7 @@
-// Renders every widget in every state, and the popup menu's item kinds, into PNG sheets in the
-// build tree (RWGL_GALLERY_DIR) at scales 1 and 2, the knobs also at the panel's 75 % x 1.055.
-// They are for looking at, not compared with stored images.
+// Every widget in every state, and the popup menu's item kinds, as PNG sheets at scales 1 and 2,
+// the knobs also at the panel's 75 % x 1.055.
 
+#include "Renders.h"
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/ClipLamp.h"
 #include "ui/widgets/FilmstripFrames.h"
@@ -20,8 +20,8 @@
 #include "ui/look/UiPalette.h"
 #include "ui/look/VintageLookAndFeel.h"
 
-#include <gtest/gtest.h>
-
+namespace renders
+{
 namespace
 {
 using namespace rwgl7304::ui;
@@ -52,20 +52,9 @@ public:
         add (caption, c.getWidth(), c.getHeight(), backdrop, [&c] (juce::Graphics& g) { c.paintEntireComponent (g, false); });
     }
 
-    juce::File write (const juce::String& name, float scale, const juce::Image& panelImage) const
+    void write (RenderLog& log, const juce::String& name, float scale, const juce::Image& panelImage) const
     {
-        return save (render (scale, panelImage), name + "@" + juce::String (scale, 3));
-    }
-
-    /** Writes `image` as <name>.png into the gallery folder. */
-    static juce::File save (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File (RWGL_GALLERY_DIR).getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-        return file;
+        log.save (render (scale, panelImage), "gallery/" + name + "@" + juce::String (scale, 3));
     }
 
     juce::Image render (float scale, const juce::Image& panelImage) const
@@ -135,17 +124,22 @@ private:
     std::vector<Tile> tiles;
 };
 
-class WidgetGallery : public ::testing::Test
+class WidgetGallery
 {
-protected:
+public:
+    explicit WidgetGallery (RenderLog& logToUse) : log (logToUse) {}
+
+    void toggles();
+    void switches();
+    void lampsMetersAndBubble();
+    void presetRowAndMenu();
+    void knobs();
+
+private:
     void writeAll (const Sheet& sheet, const juce::String& name, std::initializer_list<float> scales = { 1.0f, 2.0f })
     {
         for (const auto scale : scales)
-        {
-            const auto file = sheet.write (name, scale, panelImage);
-            EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
-            EXPECT_GT (file.getSize(), 1000) << file.getFullPathName();
-        }
+            sheet.write (log, name, scale, panelImage);
     }
 
     template <typename T, typename... Args>
@@ -157,6 +151,7 @@ protected:
         return ref;
     }
 
+    RenderLog& log;
     std::shared_ptr<UiImageResources> resources = getSharedImageResources();
     juce::Image panelImage = resources->getImage ("panel_3d_png");
     UiFonts fonts = makeUiFonts();
@@ -164,7 +159,7 @@ protected:
     std::vector<std::unique_ptr<juce::Component>> keep;
 };
 
-TEST_F (WidgetGallery, Toggles)
+void WidgetGallery::toggles()
 {
     Sheet sheet (6);
     struct KeyState
@@ -232,7 +227,7 @@ TEST_F (WidgetGallery, Toggles)
     writeAll (sheet, "toggles");
 }
 
-TEST_F (WidgetGallery, Switches)
+void WidgetGallery::switches()
 {
     Sheet sheet (6);
     struct SwitchSpec
@@ -278,7 +273,7 @@ TEST_F (WidgetGallery, Switches)
     writeAll (sheet, "switches");
 }
 
-TEST_F (WidgetGallery, LampsMetersAndBubble)
+void WidgetGallery::lampsMetersAndBubble()
 {
     Sheet sheet (6);
 
@@ -350,7 +345,7 @@ TEST_F (WidgetGallery, LampsMetersAndBubble)
     writeAll (sheet, "lamps-meters");
 }
 
-TEST_F (WidgetGallery, PresetRowAndMenu)
+void WidgetGallery::presetRowAndMenu()
 {
     Sheet sheet (4);
 
@@ -440,7 +435,7 @@ TEST_F (WidgetGallery, PresetRowAndMenu)
     writeAll (sheet, "preset-row-menu");
 }
 
-TEST_F (WidgetGallery, Knobs)
+void WidgetGallery::knobs()
 {
     Sheet sheet (8);
 
@@ -456,7 +451,6 @@ TEST_F (WidgetGallery, Knobs)
             knob.setRange (0.0, 1.0);
             knob.setValue (proportion);
             knob.setSize (layout.width, layout.height);
-            EXPECT_TRUE (knob.isUsable()) << layout.key;
             sheet.add (juce::String (layout.key).substring (0, 18) + " " + juce::String (proportion, 1), knob, Backdrop::panel (layout.x, layout.y));
         }
     }
@@ -503,23 +497,40 @@ TEST_F (WidgetGallery, Knobs)
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
             g.drawImageTransformed (small, juce::AffineTransform::scale (4.0f));
         }
-        EXPECT_TRUE (Sheet::save (blownUp, "knobs-detail@" + juce::String (scale, 3) + "x4").existsAsFile());
+        log.save (blownUp, "gallery/knobs-detail@" + juce::String (scale, 3) + "x4");
     }
 }
 
-TEST (WidgetGalleryInContext, TheWholeEditorAt75And100Percent)
+/** The widgets where the panel puts them, at the smallest and the base window size. */
+void renderWholeEditor (RenderLog& log)
 {
-    // The widgets where the panel puts them, at the smallest and the base window size.
     for (const auto percent : { 75, 100 })
     {
         RWGL7304AudioProcessor processor;
         processor.uiScalePercent = percent;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-        const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        EXPECT_TRUE (Sheet::save (snapshot, "editor@" + juce::String (percent)).existsAsFile());
+
+        if (editor == nullptr)
+        {
+            ++log.failures;
+            continue;
+        }
+
+        log.save (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "gallery/editor@" + juce::String (percent));
         processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
 }
 } // namespace
+
+void renderWidgetGallery (RenderLog& log)
+{
+    WidgetGallery gallery (log);
+    gallery.toggles();
+    gallery.switches();
+    gallery.lampsMetersAndBubble();
+    gallery.presetRowAndMenu();
+    gallery.knobs();
+    renderWholeEditor (log);
+}
+} // namespace renders

@@ -1,12 +1,11 @@
-// Renders the analyser as a user sees it into PNG files in the build folder, to be looked at.
-// Asserts only that the files were written.
+// The analyser as a user sees it, after some music, with bands set, hovered and compared.
 
-#include "AnalyserViewFixture.h"
+#include "Renders.h"
 #include "processor/ParameterIds.h"
-#include "tests/support/PngFile.h"
+#include "tests/ui/analyser/AnalyserViewFixture.h"
 
-#include <gtest/gtest.h>
-
+namespace renders
+{
 namespace
 {
 using namespace analysertest;
@@ -42,12 +41,9 @@ void feedMusic (ViewFixture& f, int blocks)
     }
 }
 
-void save (juce::Component& c, float scale, const juce::String& name)
+void save (RenderLog& log, juce::Component& c, float scale, const juce::String& name)
 {
-    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, scale);
-    const auto file = juce::File (RWGL_SCREEN_DIR).getChildFile (name + ".png");
-    testpng::write (image, file);
-    EXPECT_GT (file.getSize(), 1000) << file.getFullPathName();
+    log.save (c.createComponentSnapshot (c.getLocalBounds(), true, scale), "screens/" + name);
 }
 
 void setBands (RWGL7304AudioProcessor& p)
@@ -66,42 +62,41 @@ void setBands (RWGL7304AudioProcessor& p)
 }
 
 /** The view after some music, then with the bands set, the latter also at twice the size. */
-void saveFlatThenBands (ViewFixture& f, const juce::String& prefix)
+void saveFlatThenBands (RenderLog& log, ViewFixture& f, const juce::String& prefix)
 {
     feedMusic (f, 200);
-    save (*f.view, 1.0f, prefix + "-flat");
+    save (log, *f.view, 1.0f, prefix + "-flat");
     setBands (f.processor);
     f.tick (33);
-    save (*f.view, 1.0f, prefix + "-bands");
-    save (*f.view, 2.0f, prefix + "-bands-x2");
+    save (log, *f.view, 1.0f, prefix + "-bands");
+    save (log, *f.view, 2.0f, prefix + "-bands-x2");
 }
+} // namespace
 
-TEST (EqAnalyzerScreens, CompactAndExpanded)
+void renderAnalyserScreens (RenderLog& log)
 {
-    SKIP_WITHOUT_DISPLAY();
-
     {
         ViewFixture f (false);
-        saveFlatThenBands (f, "analyser-compact");
+        saveFlatThenBands (log, f, "analyser-compact");
     }
 
     ViewFixture f (true);
-    saveFlatThenBands (f, "analyser-expanded");
+    saveFlatThenBands (log, f, "analyser-expanded");
 
     f.move (f.access().handles()[2]);
-    save (*f.view, 1.0f, "analyser-expanded-hover-handle");
+    save (log, *f.view, 1.0f, "analyser-expanded-hover-handle");
     f.move (f.access().tab (0));
-    save (*f.view, 1.0f, "analyser-expanded-hover-tab");
+    save (log, *f.view, 1.0f, "analyser-expanded-hover-tab");
     f.move ({ 600.0f, 120.0f });
-    save (*f.view, 1.0f, "analyser-expanded-crosshair");
+    save (log, *f.view, 1.0f, "analyser-expanded-crosshair");
 
     f.move ({ 600.0f, 5.0f });
     f.view->setCompareCurves (true);
-    save (*f.view, 1.0f, "analyser-expanded-compare");
-    save (*f.view, 2.0f, "analyser-expanded-compare-x2");
+    save (log, *f.view, 1.0f, "analyser-expanded-compare");
+    save (log, *f.view, 2.0f, "analyser-expanded-compare-x2");
 
     setParameter (f.processor, id::globalBypass, 1.0f);
     f.tick (33);
-    save (*f.view, 1.0f, "analyser-expanded-bypassed");
+    save (log, *f.view, 1.0f, "analyser-expanded-bypassed");
 }
-} // namespace
+} // namespace renders
