@@ -88,11 +88,6 @@ RWGL7304AudioProcessorEditor::~RWGL7304AudioProcessorEditor()
     impl.reset();
 }
 
-juce::Component* RWGL7304AudioProcessorEditor::getMainPanel() const noexcept
-{
-    return impl != nullptr ? impl->canvas.get() : nullptr;
-}
-
 void RWGL7304AudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (EditorScaling::backgroundColour));

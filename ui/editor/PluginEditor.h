@@ -23,9 +23,6 @@ public:
     /** Corrects the height to the aspect (more than one pixel off), then scales the panel. */
     void resized() override;
 
-    /** The main panel; never null after construction. */
-    juce::Component* getMainPanel() const noexcept;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
