@@ -84,7 +84,8 @@ rwgl_add_display_test(rwgl_preset_browser_tests
     support/TemporaryHome.cpp
     ui/presets/PresetBrowserTest.cpp)
 
-# The main panel's behaviour: mode changes, timer, wheel, bubble and help, workspace, on a display.
+# The main panel's behaviour: its parts (controls, meters, hover help) on their own, then mode
+# changes, timer, wheel, bubble and help and the workspace in an open editor, on a display.
 rwgl_add_display_test(rwgl_panel_tests
     support/DisplaySkip.h
     support/PngFile.h
@@ -95,7 +96,10 @@ rwgl_add_display_test(rwgl_panel_tests
     ui/editor/EditorTestRig.cpp
     support/SyntheticMouse.h
     ui/panel/CanvasTestAccess.h
+    ui/panel/HoverHelpTest.cpp
     ui/panel/ModeChangesTest.cpp
+    ui/panel/PanelControlsTest.cpp
+    ui/panel/PanelMetersTest.cpp
     ui/panel/PanelTimerTest.cpp
     ui/panel/PanelInteractionTest.cpp
     ui/panel/PanelPresetRowTest.cpp

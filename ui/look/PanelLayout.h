@@ -4,6 +4,8 @@
 // and in the EQ workspace. Plain constant data without JUCE, so the artwork generator draws its
 // engravings from the very same numbers.
 
+#include "processor/ParameterIds.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -19,40 +21,62 @@ struct KnobSpec
     const char* parameterId;
 };
 
+/** A knob bound to one parameter is named after it. */
+constexpr KnobSpec boundKnob (const char* parameterId) noexcept
+{
+    return { parameterId, parameterId };
+}
+
+constexpr KnobSpec sharedKnob (const char* name) noexcept
+{
+    return { name, nullptr };
+}
+
+/** The names of the shared compressor knobs, which show the active mode's ratio, attack and release. */
+struct SharedCompressorKnobs
+{
+    static constexpr const char* ratio = "comp.shared.ratio";
+    static constexpr const char* attackMs = "comp.shared.attackMs";
+    static constexpr const char* releaseMs = "comp.shared.releaseMs";
+};
+
+/** The knob layout table's key of the gain-reduction needle. */
+inline constexpr const char* gainReductionNeedleKey = "meter.gr";
+
 /** The 32 knobs of the main panel, in the order they are created. */
 inline constexpr std::array<KnobSpec, 32> knobSpecTable { {
-    { "input.trimDb", "input.trimDb" },
-    { "input.hpfHz", "input.hpfHz" },
-    { "input.lpfHz", "input.lpfHz" },
-    { "gate.thresholdDb", "gate.thresholdDb" },
-    { "gate.rangeDb", "gate.rangeDb" },
-    { "gate.holdMs", "gate.holdMs" },
-    { "gate.attackMs", "gate.attackMs" },
-    { "gate.releaseMs", "gate.releaseMs" },
-    { "gate.scHpfHz", "gate.scHpfHz" },
-    { "gate.scLpfHz", "gate.scLpfHz" },
-    { "comp.thresholdDb", "comp.thresholdDb" },
-    { "comp.makeupDb", "comp.makeupDb" },
-    { "comp.mix", "comp.mix" },
-    { "comp.scHpfHz", "comp.scHpfHz" },
-    { "comp.scGainDb", "comp.scGainDb" },
-    { "comp.shared.ratio", nullptr },
-    { "comp.shared.attackMs", nullptr },
-    { "comp.shared.releaseMs", nullptr },
-    { "eq.air.amountDb", "eq.air.amountDb" },
-    { "eq.air.frequency", "eq.air.frequency" },
-    { "eq.focus.amountDb", "eq.focus.amountDb" },
-    { "eq.focus.frequency", "eq.focus.frequency" },
-    { "eq.focus.q", "eq.focus.q" },
-    { "eq.body.amountDb", "eq.body.amountDb" },
-    { "eq.body.frequency", "eq.body.frequency" },
-    { "eq.body.q", "eq.body.q" },
-    { "eq.foundation.amountDb", "eq.foundation.amountDb" },
-    { "eq.foundation.frequency", "eq.foundation.frequency" },
-    { "tone.tiltDb", "tone.tiltDb" },
-    { "sat.driveDb", "sat.driveDb" },
-    { "sat.character", "sat.character" },
-    { "output.trimDb", "output.trimDb" },
+    boundKnob (ParameterIds::inputTrimDb),
+    boundKnob (ParameterIds::inputHpfHz),
+    boundKnob (ParameterIds::inputLpfHz),
+    boundKnob (ParameterIds::gateThresholdDb),
+    boundKnob (ParameterIds::gateRangeDb),
+    boundKnob (ParameterIds::gateHoldMs),
+    boundKnob (ParameterIds::gateAttackMs),
+    boundKnob (ParameterIds::gateReleaseMs),
+    boundKnob (ParameterIds::gateScHpfHz),
+    boundKnob (ParameterIds::gateScLpfHz),
+    boundKnob (ParameterIds::compThresholdDb),
+    boundKnob (ParameterIds::compMakeupDb),
+    boundKnob (ParameterIds::compMix),
+    boundKnob (ParameterIds::compScHpfHz),
+    boundKnob (ParameterIds::compScGainDb),
+    sharedKnob (SharedCompressorKnobs::ratio),
+    sharedKnob (SharedCompressorKnobs::attackMs),
+    sharedKnob (SharedCompressorKnobs::releaseMs),
+    boundKnob (ParameterIds::eqAirAmountDb),
+    boundKnob (ParameterIds::eqAirFrequency),
+    boundKnob (ParameterIds::eqFocusAmountDb),
+    boundKnob (ParameterIds::eqFocusFrequency),
+    boundKnob (ParameterIds::eqFocusQ),
+    boundKnob (ParameterIds::eqBodyAmountDb),
+    boundKnob (ParameterIds::eqBodyFrequency),
+    boundKnob (ParameterIds::eqBodyQ),
+    boundKnob (ParameterIds::eqFoundationAmountDb),
+    boundKnob (ParameterIds::eqFoundationFrequency),
+    boundKnob (ParameterIds::toneTiltDb),
+    boundKnob (ParameterIds::satDriveDb),
+    boundKnob (ParameterIds::satCharacter),
+    boundKnob (ParameterIds::outputTrimDb),
 } };
 
 /** Where a knob (or the gain-reduction needle) sits, in panel-image pixels, and its film strip. */
@@ -66,39 +90,39 @@ struct KnobLayout
 /** The knobs by name, then the needle meter ("meter.gr"). The canvas position is (x - 4, y + 12):
     the panel image is drawn from its (4, 40) at the canvas's (0, 52). */
 inline constexpr std::array<KnobLayout, 33> knobLayoutTable { {
-    { "comp.makeupDb", 685, 322, 50, 50, "knob_comp_makeup_db_png" },
-    { "comp.mix", 681, 453, 50, 50, "knob_comp_mix_png" },
-    { "comp.scGainDb", 681, 639, 50, 50, "knob_comp_sc_gain_db_png" },
-    { "comp.scHpfHz", 587, 639, 50, 50, "knob_comp_sc_hpf_hz_png" },
-    { "comp.shared.attackMs", 587, 546, 50, 50, "knob_comp_shared_attack_ms_png" },
-    { "comp.shared.ratio", 587, 453, 50, 50, "knob_comp_shared_ratio_png" },
-    { "comp.shared.releaseMs", 681, 546, 50, 50, "knob_comp_shared_release_ms_png" },
-    { "comp.thresholdDb", 572, 265, 90, 90, "knob_comp_threshold_db_png" },
-    { "eq.air.amountDb", 786, 201, 66, 66, "knob_eq_air_amount_db_png" },
-    { "eq.air.frequency", 855, 252, 50, 50, "knob_eq_air_frequency_png" },
-    { "eq.body.amountDb", 786, 464, 66, 66, "knob_eq_body_amount_db_png" },
-    { "eq.body.frequency", 855, 515, 50, 50, "knob_eq_body_frequency_png" },
-    { "eq.body.q", 792, 548, 50, 50, "knob_eq_body_q_png" },
-    { "eq.focus.amountDb", 786, 309, 66, 66, "knob_eq_focus_amount_db_png" },
-    { "eq.focus.frequency", 855, 360, 50, 50, "knob_eq_focus_frequency_png" },
-    { "eq.focus.q", 792, 393, 50, 50, "knob_eq_focus_q_png" },
-    { "eq.foundation.amountDb", 786, 618, 66, 66, "knob_eq_foundation_amount_db_png" },
-    { "eq.foundation.frequency", 855, 669, 50, 50, "knob_eq_foundation_frequency_png" },
-    { "gate.attackMs", 382, 547, 50, 50, "knob_gate_attack_ms_png" },
-    { "gate.holdMs", 476, 454, 50, 50, "knob_gate_hold_ms_png" },
-    { "gate.rangeDb", 382, 454, 50, 50, "knob_gate_range_db_png" },
-    { "gate.releaseMs", 476, 547, 50, 50, "knob_gate_release_ms_png" },
-    { "gate.scHpfHz", 382, 639, 50, 50, "knob_gate_sc_hpf_hz_png" },
-    { "gate.scLpfHz", 476, 639, 50, 50, "knob_gate_sc_lpf_hz_png" },
-    { "gate.thresholdDb", 374, 265, 90, 90, "knob_gate_threshold_db_png" },
-    { "input.hpfHz", 180, 510, 50, 50, "knob_input_hpf_hz_png" },
-    { "input.lpfHz", 261, 510, 50, 50, "knob_input_lpf_hz_png" },
-    { "input.trimDb", 191, 272, 112, 112, "knob_input_trim_db_png" },
-    { "output.trimDb", 1130, 268, 84, 84, "knob_output_trim_db_png" },
-    { "sat.character", 999, 577, 50, 50, "knob_sat_character_png" },
-    { "sat.driveDb", 983, 444, 105, 87, "knob_sat_drive_db_png" },
-    { "tone.tiltDb", 979, 263, 90, 90, "knob_tone_tilt_db_png" },
-    { "meter.gr", 1266, 221, 160, 116, "meter_gr_needle_png" },
+    { ParameterIds::compMakeupDb, 685, 322, 50, 50, "knob_comp_makeup_db_png" },
+    { ParameterIds::compMix, 681, 453, 50, 50, "knob_comp_mix_png" },
+    { ParameterIds::compScGainDb, 681, 639, 50, 50, "knob_comp_sc_gain_db_png" },
+    { ParameterIds::compScHpfHz, 587, 639, 50, 50, "knob_comp_sc_hpf_hz_png" },
+    { SharedCompressorKnobs::attackMs, 587, 546, 50, 50, "knob_comp_shared_attack_ms_png" },
+    { SharedCompressorKnobs::ratio, 587, 453, 50, 50, "knob_comp_shared_ratio_png" },
+    { SharedCompressorKnobs::releaseMs, 681, 546, 50, 50, "knob_comp_shared_release_ms_png" },
+    { ParameterIds::compThresholdDb, 572, 265, 90, 90, "knob_comp_threshold_db_png" },
+    { ParameterIds::eqAirAmountDb, 786, 201, 66, 66, "knob_eq_air_amount_db_png" },
+    { ParameterIds::eqAirFrequency, 855, 252, 50, 50, "knob_eq_air_frequency_png" },
+    { ParameterIds::eqBodyAmountDb, 786, 464, 66, 66, "knob_eq_body_amount_db_png" },
+    { ParameterIds::eqBodyFrequency, 855, 515, 50, 50, "knob_eq_body_frequency_png" },
+    { ParameterIds::eqBodyQ, 792, 548, 50, 50, "knob_eq_body_q_png" },
+    { ParameterIds::eqFocusAmountDb, 786, 309, 66, 66, "knob_eq_focus_amount_db_png" },
+    { ParameterIds::eqFocusFrequency, 855, 360, 50, 50, "knob_eq_focus_frequency_png" },
+    { ParameterIds::eqFocusQ, 792, 393, 50, 50, "knob_eq_focus_q_png" },
+    { ParameterIds::eqFoundationAmountDb, 786, 618, 66, 66, "knob_eq_foundation_amount_db_png" },
+    { ParameterIds::eqFoundationFrequency, 855, 669, 50, 50, "knob_eq_foundation_frequency_png" },
+    { ParameterIds::gateAttackMs, 382, 547, 50, 50, "knob_gate_attack_ms_png" },
+    { ParameterIds::gateHoldMs, 476, 454, 50, 50, "knob_gate_hold_ms_png" },
+    { ParameterIds::gateRangeDb, 382, 454, 50, 50, "knob_gate_range_db_png" },
+    { ParameterIds::gateReleaseMs, 476, 547, 50, 50, "knob_gate_release_ms_png" },
+    { ParameterIds::gateScHpfHz, 382, 639, 50, 50, "knob_gate_sc_hpf_hz_png" },
+    { ParameterIds::gateScLpfHz, 476, 639, 50, 50, "knob_gate_sc_lpf_hz_png" },
+    { ParameterIds::gateThresholdDb, 374, 265, 90, 90, "knob_gate_threshold_db_png" },
+    { ParameterIds::inputHpfHz, 180, 510, 50, 50, "knob_input_hpf_hz_png" },
+    { ParameterIds::inputLpfHz, 261, 510, 50, 50, "knob_input_lpf_hz_png" },
+    { ParameterIds::inputTrimDb, 191, 272, 112, 112, "knob_input_trim_db_png" },
+    { ParameterIds::outputTrimDb, 1130, 268, 84, 84, "knob_output_trim_db_png" },
+    { ParameterIds::satCharacter, 999, 577, 50, 50, "knob_sat_character_png" },
+    { ParameterIds::satDriveDb, 983, 444, 105, 87, "knob_sat_drive_db_png" },
+    { ParameterIds::toneTiltDb, 979, 263, 90, 90, "knob_tone_tilt_db_png" },
+    { gainReductionNeedleKey, 1266, 221, 160, 116, "meter_gr_needle_png" },
 } };
 
 /** The layout entry of a key, or null. */
@@ -195,16 +219,16 @@ struct WorkspaceKnobSpec
 
 /** The ten band knobs, low band to high. */
 inline constexpr std::array<WorkspaceKnobSpec, 10> workspaceKnobTable { {
-    { "eq.foundation.amountDb", "LF gain", "Gain", 250, 66 },
-    { "eq.foundation.frequency", "LF frequency", "Frequency", 357, 50 },
-    { "eq.body.amountDb", "LMF gain", "Gain", 492, 66 },
-    { "eq.body.frequency", "LMF frequency", "Frequency", 570, 50 },
-    { "eq.body.q", "LMF Q", "Q", 648, 50 },
-    { "eq.focus.amountDb", "HMF gain", "Gain", 748, 66 },
-    { "eq.focus.frequency", "HMF frequency", "Frequency", 826, 50 },
-    { "eq.focus.q", "HMF Q", "Q", 904, 50 },
-    { "eq.air.amountDb", "HF gain", "Gain", 1026, 66 },
-    { "eq.air.frequency", "HF frequency", "Frequency", 1133, 50 },
+    { ParameterIds::eqFoundationAmountDb, "LF gain", "Gain", 250, 66 },
+    { ParameterIds::eqFoundationFrequency, "LF frequency", "Frequency", 357, 50 },
+    { ParameterIds::eqBodyAmountDb, "LMF gain", "Gain", 492, 66 },
+    { ParameterIds::eqBodyFrequency, "LMF frequency", "Frequency", 570, 50 },
+    { ParameterIds::eqBodyQ, "LMF Q", "Q", 648, 50 },
+    { ParameterIds::eqFocusAmountDb, "HMF gain", "Gain", 748, 66 },
+    { ParameterIds::eqFocusFrequency, "HMF frequency", "Frequency", 826, 50 },
+    { ParameterIds::eqFocusQ, "HMF Q", "Q", 904, 50 },
+    { ParameterIds::eqAirAmountDb, "HF gain", "Gain", 1026, 66 },
+    { ParameterIds::eqAirFrequency, "HF frequency", "Frequency", 1133, 50 },
 } };
 
 /** Where the EQ workspace puts its controls, in workspace pixels (its image is twice that, plus (8, 80)). */
@@ -240,7 +264,7 @@ struct WorkspaceLayout
 };
 
 /** The film strip of a parameter's knob: "knob_" + the ID with '.' as '_' and every capital as '_'
-    and the lower-case letter, + "_png" ("eq.body.amountDb" gives "knob_eq_body_amount_db_png"). */
+    and the lower-case letter, + "_png" (ParameterIds::eqBodyAmountDb gives "knob_eq_body_amount_db_png"). */
 inline std::string knobImageName (std::string_view parameterId)
 {
     std::string name ("knob_");

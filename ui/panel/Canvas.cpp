@@ -1,20 +1,18 @@
 #include "ui/panel/Canvas.h"
 
+#include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
-#include "ui/widgets/FilmstripFrames.h"
-#include "ui/widgets/KnobValueText.h"
+#include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
+#include "ui/widgets/KnobValueText.h"
+
+#include <algorithm>
 
 namespace rwgl7304::ui::panel
 {
 namespace
 {
-juce::Rectangle<int> rectangleOf (const LayoutBox& box)
-{
-    return { box.x, box.y, box.width, box.height };
-}
-
 const juce::Rectangle<int> headerStrip { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 const juce::Rectangle<int> panelArea { 0, PanelGeometry::headerHeight, PanelGeometry::width,
                                        PanelGeometry::height - PanelGeometry::headerHeight };
@@ -30,20 +28,13 @@ juce::AffineTransform Canvas::panelZoom()
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), scaleRequest (std::move (request)), fonts (makeUiFonts()),
       imageResources (getSharedImageResources()), panelImage (imageResources->getImage ("panel_3d_png")),
-      grMeter (imageResources->getImage ("meter_gr_needle_png"), 120),
-      gateModeSwitch ({ "Expand", "Gate" }, &fonts), compressorModeSwitch ({ "FET", "Tube", "VCA" }, &fonts),
-      slopeSwitch ({ "-12dB", "-18dB" }, &fonts), eqCharacterSwitch ({ "Noble", "Consl", "Pure" }, &fonts),
-      abSwitch ({ "A", "B" }, &fonts), gateInToggle ("In", true, &fonts), eqInToggle ("In", true, &fonts),
-      compressorInToggle ("In", true, &fonts), externalKeyToggle ("Ext SC", true, &fonts), preEqToggle ("Pre EQ", true, &fonts),
-      keyListenToggle ("Key", true, &fonts), bypassToggle ("Bypass", true, &fonts),
-      polarityToggle (juce::String::fromUTF8 ("\xc3\x98 Polarity"), false, &fonts), autoReleaseToggle ("Auto", true, &fonts),
-      undoButton ("Undo", false, &fonts), redoButton ("Redo", false, &fonts), copyButton ("Copy", false, &fonts),
-      lookAndFeel (&fonts), previousPresetButton ("Previous preset"), nextPresetButton ("Next preset"), analyser (p),
+      controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
+      previousPresetButton ("Previous preset"), nextPresetButton ("Next preset"), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
-      bubble (&fonts), millisecondClock ([] { return juce::Time::getMillisecondCounter(); })
+      bubble (&fonts), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
+      hoverHelp ([this] { return nowMs(); }, [this] (juce::Component& control, const juce::String& text) { showHelpBubble (control, text); },
+                 [this] { bubble.setVisible (false); })
 {
-    grMeter.setInterceptsMouseClicks (false, false);
-
     previousPresetButton.pointsRight = false;
     nextPresetButton.pointsRight = true;
 
@@ -54,25 +45,30 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
         step->setMouseClickGrabsKeyboardFocus (false);
     }
 
-    gateMeter.setInterceptsMouseClicks (false, false);
-    levelBars.setInterceptsMouseClicks (false, false);
-    levelBars.setName ("Input / output level bars");
-
     bubble.setInterceptsMouseClicks (false, false);
     bubble.setAlwaysOnTop (true);
     bubble.setName ("Knob value");
     setOpaque (true);
 
     createKnobs();
-    createSwitchesAndToggles();
+    controls.bindSwitchesAndToggles (parameterState, [this] (const juce::String& name) { beginUndoForParameter (name); },
+                                     { [this] (int index) { changeCompressorMode (index); }, [this] (int index) { changeEqCharacter (index); } });
+
+    if (auto* order = parameterState.getParameter (ParameterIds::compPreEq))
+        compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
+            *order, [this] (float) { repaint (headerStrip); }, nullptr);
+
+    for (auto* control : controls.stripControls())
+        addAndMakeVisible (control);
+
     createPresetRow();
 
-    for (auto* child : std::initializer_list<juce::Component*> { &grMeter, &grStepLamps, &gateMeter, &levelBars, &analyser,
-                                                                 &inputClipLamp, &outputClipLamp })
-        addAndMakeVisible (child);
+    const auto meterDisplays = controls.meterDisplays();
 
-    inputClipLamp.setName ("Input peak; click to clear");
-    outputClipLamp.setName ("Output peak; click to clear");
+    for (auto* child : std::initializer_list<juce::Component*> { &meterDisplays.needle, &meterDisplays.stepLamps, &meterDisplays.gateMeter,
+                                                                 &meterDisplays.levelBars, &analyser, &meterDisplays.inputClipLamp,
+                                                                 &meterDisplays.outputClipLamp })
+        addAndMakeVisible (child);
 
     addChildComponent (bubble);
     addChildComponent (workspace);
@@ -111,35 +107,16 @@ Canvas::~Canvas()
     bubbleKnob = nullptr;
     bubble.setVisible (false);
 
-    for (auto& [name, knob] : knobs)
+    for (auto* knob : controls.getKnobs())
         knob->removeMouseListener (this);
 
-    for (auto& [control, text] : helpTexts)
-        control->removeMouseListener (this);
-
-    undoButton.removeMouseListener (this);
-    redoButton.removeMouseListener (this);
-    presetCombo.removeMouseListener (this);
-    helpTexts.clear();
-    hoverComponent = nullptr;
-
-    for (auto* toggle : { &gateInToggle, &eqInToggle, &compressorInToggle, &externalKeyToggle, &preEqToggle, &keyListenToggle,
-                          &bypassToggle, &polarityToggle, &autoReleaseToggle, &undoButton, &redoButton, &copyButton })
-        toggle->onClick = nullptr;
+    hoverHelp.removeAll();
 
     previousPresetButton.onClick = nullptr;
     nextPresetButton.onClick = nullptr;
 
-    for (auto* segmentSwitch : { &gateModeSwitch, &compressorModeSwitch, &slopeSwitch, &eqCharacterSwitch, &abSwitch })
-        segmentSwitch->onChange = nullptr;
-
-    inputClipLamp.onClick = nullptr;
-    outputClipLamp.onClick = nullptr;
-
     compressorOrderWatcher.reset();
     compressorModeWatcher.reset();
-    switchBindings.clear();
-    toggleBindings.clear();
     sharedCompressorAttachments.clear();
     knobAttachments.clear();
 
@@ -152,35 +129,25 @@ void Canvas::createKnobs()
 {
     for (const auto& spec : knobSpecTable)
     {
-        const auto* layout = findKnobLayout (spec.name);
+        auto* knob = controls.findKnob (spec.name);
 
-        if (layout == nullptr)
+        if (knob == nullptr)
             continue;
 
-        auto knob = std::make_unique<FilmstripKnob> (imageResources->getImage (layout->image), 73, knobFrameMap());
-        auto* raw = knob.get();
-
-        raw->setName (spec.name);
-        raw->setScrollWheelEnabled (false);
-        raw->addMouseListener (this, false);
-
-        raw->dragStartAction = [this] { endWheelGesture(); };
-        raw->onDragStart = [this, raw] {
-            if (auto* parameter = knobParameter (*raw))
+        knob->addMouseListener (this, false);
+        knob->dragStartAction = [this] { endWheelGesture(); };
+        knob->onDragStart = [this, knob] {
+            if (auto* parameter = knobParameter (*knob))
                 beginUndoForParameter (parameter->getName (64));
         };
 
-        addAndMakeVisible (*raw);
-
         if (spec.parameterId != nullptr)
-            bindKnob (*raw, spec.parameterId);
-
-        knobs[spec.name] = std::move (knob);
+            bindKnob (*knob, spec.parameterId);
     }
 
     bindSharedCompressorKnobs (-1);
 
-    if (auto* mode = parameterState.getParameter ("comp.mode"))
+    if (auto* mode = parameterState.getParameter (ParameterIds::compMode))
     {
         compressorModeWatcher = std::make_unique<juce::ParameterAttachment> (
             *mode, [this] (float value) { onCompressorModeChanged (value); }, nullptr);
@@ -188,80 +155,13 @@ void Canvas::createKnobs()
     }
 }
 
-void Canvas::createSwitchesAndToggles()
-{
-    for (auto* control : std::initializer_list<juce::Component*> {
-             &gateModeSwitch, &compressorModeSwitch, &gateInToggle, &eqInToggle, &compressorInToggle, &externalKeyToggle,
-             &preEqToggle, &keyListenToggle, &bypassToggle, &polarityToggle, &autoReleaseToggle, &slopeSwitch, &eqCharacterSwitch })
-        addAndMakeVisible (control);
-
-    auto& resources = *imageResources;
-
-    gateModeSwitch.setName ("Gate mode");
-    loadSwitchImages (resources, gateModeSwitch, "gate_mode");
-    compressorModeSwitch.setName ("Compressor mode");
-    loadSwitchImages (resources, compressorModeSwitch, "comp_mode");
-    slopeSwitch.setName ("Input filter slope");
-    slopeSwitch.maxCapHeight = 20.0f;
-    loadSwitchImages (resources, slopeSwitch, "slope");
-    eqCharacterSwitch.setName ("EQ character");
-    eqCharacterSwitch.vertical = true;
-    eqCharacterSwitch.setAccessibilityLabels ({ "Noble", "Console", "Pure" });
-    eqCharacterSwitch.setDescription ("Noble, Console or Pure EQ character; gain, frequency and Q settings are shared.");
-    loadSwitchImages (resources, eqCharacterSwitch, "eq_mode");
-
-    // clang-format off
-    const std::pair<StencilToggle*, const char*> toggleImages[] = {
-        { &gateInToggle, "gate_in" },   { &eqInToggle, "eq_in" },           { &compressorInToggle, "comp_in" },
-        { &externalKeyToggle, "ext_sc" }, { &preEqToggle, "pre_eq" },       { &keyListenToggle, "key_listen" },
-        { &polarityToggle, "polarity" }, { &autoReleaseToggle, "auto_release" },
-    };
-    // clang-format on
-
-    for (const auto& [toggle, base] : toggleImages)
-        loadToggleImages (resources, *toggle, base);
-
-    externalKeyToggle.setName ("External sidechain");
-    externalKeyToggle.setDescription ("Use the host key-input bus as the compressor sidechain.");
-
-    const auto before = [this] (const juce::String& name) { beginUndoForParameter (name); };
-    const auto keep = [this] (std::unique_ptr<SwitchBinding> binding) {
-        if (binding != nullptr)
-            switchBindings.push_back (std::move (binding));
-    };
-
-    keep (bindSwitch (parameterState.getParameter ("gate.mode"), gateModeSwitch, before, {}));
-    keep (bindSwitch (parameterState.getParameter ("comp.mode"), compressorModeSwitch, before,
-                      [this] (int index) { changeCompressorMode (index); }));
-    keep (bindSwitch (parameterState.getParameter ("input.filterSlope"), slopeSwitch, before, {}));
-    keep (bindSwitch (parameterState.getParameter ("eq.mode"), eqCharacterSwitch, before,
-                      [this] (int index) { changeEqCharacter (index); }));
-
-    const std::tuple<StencilToggle*, const char*, bool> toggles[] = {
-        { &gateInToggle, "gate.bypass", true },
-        { &eqInToggle, "eq.bypass", true },
-        { &compressorInToggle, "comp.bypass", true },
-        { &externalKeyToggle, "comp.externalSc", false },
-        { &preEqToggle, "comp.preEq", false },
-        { &keyListenToggle, "comp.keyListen", false },
-        { &bypassToggle, "global.bypass", false },
-        { &autoReleaseToggle, "comp.vca.autoRelease", false },
-        { &polarityToggle, "input.polarityInvert", false },
-    };
-
-    for (const auto& [toggle, id, inverted] : toggles)
-        if (auto binding = bindToggle (*toggle, parameterState.getParameter (id), inverted, before))
-            toggleBindings.push_back (std::move (binding));
-
-    if (auto* order = parameterState.getParameter ("comp.preEq"))
-        compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
-            *order, [this] (float) { repaint (headerStrip); }, nullptr);
-}
-
 void Canvas::createPresetRow()
 {
-    undoButton.setClickingTogglesState (false);
-    redoButton.setClickingTogglesState (false);
+    auto& undoButton = toggle (PanelToggle::undo);
+    auto& redoButton = toggle (PanelToggle::redo);
+    auto& copyButton = toggle (PanelToggle::copy);
+    auto& abSwitch = segmentSwitch (PanelSwitch::ab);
+
     addAndMakeVisible (undoButton);
     addAndMakeVisible (redoButton);
     addAndMakeVisible (abSwitch);
@@ -277,10 +177,7 @@ void Canvas::createPresetRow()
         processor.redo();
     };
 
-    copyButton.setClickingTogglesState (false);
     addAndMakeVisible (copyButton);
-    copyButton.setName ("A / B copy");
-    copyButton.setDescription ("Copy the current settings to the other A/B slot.");
     copyButton.onClick = [this] { processor.copyToOtherSnapshot(); };
 
     presetCombo.setLookAndFeel (&lookAndFeel);
@@ -315,33 +212,20 @@ void Canvas::createPresetRow()
 
 void Canvas::installHoverHelp()
 {
-    helpTexts = {
-        { &gateModeSwitch, "Expander (gentle) or hard gate" },
-        { &gateInToggle, "Gate / expander on" },
-        { &compressorModeSwitch, "Compressor character" },
-        { &compressorInToggle, "Compressor on" },
-        { &externalKeyToggle, "Key from the sidechain input" },
-        { &preEqToggle, "Compressor before the EQ" },
-        { &autoReleaseToggle, "Program-dependent release (VCA only)" },
-        { &eqInToggle, "EQ on" },
-        { &eqCharacterSwitch, "EQ character" },
-        { &polarityToggle, "Invert polarity" },
-        { &slopeSwitch, "Filter slope per octave" },
-        { &keyListenToggle, "Monitor the compressor key signal" },
-        { &bypassToggle, "Bypass the whole strip" },
-        { &abSwitch, "Switch between two settings" },
-        { &copyButton, "Copy current settings to the other slot" },
-        { &previousPresetButton, "Previous preset" },
-        { &nextPresetButton, "Next preset" },
-        { &scaleCombo, "Window size" },
-    };
+    for (const auto& row : panelSwitchTable)
+        if (row.help != nullptr)
+            hoverHelp.add (segmentSwitch (row.id), row.help);
 
-    for (auto& [control, text] : helpTexts)
-        control->addMouseListener (this, false);
+    for (const auto& row : panelToggleTable)
+        if (row.help != nullptr)
+            hoverHelp.add (toggle (row.id), row.help);
 
-    undoButton.addMouseListener (this, false);
-    redoButton.addMouseListener (this, false);
-    presetCombo.addMouseListener (this, true);
+    hoverHelp.add (previousPresetButton, "Previous preset");
+    hoverHelp.add (nextPresetButton, "Next preset");
+    hoverHelp.add (scaleCombo, "Window size");
+    hoverHelp.addDescribed (toggle (PanelToggle::undo));
+    hoverHelp.addDescribed (toggle (PanelToggle::redo));
+    hoverHelp.addTooltipped (presetCombo);
 }
 
 //==============================================================================
@@ -352,7 +236,7 @@ void Canvas::bindKnob (FilmstripKnob& knob, const juce::String& parameterId)
     if (parameter == nullptr)
         return;
 
-    knob.proportionStep = parameterId == "sat.driveDb" ? 0.01 : 0.0;
+    knob.proportionStep = parameterId == ParameterIds::satDriveDb ? 0.01 : 0.0;
     attachKnob (knob, *parameter, knobAttachments);
 }
 
@@ -391,7 +275,7 @@ void Canvas::cancelPendingInteractions()
 {
     endWheelGesture();
 
-    for (auto& [name, knob] : knobs)
+    for (auto* knob : controls.getKnobs())
         knob->finishPendingGesture();
 
     workspace.endKnobDrags();
@@ -399,8 +283,7 @@ void Canvas::cancelPendingInteractions()
 
 FilmstripKnob* Canvas::findKnob (const juce::String& name) const
 {
-    const auto found = knobs.find (name);
-    return found != knobs.end() ? found->second.get() : nullptr;
+    return controls.findKnob (name);
 }
 
 void Canvas::setMillisecondClock (MillisecondClock clock)
@@ -454,7 +337,7 @@ void Canvas::paint (juce::Graphics& g)
     }
 
     const bool compressorFirst = [this] {
-        const auto* raw = parameterState.getRawParameterValue ("comp.preEq");
+        const auto* raw = parameterState.getRawParameterValue (ParameterIds::compPreEq);
         return raw != nullptr && raw->load() >= 0.5f;
     }();
 
@@ -485,58 +368,13 @@ void Canvas::paint (juce::Graphics& g)
 void Canvas::resized()
 {
     const auto zoom = panelZoom();
-
-    for (auto& [name, knob] : knobs)
-    {
-        if (const auto* layout = findKnobLayout (name.toRawUTF8()))
-        {
-            knob->setBounds (rectangleOf (canvasBoxOfPanelImageBox ({ layout->x, layout->y, layout->width, layout->height })));
-            knob->setTransform (zoom);
-        }
-    }
-
-    if (const auto* needle = findKnobLayout ("meter.gr"))
-    {
-        grMeter.setBounds (rectangleOf (canvasBoxOfPanelImageBox ({ needle->x, needle->y, needle->width, needle->height })));
-        grMeter.setTransform (zoom);
-    }
+    controls.layOut (zoom);
 
     using L = PanelControlLayout;
-    const std::pair<juce::Component*, LayoutBox> zoomed[] = {
-        { &grStepLamps, L::grStepLamps },
-        { &gateModeSwitch, L::gateModeSwitch },
-        { &gateInToggle, L::gateInToggle },
-        { &compressorModeSwitch, L::compressorModeSwitch },
-        { &compressorInToggle, L::compressorInToggle },
-        { &externalKeyToggle, L::externalKeyToggle },
-        { &preEqToggle, L::preEqToggle },
-        { &autoReleaseToggle, L::autoReleaseToggle },
-        { &eqInToggle, L::eqInToggle },
-        { &polarityToggle, L::polarityToggle },
-        { &slopeSwitch, L::slopeSwitch },
-        { &eqCharacterSwitch, L::eqCharacterSwitch },
-        { &keyListenToggle, L::keyListenToggle },
-        { &gateMeter, L::gateMeter },
-        { &inputClipLamp, L::inputClipLamp },
-        { &outputClipLamp, L::outputClipLamp },
-        { &levelBars, L::levelBars },
-    };
-
-    for (const auto& [component, box] : zoomed)
-    {
-        component->setBounds (rectangleOf (box));
-        component->setTransform (zoom);
-    }
-
     const std::pair<juce::Component*, LayoutBox> header[] = {
-        { &bypassToggle, L::bypassToggle },
         { &previousPresetButton, L::previousPresetButton },
         { &presetCombo, L::presetCombo },
         { &nextPresetButton, L::nextPresetButton },
-        { &abSwitch, L::abSwitch },
-        { &copyButton, L::copyButton },
-        { &undoButton, L::undoButton },
-        { &redoButton, L::redoButton },
         { &scaleCombo, L::scaleCombo },
         { &workspace, L::workspace },
     };

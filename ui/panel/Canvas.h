@@ -1,40 +1,32 @@
 #pragma once
 
-#include "ui/widgets/ClipLamp.h"
+#include "processor/PluginProcessorFwd.h"
 #include "ui/analyser/EqAnalyzer.h"
-#include "ui/panel/EqWorkspace.h"
-#include "ui/widgets/FilmstripKnob.h"
-#include "ui/widgets/FilmstripMeter.h"
-#include "ui/widgets/GateKeyMeter.h"
-#include "ui/widgets/GrStepLamps.h"
-#include "ui/widgets/KnobBubble.h"
-#include "ui/widgets/LevelBars.h"
-#include "ui/panel/ParameterBindings.h"
-#include "ui/presets/PresetBrowser.h"
-#include "ui/widgets/PresetStepButton.h"
-#include "ui/widgets/SegmentSwitch.h"
-#include "ui/widgets/StencilToggle.h"
-#include "ui/widgets/TransportSafeComboBox.h"
 #include "ui/look/UiFonts.h"
 #include "ui/look/UiImageResources.h"
 #include "ui/look/VintageLookAndFeel.h"
-#include "processor/PluginProcessorFwd.h"
+#include "ui/panel/EqWorkspace.h"
+#include "ui/panel/HoverHelp.h"
+#include "ui/panel/PanelControls.h"
+#include "ui/panel/PanelMeters.h"
+#include "ui/presets/PresetBrowser.h"
+#include "ui/widgets/KnobBubble.h"
+#include "ui/widgets/PresetStepButton.h"
+#include "ui/widgets/TransportSafeComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
-#include <algorithm>
-#include <map>
-#include <tuple>
 #include <memory>
 #include <vector>
 
 namespace rwgl7304::ui::panel
 {
-/** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns every
-    control of the strip, the meters, the value bubble, the analyser and the EQ workspace; binds the
-    controls to the parameters and paints the header, the panel image and the signal-flow legend.
-    Its timer runs only while it is showing. Message thread. */
+/** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns the
+    strip's controls (PanelControls), their meters' tick (PanelMeters), the hover help (HoverHelp),
+    the preset row, the value bubble, the analyser and the EQ workspace; wires the knobs to the
+    parameters and paints the header, the panel image and the signal-flow legend. Its timer runs
+    only while it is showing. Message thread. */
 class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
@@ -87,12 +79,14 @@ public:
 
 private:
     void createKnobs();
-    void createSwitchesAndToggles();
     void createPresetRow();
     void installHoverHelp();
     void updateTimerState();
     void watchAncestors();
     void stopWatchingAncestors();
+
+    SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return controls.segmentSwitch (id); }
+    StencilToggle& toggle (PanelToggle id) noexcept { return controls.toggle (id); }
 
     void bindKnob (FilmstripKnob& knob, const juce::String& parameterId);
     /** Attaches a knob to a parameter: value, text, double-click default and "paramId". */
@@ -104,8 +98,7 @@ private:
     // Interaction (CanvasInteraction.cpp).
     FilmstripKnob* knobOfEvent (const juce::MouseEvent&) const;
     void showKnobBubble (const juce::MouseEvent&, bool pressed);
-    void showHoverHint (juce::Component& control);
-    void hideHint();
+    void showHelpBubble (juce::Component& control, const juce::String& text);
     void setBubbleText (const juce::String& text);
     void changeCompressorMode (int index);
     void changeEqCharacter (int index);
@@ -119,6 +112,8 @@ private:
     void releaseWorkspaceClicks();
 
     // The timer (CanvasTimer.cpp).
+    void tickKnobBubble();
+    void showKeyState();
     bool presetRowIsStale() const;
 
     // The preset row (CanvasPresetRow.cpp).
@@ -138,26 +133,18 @@ private:
     UiFonts fonts;
     std::shared_ptr<UiImageResources> imageResources;
     juce::Image panelImage;
-    std::map<juce::String, std::unique_ptr<FilmstripKnob>> knobs;
+    PanelControls controls;
+    PanelMeters meters;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sharedCompressorAttachments;
-    std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
-    std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
-    FilmstripMeter grMeter;
-    GrStepLamps grStepLamps;
-    SegmentSwitch gateModeSwitch, compressorModeSwitch, slopeSwitch, eqCharacterSwitch, abSwitch;
-    StencilToggle gateInToggle, eqInToggle, compressorInToggle, externalKeyToggle, preEqToggle, keyListenToggle, bypassToggle,
-        polarityToggle, autoReleaseToggle, undoButton, redoButton, copyButton;
     VintageLookAndFeel lookAndFeel;
     std::vector<juce::WeakReference<juce::Component>> openDialogs;
     TransportSafeComboBox presetCombo, scaleCombo;
     PresetStepButton previousPresetButton, nextPresetButton;
     juce::Array<juce::File> userPresetFiles;
     std::unique_ptr<PresetBrowser> presetBrowser;
-    GateKeyMeter gateMeter;
-    LevelBars levelBars;
     EqAnalyzer analyser;
     EqWorkspace workspace;
     bool workspaceOpen = false;
@@ -166,28 +153,20 @@ private:
         opened it must not press what lies under it. */
     bool workspaceClicksHeld = false;
     juce::uint32 workspaceOpenedMs = 0;
-    ClipLamp inputClipLamp, outputClipLamp;
     KnobBubble bubble;
     juce::Component* bubbleKnob = nullptr;
     int32_t bubbleHideTicks = 0;
-    std::map<juce::Component*, juce::String> helpTexts;
-    juce::Component* hoverComponent = nullptr;
-    juce::uint32 hoverStartMs = 0;
-    bool hintShown = false;
     juce::RangedAudioParameter* wheelGestureParameter = nullptr;
     FilmstripKnob* wheelGestureKnob = nullptr;
     juce::uint32 lastWheelMs = 0;
-    int64_t lastBlockCount = 0;
     int64_t lastStateGeneration = -1;
-    int32_t idleTicks = 0;
     bool lastSnapshotAActive = false, lastCanUndo = false, lastCanRedo = false;
     juce::String lastUndoDescription, lastRedoDescription;
     bool keyStateShown = false, lastNoKey = false;
     int32_t lastUiScalePercent = -1;
-    float needlePosition = 0.0f, needleVelocity = 0.0f;
-    float inputLevelDb[2] { -120.0f, -120.0f };
-    float outputLevelDb[2] { -120.0f, -120.0f };
     MillisecondClock millisecondClock;
+    /** Last: it stops listening to the controls before any of them goes. */
+    HoverHelp hoverHelp;
 
     friend struct CanvasTestAccess;
 

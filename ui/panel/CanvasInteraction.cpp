@@ -1,5 +1,6 @@
-// The main panel towards the user: the value bubble and hover help, the mouse wheel on knobs, the
-// double-click, compressor-mode and EQ-character changes, A/B, the scale menu and the workspace.
+// The main panel towards the user: the value bubble (for knob values and the hover help), the mouse
+// wheel on knobs, the double-click, compressor-mode and EQ-character changes, A/B, the scale menu and
+// the workspace.
 
 #include "ui/panel/Canvas.h"
 
@@ -15,7 +16,7 @@ namespace rwgl7304::ui::panel
 {
 namespace
 {
-constexpr const char* sharedKnobNames[3] = { "comp.shared.ratio", "comp.shared.attackMs", "comp.shared.releaseMs" };
+constexpr const char* sharedKnobNames[3] = { SharedCompressorKnobs::ratio, SharedCompressorKnobs::attackMs, SharedCompressorKnobs::releaseMs };
 
 const juce::Rectangle<int> headerStripArea { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 } // namespace
@@ -27,48 +28,20 @@ FilmstripKnob* Canvas::knobOfEvent (const juce::MouseEvent& e) const
     return knob != nullptr && knob->isEnabled() ? knob : nullptr;
 }
 
-void Canvas::hideHint()
-{
-    if (! hintShown)
-        return;
-
-    hintShown = false;
-    bubble.setVisible (false);
-}
-
 void Canvas::mouseEnter (const juce::MouseEvent& e)
 {
-    if (knobOfEvent (e) != nullptr)
-    {
-        showKnobBubble (e, false);
-        return;
-    }
-
-    auto* candidate = e.eventComponent == &presetCombo || presetCombo.isParentOf (e.eventComponent) ? &presetCombo : e.eventComponent;
-
-    if (candidate != &undoButton && candidate != &redoButton && candidate != &presetCombo && helpTexts.count (candidate) == 0)
-        return;
-
-    hoverComponent = candidate;
-    hoverStartMs = nowMs();
+    showKnobBubble (e, false);
 }
 
 void Canvas::mouseExit (const juce::MouseEvent& e)
 {
     if (e.eventComponent == bubbleKnob && bubbleHideTicks == 0)
         bubbleHideTicks = ValueBubbleTiming::hideTicksAfterExit;
-
-    if (hoverComponent != e.eventComponent && ! (hoverComponent == &presetCombo && presetCombo.isParentOf (e.eventComponent)))
-        return;
-
-    hoverComponent = nullptr;
-    hoverStartMs = 0;
-    hideHint();
 }
 
 void Canvas::mouseDown (const juce::MouseEvent& e)
 {
-    hideHint();
+    hoverHelp.hide();
     showKnobBubble (e, true);
 }
 
@@ -132,33 +105,18 @@ void Canvas::showKnobBubble (const juce::MouseEvent& e, bool pressed)
     if (knob == nullptr)
         return;
 
-    hoverComponent = nullptr;
-    hoverStartMs = 0;
-    hintShown = false;
+    hoverHelp.forget();
 
     bubbleKnob = knob;
     bubbleHideTicks = pressed ? 0 : ValueBubbleTiming::hideTicksAfterRelease;
-    bubble.setBounds (knobBubbleBounds (knob->getBoundsInParent(), eqCharacterSwitch.getBoundsInParent()));
+    bubble.setBounds (knobBubbleBounds (knob->getBoundsInParent(), segmentSwitch (PanelSwitch::eqCharacter).getBoundsInParent()));
     setBubbleText (formatBubbleText (knob->getTextFromValue (knob->getValue())));
     bubble.setVisible (true);
     bubble.toFront (false);
 }
 
-void Canvas::showHoverHint (juce::Component& control)
+void Canvas::showHelpBubble (juce::Component& control, const juce::String& text)
 {
-    juce::String text;
-
-    if (&control == &presetCombo)
-        text = presetCombo.getTooltip();
-    else if (&control == &undoButton || &control == &redoButton)
-        text = control.getDescription();
-    else if (const auto found = helpTexts.find (&control); found != helpTexts.end())
-        text = found->second;
-
-    if (text.isEmpty())
-        return;
-
-    hintShown = true;
     const int width = helpBubbleWidth (makeUiFont (fonts, 13.0f, true).getStringWidthFloat (text));
     bubble.setBounds (helpBubbleBounds (getLocalArea (&control, control.getLocalBounds()), width));
     setBubbleText (text);
@@ -205,9 +163,10 @@ void Canvas::onCompressorModeChanged (float value)
     const int mode = juce::roundToInt (value);
     bindSharedCompressorKnobs (mode);
 
-    autoReleaseToggle.setEnabled (mode == 2);
-    autoReleaseToggle.setDescription (autoReleaseDescription (mode));
-    autoReleaseToggle.repaint();
+    auto& autoRelease = toggle (PanelToggle::autoRelease);
+    autoRelease.setEnabled (mode == 2);
+    autoRelease.setDescription (autoReleaseDescription (mode));
+    autoRelease.repaint();
     repaint (headerStripArea);
 }
 
@@ -275,8 +234,7 @@ void Canvas::setWorkspaceOpen (bool open)
 
     workspaceOpen = open;
     bubbleKnob = nullptr;
-    hoverComponent = nullptr;
-    hintShown = false;
+    hoverHelp.forget();
     bubble.setVisible (false);
 
     if (open)

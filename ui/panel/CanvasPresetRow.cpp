@@ -42,7 +42,9 @@ void Canvas::refreshPresetRow()
     const auto inputs = presetBrowser->readRowInputs();
     const auto row = buildPresetRowState (inputs, processor.getFactoryPresetList());
 
-    abSwitch.setSelectedIndex (row.abIndex, false);
+    auto& undoButton = toggle (PanelToggle::undo);
+    auto& redoButton = toggle (PanelToggle::redo);
+    segmentSwitch (PanelSwitch::ab).setSelectedIndex (row.abIndex, false);
     undoButton.setEnabled (row.undoEnabled);
     redoButton.setEnabled (row.redoEnabled);
     undoButton.setDescription (row.undoDescription);

@@ -1,9 +1,10 @@
 #include "ui/panel/EqWorkspace.h"
 
+#include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
+#include "ui/look/LayoutRectangles.h"
 #include "ui/widgets/FilmstripFrames.h"
 #include "ui/widgets/KnobValueText.h"
-#include "ui/look/PanelLayout.h"
 
 namespace rwgl7304::ui
 {
@@ -16,11 +17,6 @@ const char* const characterDescriptions[] = {
     "Bell width tightens\nwith stronger gain",
     "Direct shelves\nand independent bells",
 };
-
-juce::Rectangle<int> rectangleOf (const LayoutBox& box)
-{
-    return { box.x, box.y, box.width, box.height };
-}
 
 juce::Rectangle<int> descriptionArea()
 {
@@ -106,11 +102,11 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
 
     auto& state = processor.parameterState;
 
-    if (auto* mode = state.getParameter ("eq.mode"))
+    if (auto* mode = state.getParameter (ParameterIds::eqMode))
         modeAttachment = std::make_unique<juce::ParameterAttachment> (
             *mode, [this] (float value) { showCharacter (value); }, nullptr);
 
-    if (auto* bypass = state.getParameter ("eq.bypass"))
+    if (auto* bypass = state.getParameter (ParameterIds::eqBypass))
     {
         bypassAttachment = std::make_unique<juce::ParameterAttachment> (
             *bypass, [this] (float value) { eqInButton.setToggleState (value < 0.5f, juce::dontSendNotification); }, nullptr);
@@ -133,7 +129,7 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
         auto* parameter = state.getParameter (spec.parameterId);
         const juce::String name (spec.name);
 
-        auto knob = std::make_unique<BandKnob> (loadImage (knobImageName (spec.parameterId).c_str()), 73, knobFrameMap(), parameter,
+        auto knob = std::make_unique<BandKnob> (loadImage (knobImageName (spec.parameterId).c_str()), knobFrameCount, knobFrameMap(), parameter,
                                                 spec.shortLabel);
         knob->setScrollWheelEnabled (false);
 

@@ -29,15 +29,16 @@ int choiceIndexOf (const juce::RangedAudioParameter& parameter) noexcept;
 
 /** The changes that switch the compressor to mode index (clamped to 0..2) keeping the knob
     positions: the new mode's ratio, attack and release take the normalised values of the current
-    mode's, then "comp.mode" the new mode. None when that mode is active or a parameter is missing. */
+    mode's, then ParameterIds::compMode the new mode. None when that mode is active or a parameter
+    is missing. */
 std::optional<std::array<NormalisedParameterChange, 4>> compressorModeChanges (juce::AudioProcessorValueTreeState& state, int index);
 
 /** The change that selects EQ character index (clamped to 0..2); none when it is active or the
     parameter is missing. */
 std::optional<NormalisedParameterChange> eqCharacterChange (juce::AudioProcessorValueTreeState& state, int index);
 
-/** The mode the shared knobs follow: for a negative mode, "comp.mode" as choiceIndexOf reads it
-    (0 when missing); otherwise mode, at most 2. */
+/** The mode the shared knobs follow: for a negative mode, ParameterIds::compMode as choiceIndexOf
+    reads it (0 when missing); otherwise mode, at most 2. */
 int sharedKnobMode (juce::AudioProcessorValueTreeState& state, int mode);
 
 /** The "Auto" toggle's description in a mode: it works in VCA only. */

@@ -6,10 +6,16 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/CanvasTimer.cpp
     ui/panel/EqWorkspace.h
     ui/panel/EqWorkspace.cpp
+    ui/panel/HoverHelp.h
+    ui/panel/HoverHelp.cpp
     ui/panel/MeterBallistics.h
     ui/panel/MeterBallistics.cpp
     ui/panel/ModeChanges.h
     ui/panel/ModeChanges.cpp
+    ui/panel/PanelControls.h
+    ui/panel/PanelControls.cpp
+    ui/panel/PanelMeters.h
+    ui/panel/PanelMeters.cpp
     ui/panel/ParameterBindings.h
     ui/panel/ParameterBindings.cpp
     ui/panel/WheelStep.h

@@ -183,15 +183,8 @@ void PresetBrowser::saveWithQuestion (const juce::String& name, const juce::File
 
 void PresetBrowser::askToReplace (const juce::String& name)
 {
-    auto window = makeDialog (ReplacePresetQuestion::title, ReplacePresetQuestion::messageFor (sanitisePresetName (name)),
-                              juce::MessageBoxIconType::WarningIcon);
-    window->addButton ("Replace", 1, returnKey);
-    window->addButton ("Cancel", 0, escapeKey);
-
-    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), name] (int result, juce::AlertWindow*) {
-        if (browser != nullptr && result == 1)
-            browser->commitSave (name);
-    });
+    askToConfirm (ReplacePresetQuestion::title, ReplacePresetQuestion::messageFor (sanitisePresetName (name)), "Replace",
+                  [name] (PresetBrowser& browser) { browser.commitSave (name); });
 }
 
 void PresetBrowser::commitSave (const juce::String& name)
@@ -245,15 +238,8 @@ void PresetBrowser::showDeleteDialog()
     if (file == juce::File())
         return;
 
-    auto window = makeDialog ("Delete Preset", "Delete the user preset \"" + name + "\"? This moves the file to the trash.",
-                              juce::MessageBoxIconType::WarningIcon);
-    window->addButton ("Delete", 1, returnKey);
-    window->addButton ("Cancel", 0, escapeKey);
-
-    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), file] (int result, juce::AlertWindow*) {
-        if (browser != nullptr && result == 1)
-            browser->deletePresetFile (file);
-    });
+    askToConfirm ("Delete Preset", "Delete the user preset \"" + name + "\"? This moves the file to the trash.", "Delete",
+                  [file] (PresetBrowser& browser) { browser.deletePresetFile (file); });
 }
 
 void PresetBrowser::deletePresetFile (const juce::File& file)
@@ -275,6 +261,19 @@ void PresetBrowser::deletePresetFile (const juce::File& file)
     // The question promised the trash: say so when the file could not go there.
     if (deletedOutright)
         showMessageBox (DeletedOutrightNotice::title, DeletedOutrightNotice::message);
+}
+
+void PresetBrowser::askToConfirm (const juce::String& title, const juce::String& message, const juce::String& confirmButton,
+                                  std::function<void (PresetBrowser&)> onConfirm)
+{
+    auto window = makeDialog (title, message, juce::MessageBoxIconType::WarningIcon);
+    window->addButton (confirmButton, 1, returnKey);
+    window->addButton ("Cancel", 0, escapeKey);
+
+    openModal (*window.release(), [browser = juce::WeakReference<PresetBrowser> (this), onConfirm = std::move (onConfirm)] (int result, juce::AlertWindow*) {
+        if (browser != nullptr && result == 1)
+            onConfirm (*browser);
+    });
 }
 
 void PresetBrowser::showMessageBox (const juce::String& title, const juce::String& message)

@@ -75,6 +75,10 @@ private:
     void loadUserPresetFile (const juce::File& file);
     void saveWithQuestion (const juce::String& name, const juce::File& ownFile);
     void askToReplace (const juce::String& name);
+    /** A warning with the confirming button (Return) and "Cancel" (Escape); onConfirm runs after the
+        confirming button, while the browser still exists. */
+    void askToConfirm (const juce::String& title, const juce::String& message, const juce::String& confirmButton,
+                       std::function<void (PresetBrowser&)> onConfirm);
     void commitSave (const juce::String& name);
     void deletePresetFile (const juce::File& file);
 

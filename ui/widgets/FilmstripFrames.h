@@ -7,6 +7,9 @@
 
 namespace rwgl7304::ui
 {
+/** Frames in the film strip of every knob, on the main panel and in the EQ workspace. */
+inline constexpr int knobFrameCount = 73;
+
 /** The 120-entry value-step-to-frame map every panel knob uses: entry i = round(72 i / 119), spreading
     120 steps over the frames 0 .. 72 of a 73-frame strip. */
 inline std::vector<int> knobFrameMap()
@@ -14,7 +17,7 @@ inline std::vector<int> knobFrameMap()
     std::vector<int> map (120);
 
     for (size_t i = 0; i < map.size(); ++i)
-        map[i] = static_cast<int> (std::lround (72.0 * static_cast<double> (i) / 119.0));
+        map[i] = static_cast<int> (std::lround (static_cast<double> (knobFrameCount - 1) * static_cast<double> (i) / 119.0));
 
     return map;
 }

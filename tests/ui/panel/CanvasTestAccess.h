@@ -11,32 +11,32 @@ struct CanvasTestAccess
     explicit CanvasTestAccess (Canvas& c) : canvas (c) {}
 
     KnobBubble& bubble() { return canvas.bubble; }
-    FilmstripMeter& needle() { return canvas.grMeter; }
-    LevelBars& levelBars() { return canvas.levelBars; }
-    GateKeyMeter& gateMeter() { return canvas.gateMeter; }
-    GrStepLamps& stepLamps() { return canvas.grStepLamps; }
-    ClipLamp& inputClipLamp() { return canvas.inputClipLamp; }
-    ClipLamp& outputClipLamp() { return canvas.outputClipLamp; }
-    StencilToggle& externalKeyToggle() { return canvas.externalKeyToggle; }
-    StencilToggle& autoReleaseToggle() { return canvas.autoReleaseToggle; }
-    StencilToggle& bypassToggle() { return canvas.bypassToggle; }
-    StencilToggle& undoButton() { return canvas.undoButton; }
-    StencilToggle& redoButton() { return canvas.redoButton; }
-    SegmentSwitch& eqCharacterSwitch() { return canvas.eqCharacterSwitch; }
-    SegmentSwitch& compressorModeSwitch() { return canvas.compressorModeSwitch; }
-    SegmentSwitch& abSwitch() { return canvas.abSwitch; }
+    FilmstripMeter& needle() { return canvas.controls.meterDisplays().needle; }
+    LevelBars& levelBars() { return canvas.controls.meterDisplays().levelBars; }
+    GateKeyMeter& gateMeter() { return canvas.controls.meterDisplays().gateMeter; }
+    GrStepLamps& stepLamps() { return canvas.controls.meterDisplays().stepLamps; }
+    ClipLamp& inputClipLamp() { return canvas.controls.meterDisplays().inputClipLamp; }
+    ClipLamp& outputClipLamp() { return canvas.controls.meterDisplays().outputClipLamp; }
+    StencilToggle& externalKeyToggle() { return canvas.toggle (PanelToggle::externalKey); }
+    StencilToggle& autoReleaseToggle() { return canvas.toggle (PanelToggle::autoRelease); }
+    StencilToggle& bypassToggle() { return canvas.toggle (PanelToggle::bypass); }
+    StencilToggle& undoButton() { return canvas.toggle (PanelToggle::undo); }
+    StencilToggle& redoButton() { return canvas.toggle (PanelToggle::redo); }
+    SegmentSwitch& eqCharacterSwitch() { return canvas.segmentSwitch (PanelSwitch::eqCharacter); }
+    SegmentSwitch& compressorModeSwitch() { return canvas.segmentSwitch (PanelSwitch::compressorMode); }
+    SegmentSwitch& abSwitch() { return canvas.segmentSwitch (PanelSwitch::ab); }
     TransportSafeComboBox& presetCombo() { return canvas.presetCombo; }
     PresetStepButton& previousPresetButton() { return canvas.previousPresetButton; }
     PresetStepButton& nextPresetButton() { return canvas.nextPresetButton; }
     std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.openDialogs; }
 
-    float inputLevelDb (size_t channel) const { return canvas.inputLevelDb[channel]; }
-    float outputLevelDb (size_t channel) const { return canvas.outputLevelDb[channel]; }
-    float needlePosition() const { return canvas.needlePosition; }
-    int idleTicks() const { return canvas.idleTicks; }
+    float inputLevelDb (size_t channel) const { return canvas.meters.inputLevelDb (channel); }
+    float outputLevelDb (size_t channel) const { return canvas.meters.outputLevelDb (channel); }
+    float needlePosition() const { return canvas.meters.needlePosition(); }
+    int idleTicks() const { return canvas.meters.idleTicks(); }
     juce::Component* bubbleKnob() const { return canvas.bubbleKnob; }
-    juce::Component* hoverComponent() const { return canvas.hoverComponent; }
-    bool hintShown() const { return canvas.hintShown; }
+    juce::Component* hoverComponent() const { return canvas.hoverHelp.getHoveredControl(); }
+    bool hintShown() const { return canvas.hoverHelp.isShown(); }
     juce::RangedAudioParameter* wheelGestureParameter() const { return canvas.wheelGestureParameter; }
     const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.hiddenForWorkspace; }
     bool workspaceClicksHeld() const { return canvas.workspaceClicksHeld; }

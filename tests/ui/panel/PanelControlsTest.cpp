@@ -1,0 +1,187 @@
+#include "ui/panel/Canvas.h"
+#include "ui/panel/PanelControls.h"
+
+#include "tests/support/ParameterStateHolder.h"
+#include "ui/panel/MeterBallistics.h"
+#include "ui/widgets/FilmstripFrames.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace rwgl7304::ui;
+using namespace rwgl7304::ui::panel;
+
+/** The panel's controls on their own, made from the shared images. */
+struct ControlsRig
+{
+    UiFonts fonts = makeUiFonts();
+    std::shared_ptr<UiImageResources> images = getSharedImageResources();
+    PanelControls controls { fonts, *images };
+};
+
+TEST (PanelControls, EveryRowWithFacesGetsOneForEachStateOrSegmentAndEveryStripItsFrames)
+{
+    ControlsRig rig;
+
+    for (const auto& row : panelSwitchTable)
+    {
+        auto& control = rig.controls.segmentSwitch (row.id);
+        SCOPED_TRACE (control.getName());
+        const auto& faces = control.getImages();
+
+        if (row.faces == nullptr)
+        {
+            EXPECT_TRUE (faces.empty());
+            continue;
+        }
+
+        ASSERT_EQ ((int) faces.size(), control.getNumSegments());
+
+        for (const auto& face : faces)
+            EXPECT_TRUE (face.isValid());
+    }
+
+    for (const auto& row : panelToggleTable)
+    {
+        auto& control = rig.controls.toggle (row.id);
+        SCOPED_TRACE (control.getName());
+        EXPECT_EQ (control.isImageMode(), row.faces != nullptr) << "a row without faces is drawn as a key";
+
+        if (row.faces != nullptr)
+        {
+            EXPECT_TRUE (control.getPressedImage().isValid());
+        }
+    }
+
+    EXPECT_EQ (rig.controls.getKnobs().size(), knobSpecTable.size());
+
+    for (auto* knob : rig.controls.getKnobs())
+    {
+        SCOPED_TRACE (knob->getName());
+        EXPECT_TRUE (knob->isUsable());
+        EXPECT_EQ (knob->getFrameCount(), knobFrameCount);
+    }
+
+    const auto& needle = rig.controls.meterDisplays().needle;
+    EXPECT_TRUE (filmstripHasWholeFrames (needle.filmstrip, MeterBallistics::needleFrameCount));
+}
+
+TEST (PanelControls, TheHeaderRowStaysUnzoomedInTheHeaderAndEverythingElseZoomsBelowIt)
+{
+    // The workspace hides exactly the children below the header, and the header is never zoomed.
+    ControlsRig rig;
+    const auto zoom = Canvas::panelZoom();
+    rig.controls.layOut (zoom);
+
+    const auto expectPlace = [&zoom] (juce::Component& control, bool zoomed) {
+        SCOPED_TRACE (control.getName());
+        const auto bounds = control.getBounds();
+
+        if (zoomed)
+        {
+            EXPECT_TRUE (control.getTransform() == zoom);
+            EXPECT_GE (bounds.getY(), PanelGeometry::headerHeight);
+        }
+        else
+        {
+            EXPECT_TRUE (control.getTransform().isIdentity());
+            EXPECT_LE (bounds.getBottom(), PanelGeometry::headerHeight);
+        }
+
+        EXPECT_TRUE (juce::Rectangle<int> (PanelGeometry::width, PanelGeometry::height).contains (bounds));
+    };
+
+    for (const auto& row : panelSwitchTable)
+        expectPlace (rig.controls.segmentSwitch (row.id), row.zoomed);
+
+    for (const auto& row : panelToggleTable)
+        expectPlace (rig.controls.toggle (row.id), row.zoomed);
+
+    for (auto* knob : rig.controls.getKnobs())
+        expectPlace (*knob, true);
+
+    const auto meters = rig.controls.meterDisplays();
+
+    for (auto* meter : std::initializer_list<juce::Component*> { &meters.needle, &meters.stepLamps, &meters.gateMeter, &meters.levelBars,
+                                                                 &meters.inputClipLamp, &meters.outputClipLamp })
+        expectPlace (*meter, true);
+}
+
+TEST (PanelControls, SwitchChoicesGoToTheirOwnHandlerAndEveryOtherEditBeginsItsUndoStepFirst)
+{
+    ParameterStateHolder holder; // outlives the bindings
+    ControlsRig rig;
+    auto& state = holder.state;
+
+    juce::StringArray calls;
+    juce::RangedAudioParameter* edited = nullptr;
+    float valueBeforeEdit = -1.0f;
+    const BeforeUserChange beforeEdit = [&] (const juce::String& name) {
+        calls.add ("before " + name);
+        valueBeforeEdit = edited->getValue();
+    };
+    rig.controls.bindSwitchesAndToggles (state, beforeEdit,
+                                         { [&] (int index) { calls.add ("compressor mode " + juce::String (index)); },
+                                           [&] (int index) { calls.add ("eq character " + juce::String (index)); } });
+
+    for (const auto& row : panelSwitchTable)
+    {
+        auto& control = rig.controls.segmentSwitch (row.id);
+        SCOPED_TRACE (control.getName());
+
+        if (row.parameterId == nullptr)
+        {
+            EXPECT_EQ (control.onChange, nullptr) << "the panel gives it its action";
+            continue;
+        }
+
+        auto& parameter = *state.getParameter (row.parameterId);
+        edited = &parameter;
+        const float start = parameter.getValue();
+        calls.clear();
+        control.onChange (1);
+
+        if (row.id == PanelSwitch::compressorMode || row.id == PanelSwitch::eqCharacter)
+        {
+            EXPECT_EQ (calls.joinIntoString (", "), row.id == PanelSwitch::compressorMode ? "compressor mode 1" : "eq character 1");
+            EXPECT_EQ (parameter.getValue(), start) << "the handler writes the change";
+        }
+        else
+        {
+            EXPECT_EQ (calls.joinIntoString (", "), "before " + parameter.getName (64));
+            EXPECT_EQ (valueBeforeEdit, start) << "the undo step begins before the value changes";
+            EXPECT_EQ (parameter.convertFrom0to1 (parameter.getValue()), 1.0f);
+            EXPECT_EQ (control.getSelectedIndex(), 1) << "the switch follows its parameter";
+        }
+    }
+
+    for (const auto& row : panelToggleTable)
+    {
+        auto& control = rig.controls.toggle (row.id);
+        SCOPED_TRACE (control.getName());
+
+        if (row.parameterId == nullptr)
+        {
+            EXPECT_EQ (control.onClick, nullptr);
+            continue;
+        }
+
+        auto& parameter = *state.getParameter (row.parameterId);
+        edited = &parameter;
+        const float start = parameter.getValue();
+        const bool wasOn = start >= 0.5f;
+        // An "In" toggle is lit while its section's bypass is off.
+        EXPECT_EQ (control.getToggleState(), wasOn != row.inverted);
+
+        // What a click does: the button flips, then tells its binding.
+        calls.clear();
+        control.setToggleState (! control.getToggleState(), juce::dontSendNotification);
+        control.onClick();
+
+        EXPECT_EQ (calls.joinIntoString (", "), "before " + parameter.getName (64));
+        EXPECT_EQ (valueBeforeEdit, start);
+        EXPECT_EQ (parameter.getValue() >= 0.5f, ! wasOn);
+    }
+}
+} // namespace

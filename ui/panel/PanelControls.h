@@ -1,0 +1,199 @@
+#pragma once
+
+// The main panel's controls, made from tables: the knobs from the knob tables of PanelLayout.h,
+// the switches and toggles from one row each here, the lamps and meters from their layout boxes.
+
+#include "ui/look/PanelLayout.h"
+#include "ui/look/UiFonts.h"
+#include "ui/look/UiImageResources.h"
+#include "ui/panel/ParameterBindings.h"
+#include "ui/widgets/ClipLamp.h"
+#include "ui/widgets/FilmstripKnob.h"
+#include "ui/widgets/FilmstripMeter.h"
+#include "ui/widgets/GateKeyMeter.h"
+#include "ui/widgets/GrStepLamps.h"
+#include "ui/widgets/LevelBars.h"
+#include "ui/widgets/SegmentSwitch.h"
+#include "ui/widgets/StencilToggle.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rwgl7304::ui::panel
+{
+/** The segment switches of the main panel, in the order of panelSwitchTable. */
+enum class PanelSwitch
+{
+    gateMode,
+    compressorMode,
+    slope,
+    eqCharacter,
+    ab,
+};
+
+/** The toggles and keys of the main panel, in the order of panelToggleTable. */
+enum class PanelToggle
+{
+    gateIn,
+    eqIn,
+    compressorIn,
+    externalKey,
+    preEq,
+    keyListen,
+    bypass,
+    polarity,
+    autoRelease,
+    undo,
+    redo,
+    copy,
+};
+
+/** A segment switch: its segments, its faces, its parameter, its place and its hover help. */
+struct PanelSwitchRow
+{
+    PanelSwitch id;
+    std::array<const char*, 3> labels; ///< null after the last segment
+    const char* name;                  ///< null: the labels joined by " / "
+    const char* faces;                 ///< the faces "button_<faces>_<segment>_png"; null: drawn
+    const char* parameterId;           ///< null: the panel handles the choice
+    LayoutBox box;                     ///< canvas pixels
+    bool zoomed;                       ///< carries the panel zoom (the header row does not)
+    const char* help;                  ///< null: none
+};
+
+/** A toggle, or a key that springs back. */
+struct PanelToggleRow
+{
+    PanelToggle id;
+    const char* label;
+    bool showsLamp;
+    bool latching;           ///< false: a key (undo, redo, copy)
+    const char* faces;       ///< the faces "button_<faces>_off_png" etc.; null: drawn as a key
+    const char* parameterId; ///< null: the panel handles the click
+    bool inverted;           ///< lit while the parameter is off (the "In" toggles of bypass parameters)
+    LayoutBox box;
+    bool zoomed;
+    const char* name;        ///< null: the label
+    const char* description; ///< null: none
+    const char* help;
+};
+
+// clang-format off
+inline constexpr std::array<PanelSwitchRow, 5> panelSwitchTable { {
+    { PanelSwitch::gateMode, { "Expand", "Gate", nullptr }, "Gate mode", "gate_mode", ParameterIds::gateMode,
+      PanelControlLayout::gateModeSwitch, true, "Expander (gentle) or hard gate" },
+    { PanelSwitch::compressorMode, { "FET", "Tube", "VCA" }, "Compressor mode", "comp_mode", ParameterIds::compMode,
+      PanelControlLayout::compressorModeSwitch, true, "Compressor character" },
+    { PanelSwitch::slope, { "-12dB", "-18dB", nullptr }, "Input filter slope", "slope", ParameterIds::inputFilterSlope,
+      PanelControlLayout::slopeSwitch, true, "Filter slope per octave" },
+    { PanelSwitch::eqCharacter, { "Noble", "Consl", "Pure" }, "EQ character", "eq_mode", ParameterIds::eqMode,
+      PanelControlLayout::eqCharacterSwitch, true, "EQ character" },
+    { PanelSwitch::ab, { "A", "B", nullptr }, nullptr, nullptr, nullptr,
+      PanelControlLayout::abSwitch, false, "Switch between two settings" },
+} };
+
+inline constexpr std::array<PanelToggleRow, 12> panelToggleTable { {
+    { PanelToggle::gateIn, "In", true, true, "gate_in", ParameterIds::gateBypass, true,
+      PanelControlLayout::gateInToggle, true, nullptr, nullptr, "Gate / expander on" },
+    { PanelToggle::eqIn, "In", true, true, "eq_in", ParameterIds::eqBypass, true,
+      PanelControlLayout::eqInToggle, true, nullptr, nullptr, "EQ on" },
+    { PanelToggle::compressorIn, "In", true, true, "comp_in", ParameterIds::compBypass, true,
+      PanelControlLayout::compressorInToggle, true, nullptr, nullptr, "Compressor on" },
+    { PanelToggle::externalKey, "Ext SC", true, true, "ext_sc", ParameterIds::compExternalSc, false,
+      PanelControlLayout::externalKeyToggle, true, "External sidechain", "Use the host key-input bus as the compressor sidechain.",
+      "Key from the sidechain input" },
+    { PanelToggle::preEq, "Pre EQ", true, true, "pre_eq", ParameterIds::compPreEq, false,
+      PanelControlLayout::preEqToggle, true, nullptr, nullptr, "Compressor before the EQ" },
+    { PanelToggle::keyListen, "Key", true, true, "key_listen", ParameterIds::compKeyListen, false,
+      PanelControlLayout::keyListenToggle, true, nullptr, nullptr, "Monitor the compressor key signal" },
+    { PanelToggle::bypass, "Bypass", true, true, nullptr, ParameterIds::globalBypass, false,
+      PanelControlLayout::bypassToggle, false, nullptr, nullptr, "Bypass the whole strip" },
+    { PanelToggle::polarity, "\xc3\x98 Polarity", false, true, "polarity", ParameterIds::inputPolarityInvert, false,
+      PanelControlLayout::polarityToggle, true, nullptr, nullptr, "Invert polarity" },
+    { PanelToggle::autoRelease, "Auto", true, true, "auto_release", ParameterIds::compVcaAutoRelease, false,
+      PanelControlLayout::autoReleaseToggle, true, nullptr, nullptr, "Program-dependent release (VCA only)" },
+    { PanelToggle::undo, "Undo", false, false, nullptr, nullptr, false,
+      PanelControlLayout::undoButton, false, nullptr, nullptr, nullptr },
+    { PanelToggle::redo, "Redo", false, false, nullptr, nullptr, false,
+      PanelControlLayout::redoButton, false, nullptr, nullptr, nullptr },
+    { PanelToggle::copy, "Copy", false, false, nullptr, nullptr, false,
+      PanelControlLayout::copyButton, false, "A / B copy", "Copy the current settings to the other A/B slot.",
+      "Copy current settings to the other slot" },
+} };
+// clang-format on
+
+/** The meters and lamps the panel's tick moves. */
+struct MeterDisplays
+{
+    FilmstripMeter& needle;
+    GrStepLamps& stepLamps;
+    GateKeyMeter& gateMeter;
+    LevelBars& levelBars;
+    ClipLamp& inputClipLamp;
+    ClipLamp& outputClipLamp;
+};
+
+/** The main panel's knobs, switches, toggles, lamps and meters: made from the tables, laid out by
+    them and, for the switches and toggles, bound to their rows' parameters. The panel adds them
+    as its children, wires the knobs (their parameters follow the compressor mode) and gives the
+    keys their actions. Message thread. */
+class PanelControls
+{
+public:
+    /** `fonts` must outlive the controls. */
+    PanelControls (const UiFonts& fonts, UiImageResources& images);
+    ~PanelControls();
+
+    /** What a user's choice on a switch does instead of writing its parameter. */
+    struct SwitchChoices
+    {
+        std::function<void (int)> compressorMode;
+        std::function<void (int)> eqCharacter;
+    };
+
+    /** Binds every switch and toggle whose row names a parameter the state holds; each user edit
+        calls beforeUserChange first. */
+    void bindSwitchesAndToggles (juce::AudioProcessorValueTreeState& state, const BeforeUserChange& beforeUserChange,
+                                 SwitchChoices choices);
+
+    /** The knobs in the knob table's order, then the strip's switches and toggles (the bypass key
+        too), as the panel adds them: where boxes overlap, a later one takes the click. */
+    std::vector<juce::Component*> stripControls() const;
+
+    /** Puts every control into its box; the knobs, the needle, the lamps, the meters and the rows
+        marked zoomed take `panelZoom`. */
+    void layOut (const juce::AffineTransform& panelZoom);
+
+    FilmstripKnob* findKnob (const juce::String& name) const;
+    /** The knobs in the knob table's order. */
+    const std::vector<FilmstripKnob*>& getKnobs() const noexcept { return knobOrder; }
+
+    SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return *switches[static_cast<size_t> (id)]; }
+    StencilToggle& toggle (PanelToggle id) noexcept { return *toggles[static_cast<size_t> (id)]; }
+    MeterDisplays meterDisplays() noexcept;
+
+private:
+    void makeKnobs (UiImageResources& images);
+    void makeSwitches (const UiFonts& fonts, UiImageResources& images);
+    void makeToggles (const UiFonts& fonts, UiImageResources& images);
+
+    std::map<juce::String, std::unique_ptr<FilmstripKnob>> knobs;
+    std::vector<FilmstripKnob*> knobOrder;
+    std::array<std::unique_ptr<SegmentSwitch>, panelSwitchTable.size()> switches;
+    std::array<std::unique_ptr<StencilToggle>, panelToggleTable.size()> toggles;
+    FilmstripMeter needle;
+    GrStepLamps stepLamps;
+    GateKeyMeter gateMeter;
+    LevelBars levelBars;
+    ClipLamp inputClipLamp, outputClipLamp;
+    std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
+    std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelControls)
+};
+} // namespace rwgl7304::ui::panel
