@@ -25,6 +25,7 @@ public:
     /** True between a mouse-down that the knob took and the end of that gesture. */
     bool hasPendingMouseDown() const noexcept { return pendingMouseDown.has_value(); }
 
+    int getFrameCount() const noexcept { return frameCount; }
     bool isUsable() const noexcept { return usable; }
     /** The strip frame that paint draws for the current value. */
     int getCurrentFrame();

@@ -31,6 +31,7 @@ public:
     int getNumSegments() const noexcept { return labels.size(); }
     const juce::StringArray& getLabels() const noexcept { return labels; }
     const juce::StringArray& getAccessibilityLabels() const noexcept { return accessibilityLabels; }
+    const std::vector<juce::Image>& getImages() const noexcept { return images; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;

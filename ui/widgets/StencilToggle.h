@@ -23,6 +23,7 @@ public:
 
     bool isWarning() const noexcept { return warning; }
     bool isImageMode() const noexcept { return offImage.isValid() && onImage.isValid(); }
+    const juce::Image& getPressedImage() const noexcept { return pressedImage; }
 
     /** Lets every key through to the host. */
     bool keyPressed (const juce::KeyPress&) override;
