@@ -61,9 +61,9 @@ EqSettings makeEqSettings (const ChunkParameters& p) noexcept
         s.bands[band].frequencyHz = frequenciesHz[band];
     }
 
-    // Only the two bells have a Q parameter; 0.71 is the engine's unity Q.
-    s.bands[1].q = p.eqBodyQ / 0.71f;
-    s.bands[2].q = p.eqFocusQ / 0.71f;
+    // Only the two bells have a Q parameter; the shelves keep the engine's Q of 1.
+    s.bands[1].q = p.eqBodyQ / eqBellQScale;
+    s.bands[2].q = p.eqFocusQ / eqBellQScale;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/compressor/CompressorDefaults.h"
+#include "dsp/eq/EqDefaults.h"
 #include "dsp/tone/DriveTravel.h"
 #include "processor/ChunkParameters.h"
 #include "processor/ParameterIds.h"
@@ -114,15 +115,15 @@ inline constexpr ParameterRow parameterCatalogue[] = {
     { ParameterIds::gateScLpfHz,           "Gate SC LPF",          ParameterKind::lowPass,   1000.0f, 20000.0f, 0.0f,    0.0f,     "Hz",  2,   0.0f,    &ChunkParameters::gateScLpfHz,           12, {} },
     { ParameterIds::eqBypass,              "EQ Bypass",            ParameterKind::toggle,    0.0f,    1.0f,     0.0f,    0.0f,     "",    1,   0.0f,    &ChunkParameters::eqBypass,              14, {} },
     { ParameterIds::eqFoundationAmountDb,  "Foundation Amount",    ParameterKind::linear,    -12.0f,  12.0f,    0.05f,   0.0f,     "dB",  1,   0.0f,    &ChunkParameters::eqFoundationAmountDb,  15, {} },
-    { ParameterIds::eqFoundationFrequency, "Foundation Frequency", ParameterKind::frequency, 30.0f,   450.0f,   0.0f,    70.0f,    "Hz",  1,   70.0f,   &ChunkParameters::eqFoundationFrequency, 16, {} },
+    { ParameterIds::eqFoundationFrequency, "Foundation Frequency", ParameterKind::frequency, 30.0f,   450.0f,   0.0f,    eqBandDefaultFrequenciesHz[0], "Hz",  1,   eqBandDefaultFrequenciesHz[0], &ChunkParameters::eqFoundationFrequency, 16, {} },
     { ParameterIds::eqBodyAmountDb,        "Body Amount",          ParameterKind::linear,    -12.0f,  12.0f,    0.05f,   0.0f,     "dB",  1,   0.0f,    &ChunkParameters::eqBodyAmountDb,        17, {} },
-    { ParameterIds::eqBodyFrequency,       "Body Frequency",       ParameterKind::frequency, 200.0f,  2500.0f,  0.0f,    470.0f,   "Hz",  1,   470.0f,  &ChunkParameters::eqBodyFrequency,       18, {} },
+    { ParameterIds::eqBodyFrequency,       "Body Frequency",       ParameterKind::frequency, 200.0f,  2500.0f,  0.0f,    eqBandDefaultFrequenciesHz[1], "Hz",  1,   eqBandDefaultFrequenciesHz[1], &ChunkParameters::eqBodyFrequency,       18, {} },
     { ParameterIds::eqBodyQ,               "Body Q",               ParameterKind::reversedQ, 0.3f,    5.0f,     0.0f,    0.71f,    "",    2,   0.71f,   &ChunkParameters::eqBodyQ,               19, {} },
     { ParameterIds::eqFocusAmountDb,       "Focus Amount",         ParameterKind::linear,    -12.0f,  12.0f,    0.05f,   0.0f,     "dB",  1,   0.0f,    &ChunkParameters::eqFocusAmountDb,       20, {} },
-    { ParameterIds::eqFocusFrequency,      "Focus Frequency",      ParameterKind::frequency, 600.0f,  7000.0f,  0.0f,    2700.0f,  "Hz",  1,   2700.0f, &ChunkParameters::eqFocusFrequency,      21, {} },
+    { ParameterIds::eqFocusFrequency,      "Focus Frequency",      ParameterKind::frequency, 600.0f,  7000.0f,  0.0f,    eqBandDefaultFrequenciesHz[2], "Hz",  1,   eqBandDefaultFrequenciesHz[2], &ChunkParameters::eqFocusFrequency,      21, {} },
     { ParameterIds::eqFocusQ,              "Focus Q",              ParameterKind::reversedQ, 0.3f,    5.0f,     0.0f,    0.71f,    "",    2,   0.71f,   &ChunkParameters::eqFocusQ,              22, {} },
     { ParameterIds::eqAirAmountDb,         "Air Amount",           ParameterKind::linear,    -12.0f,  12.0f,    0.05f,   0.0f,     "dB",  1,   0.0f,    &ChunkParameters::eqAirAmountDb,         23, {} },
-    { ParameterIds::eqAirFrequency,        "Air Frequency",        ParameterKind::frequency, 2000.0f, 18000.0f, 0.0f,    10000.0f, "Hz",  1,   10000.0f,&ChunkParameters::eqAirFrequency,        24, {} },
+    { ParameterIds::eqAirFrequency,        "Air Frequency",        ParameterKind::frequency, 2000.0f, 18000.0f, 0.0f,    eqBandDefaultFrequenciesHz[3], "Hz",  1,   eqBandDefaultFrequenciesHz[3], &ChunkParameters::eqAirFrequency,        24, {} },
     { ParameterIds::compBypass,            "Compressor Bypass",    ParameterKind::toggle,    0.0f,    1.0f,     0.0f,    0.0f,     "",    1,   float (compressorFallbackBypassed), &ChunkParameters::compBypass,            25, {} },
     { ParameterIds::compMode,              "Compressor Mode",      ParameterKind::choice,    0.0f,    2.0f,     0.0f,    2.0f,     "",    1,   2.0f,    &ChunkParameters::compMode,              26, detail::choicesOf (parameter_choices::compMode) },
     { ParameterIds::compThresholdDb,       "Compressor Threshold", ParameterKind::linear,    -60.0f,  0.0f,     0.1f,    -10.0f,   "dB",  1,   compressorFallbackThresholdDb, &ChunkParameters::compThresholdDb,       27, {} },

@@ -130,7 +130,7 @@ void designPlainBand (EqDesign& design, double rate, int character, int band, fl
                       EqBandMemo* memo) noexcept
 {
     const auto type = eqBandTable[band].type;
-    const auto bellQ = std::clamp (q * 0.71f, 0.3f, 5.0f);
+    const auto bellQ = std::clamp (q * eqBellQScale, 0.3f, 5.0f);
     const auto a = std::pow (std::clamp (std::abs (g) / 12.0f, 0.0f, 1.0f), 0.75f);
     const auto console = character == 1;
     auto& main = design.sections[4 * eqRowMain + band];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EqDefaults.h"
 #include "EqSection.h"
 
 #include <cstdint>
@@ -27,10 +28,10 @@ struct EqBandSpec
 
 /** Bands in order foundation, body, focus, air. */
 inline constexpr EqBandSpec eqBandTable[4] {
-    { EqBandType::lowShelf, 30.0f, 450.0f, 70.0f, 0.55f, 0.35f },
-    { EqBandType::bell, 200.0f, 2500.0f, 470.0f, 0.65f, 0.30f },
-    { EqBandType::bell, 600.0f, 7000.0f, 2700.0f, 0.70f, 0.22f },
-    { EqBandType::highShelf, 2000.0f, 18000.0f, 10000.0f, 0.50f, 0.13f },
+    { EqBandType::lowShelf, 30.0f, 450.0f, eqBandDefaultFrequenciesHz[0], 0.55f, 0.35f },
+    { EqBandType::bell, 200.0f, 2500.0f, eqBandDefaultFrequenciesHz[1], 0.65f, 0.30f },
+    { EqBandType::bell, 600.0f, 7000.0f, eqBandDefaultFrequenciesHz[2], 0.70f, 0.22f },
+    { EqBandType::highShelf, 2000.0f, 18000.0f, eqBandDefaultFrequenciesHz[3], 0.50f, 0.13f },
 };
 
 /** Noble's per-band shaping at one band frequency: where and how strongly it pulls on its neighbours. */

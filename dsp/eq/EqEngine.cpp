@@ -380,7 +380,8 @@ struct EqEngine::Impl
     LinearRamp crossfadeRamp;
     // The band values the live designs were made from.
     float designGains[4] { 0.0f, 0.0f, 0.0f, 0.0f };
-    float designFrequencies[4] { 70.0f, 470.0f, 2700.0f, 10000.0f };
+    float designFrequencies[4] { eqBandDefaultFrequenciesHz[0], eqBandDefaultFrequenciesHz[1], eqBandDefaultFrequenciesHz[2],
+                                 eqBandDefaultFrequenciesHz[3] };
     float designQs[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     EqChannelCascade cascades[2][2]; // [slot][channel]
     EqDesignMemo designMemos[2];     // per slot: what its last design computed, reused while unchanged

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EqDefaults.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,10 @@ struct EqBandSettings
 /** The equaliser's settings: bands foundation, body, focus, air. */
 struct EqSettings
 {
-    EqBandSettings bands[4] { { 0.0f, 70.0f, 1.0f }, { 0.0f, 470.0f, 1.0f }, { 0.0f, 2700.0f, 1.0f }, { 0.0f, 10000.0f, 1.0f } };
+    EqBandSettings bands[4] { { 0.0f, eqBandDefaultFrequenciesHz[0], 1.0f },
+                              { 0.0f, eqBandDefaultFrequenciesHz[1], 1.0f },
+                              { 0.0f, eqBandDefaultFrequenciesHz[2], 1.0f },
+                              { 0.0f, eqBandDefaultFrequenciesHz[3], 1.0f } };
     int64_t mode = 0; ///< an EqCharacter
     bool bypass = false;
 };
@@ -51,7 +56,7 @@ public:
     /** Audio thread: in place. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** The default frequency of a band (0..3; out-of-range bands are clamped): 70, 470, 2700, 10000 Hz. */
+    /** The default frequency of a band (0..3; out-of-range bands are clamped): eqBandDefaultFrequenciesHz. */
     static float getBandDefaultFrequency (int band) noexcept;
 
 private:

@@ -66,6 +66,15 @@ rwgl_add_test(rwgl_analyser_tests
     ui/analyser/FrequencyTextTest.cpp
     ui/analyser/SpectrumStateTest.cpp)
 
+# The analyser view's parts on their own: the parameter binding, the handle editing without
+# painting and the plot painting without a view or a processor.
+rwgl_add_test(rwgl_analyser_parts_tests
+    support/ParameterStateHolder.h
+    ui/analyser/ParameterEventLog.h
+    ui/analyser/AnalyserParameterBindingTest.cpp
+    ui/analyser/AnalyserHandleEditorTest.cpp
+    ui/analyser/AnalyserPlotPainterTest.cpp)
+
 # The analyser view and the input filter strip, on a display.
 rwgl_add_display_test(rwgl_analyser_view_tests
     support/DisplaySkip.h

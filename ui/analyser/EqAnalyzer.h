@@ -1,9 +1,10 @@
 #pragma once
 
-#include "dsp/eq/EqEngine.h"
 #include "processor/AnalyserFrame.h"
 #include "ui/analyser/AnalyserGeometry.h"
-#include "ui/analyser/AnalyserResponse.h"
+#include "ui/analyser/AnalyserHandleEditor.h"
+#include "ui/analyser/AnalyserParameterBinding.h"
+#include "ui/analyser/AnalyserPlotPainter.h"
 #include "ui/analyser/InputFilterControls.h"
 #include "ui/analyser/SpectrumState.h"
 #include "ui/look/UiFonts.h"
@@ -20,7 +21,9 @@ namespace rwgl7304::ui
 /** The analyser view: the output spectrum with the input filters' and the equaliser's response.
     Compact on the main panel (a click asks to open the EQ workspace); expanded in the workspace,
     with scales, band handles to drag, a Q wheel on the bell bands, filter tabs and the filter strip.
-    It switches the processor's analyser on only while it is showing. Message thread. */
+    It switches the processor's analyser on only while it is showing. The view reads the parameters
+    through its AnalyserParameterBinding, computes the curves, leaves the pointer edits to its
+    AnalyserHandleEditor and the drawing to its AnalyserPlotPainter. Message thread. */
 class EqAnalyzer : public juce::Component,
                    public juce::Timer,
                    private juce::ComponentListener,
@@ -86,43 +89,32 @@ private:
     // Geometry.
     juce::Rectangle<float> getPlotArea() const noexcept;
     AnalyserAxes axes() const noexcept;
+    AnalyserLayout layout() const noexcept;
     float frequencyAtProportion (float p) const noexcept { return axes().frequencyAtProportion (p); }
-    float xForFrequency (float hz) const noexcept { return axes().xForFrequency (hz); }
-    float yForDb (float dB) const noexcept { return axes().yForDb (dB); }
 
-    // Painting.
-    void paintBackground (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Rectangle<float> plot);
-    void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintHeader (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot);
-    void paintCurves (juce::Graphics& g);
-    void paintBandHandles (juce::Graphics& g);
-    void paintFilterTabs (juce::Graphics& g);
-    void paintExpandedHeader (juce::Graphics& g, juce::Rectangle<float> plot);
-
-    // Curves.
+    // Curves and painting.
     bool refreshFromParameters();
-    InputFilterCurveSettings filterCurveSettings() const noexcept;
-    float inputFilterResponseDb (float hz) const noexcept;
     float curveFrequency (int point) const noexcept;
     void recomputeCurves();
     void rebuildCurvePaths();
+    int currentCharacter() const noexcept { return (int) values.eq.mode; }
+    AnalyserPlotScene makeScene() const;
 
-    // Handles, tabs and edits.
-    juce::Point<float> bandCurvePoint (int band) const noexcept;
-    std::array<juce::Point<float>, 4> getHandlePositions() const noexcept;
-    int hitTestHandles (juce::Point<float> p) const noexcept;
-    float getFilterDisplayFrequency (int filter) const noexcept;
-    juce::Point<float> getFilterTabPosition (int filter) const noexcept;
-    int hitTestFilterTabs (juce::Point<float> p) const noexcept;
-    float solveBandGain (const EqSettings& settings, int band, float changeDb) const noexcept;
-    void dragFilterTab (const juce::MouseEvent& e);
-    void dragBandHandle (const juce::MouseEvent& e);
-    void beginFilterGesture (int filter);
-    void beginBandGesture (int band, bool isQ);
-    void endGestures();
-    static bool wouldChange (const juce::RangedAudioParameter* parameter, float value) noexcept;
-    static void setIfChanged (juce::RangedAudioParameter* parameter, float value);
+    /** Hands the editor the view's values and layout and takes its requests. */
+    struct EditorHost final : AnalyserHandleEditor::Host
+    {
+        explicit EditorHost (EqAnalyzer& v) : view (v) {}
+        const AnalyserParameterValues& values() const override { return view.values; }
+        AnalyserLayout layout() const override { return view.layout(); }
+        void refreshFromParameters() override { view.refreshFromParameters(); }
+        void dragEnded() override;
+        void beginUndoTransaction (const juce::String& name) override;
+        void setCursor (juce::MouseCursor::StandardCursorType cursor) override { view.setMouseCursor (cursor); }
+        void repaint() override { view.repaint(); }
+        double now() const override { return view.now(); }
+
+        EqAnalyzer& view;
+    };
 
     //==============================================================================
     RWGL7304AudioProcessor& processor;
@@ -130,42 +122,19 @@ private:
     InputFilterControls filterControls;
     SpectrumState spectrum;
     AnalyserFrame incomingFrame {};
-    EqSettings eqSettings {};
-    juce::Image backgroundCache;
-    juce::Rectangle<int> cachedBounds;
-    bool cachedExpanded = false;
-    float cachedDbRange = 0.0f;
-    float cachedTopFrequency = 0.0f;
-    int64_t backgroundBuildCount = 0;
-    float curveDb[3][analyserCurvePoints] {};
-    juce::Path curvePaths[3];
-    juce::Path dashedCurvePaths[3];
-    juce::Path spectrumLine;
-    juce::Path spectrumFill;
+    AnalyserParameterBinding binding;
+    AnalyserParameterValues values;
+    EditorHost editorHost { *this };
+    AnalyserHandleEditor editor { binding, editorHost };
+    AnalyserPlotPainter painter { fonts };
+    AnalyserCurveLevels curveDb {};
     std::vector<juce::WeakReference<juce::Component>> watchedAncestors;
-    juce::RangedAudioParameter* amountParams[4] {};
-    juce::RangedAudioParameter* frequencyParams[4] {};
-    juce::RangedAudioParameter* qParams[4] {};
-    juce::RangedAudioParameter* filterParams[2] {};
-    float hpfHz = 0.0f, lpfHz = 0.0f;
-    float lastHpfHz = 80.0f, lastLpfHz = 12000.0f;
-    juce::Point<float> mousePosition;
-    juce::Point<float> lastDragPosition;
-    float dragGainDb = 0.0f;
-    float dragX = 0.0f;
-    double lastWheelTimeMs = 0.0;
-    int32_t selectedBand = -1, hoverBand = -1, dragBand = -1, gestureBand = -1;
-    int32_t hoverFilter = -1, dragFilter = -1, gestureFilter = -1;
-    bool gestureIsQ = false;
-    bool slope18 = false;
-    bool globalBypass = false;
     double displaySampleRate = 48000.0;
     double lastFrameTimeMs = 0.0;
     double lastTickTimeMs = 0.0;
     float topFrequency = 20000.0f;
     float dbRange = 18.0f;
     int64_t lastPrepareGeneration = 0;
-    int32_t currentCharacter = 0;
     bool expanded = false;
     bool compareCurves = false;
     bool curvesDirty = true;

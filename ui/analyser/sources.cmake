@@ -1,11 +1,17 @@
 target_sources(RWGlide04 PRIVATE
     ui/analyser/AnalyserGeometry.h
     ui/analyser/AnalyserGeometry.cpp
+    ui/analyser/AnalyserHandleEditor.h
+    ui/analyser/AnalyserHandleEditor.cpp
+    ui/analyser/AnalyserNames.h
+    ui/analyser/AnalyserParameterBinding.h
+    ui/analyser/AnalyserParameterBinding.cpp
+    ui/analyser/AnalyserPlotPainter.h
+    ui/analyser/AnalyserPlotPainter.cpp
     ui/analyser/AnalyserResponse.h
     ui/analyser/AnalyserResponse.cpp
     ui/analyser/EqAnalyzer.h
     ui/analyser/EqAnalyzer.cpp
-    ui/analyser/EqAnalyzerEditing.cpp
     ui/analyser/EqBandParameterIds.h
     ui/analyser/FrequencyText.h
     ui/analyser/FrequencyText.cpp
