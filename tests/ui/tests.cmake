@@ -12,7 +12,7 @@ rwgl_add_test(rwgl_ui_panel_model_tests
     support/ParameterStateHolder.h
     support/SyntheticMouse.h
     ui/panel/MeterBallisticsTest.cpp
-    ui/widgets/ValueBubbleTest.cpp
+    ui/widgets/BubbleTextAndPlacementTest.cpp
     ui/panel/WheelStepTest.cpp
     ui/presets/PresetMenuModelTest.cpp
     ui/presets/PresetFileMemoryTest.cpp)
@@ -81,8 +81,8 @@ rwgl_add_display_test(rwgl_analyser_view_tests
     support/PngFile.h
     ui/analyser/AnalyserViewFixture.h
     ui/analyser/EqAnalyzerTestAccess.h
-    ui/analyser/EqAnalyzerEditingTest.cpp
-    ui/analyser/EqAnalyzerViewTest.cpp
+    ui/analyser/AnalyserViewEditingTest.cpp
+    ui/analyser/AnalyserViewTest.cpp
     ui/analyser/InputFilterControlsTest.cpp)
 target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 

@@ -121,22 +121,12 @@ void EqAnalyzer::updateActivity (double nowMs)
 
 void EqAnalyzer::unwatchAncestors()
 {
-    for (auto& ancestor : watchedAncestors)
-        if (auto* component = ancestor.get())
-            component->removeComponentListener (this);
-
-    watchedAncestors.clear();
+    stopWatchingAncestors (*this, watchedAncestors);
 }
 
 void EqAnalyzer::watchAncestors()
 {
-    unwatchAncestors();
-
-    for (auto* ancestor = getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
-    {
-        ancestor->addComponentListener (this);
-        watchedAncestors.emplace_back (ancestor);
-    }
+    ui::watchAncestors (*this, *this, watchedAncestors);
 }
 
 void EqAnalyzer::visibilityChanged() { updateActivity (now()); }
@@ -157,9 +147,7 @@ void EqAnalyzer::componentParentHierarchyChanged (juce::Component&)
 
 void EqAnalyzer::componentBeingDeleted (juce::Component& component)
 {
-    watchedAncestors.erase (std::remove_if (watchedAncestors.begin(), watchedAncestors.end(),
-                                            [&component] (const auto& ref) { return ref.get() == &component; }),
-                            watchedAncestors.end());
+    forgetAncestor (watchedAncestors, component);
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include "ui/analyser/InputFilterControls.h"
 #include "ui/analyser/SpectrumState.h"
 #include "ui/look/UiFonts.h"
+#include "ui/widgets/AncestorWatch.h"
 #include "processor/PluginProcessorFwd.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -128,7 +129,7 @@ private:
     AnalyserHandleEditor editor { binding, editorHost };
     AnalyserPlotPainter painter { fonts };
     AnalyserCurveLevels curveDb {};
-    std::vector<juce::WeakReference<juce::Component>> watchedAncestors;
+    WatchedAncestors watchedAncestors;
     double displaySampleRate = 48000.0;
     double lastFrameTimeMs = 0.0;
     double lastTickTimeMs = 0.0;

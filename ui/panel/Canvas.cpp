@@ -418,33 +418,17 @@ void Canvas::componentParentHierarchyChanged (juce::Component&)
 void Canvas::componentBeingDeleted (juce::Component& component)
 {
     stopTimer();
-    // clang-format off
-    watchedAncestors.erase (std::remove_if (watchedAncestors.begin(), watchedAncestors.end(),
-                                            [&component] (const juce::WeakReference<juce::Component>& watched)
-                                            { return watched.get() == nullptr || watched.get() == &component; }),
-                            watchedAncestors.end());
-    // clang-format on
+    forgetAncestor (watchedAncestors, component);
 }
 
 void Canvas::stopWatchingAncestors()
 {
-    for (auto& watched : watchedAncestors)
-        if (auto* ancestor = watched.get())
-            ancestor->removeComponentListener (this);
-
-    watchedAncestors.clear();
+    ui::stopWatchingAncestors (*this, watchedAncestors);
 }
 
 void Canvas::watchAncestors()
 {
-    stopWatchingAncestors();
-
-    for (auto* ancestor = getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
-    {
-        ancestor->addComponentListener (this);
-        watchedAncestors.emplace_back (ancestor);
-    }
-
+    ui::watchAncestors (*this, *this, watchedAncestors);
     updateTimerState();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/panel/PanelControls.h"
 #include "ui/panel/PanelMeters.h"
 #include "ui/presets/PresetBrowser.h"
+#include "ui/widgets/AncestorWatch.h"
 #include "ui/widgets/KnobBubble.h"
 #include "ui/widgets/PresetStepButton.h"
 #include "ui/widgets/TransportSafeComboBox.h"
@@ -129,7 +130,7 @@ private:
     RWGL7304AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameterState;
     ScaleRequest scaleRequest;
-    std::vector<juce::WeakReference<juce::Component>> watchedAncestors;
+    WatchedAncestors watchedAncestors;
     UiFonts fonts;
     std::shared_ptr<UiImageResources> imageResources;
     juce::Image panelImage;

@@ -9,7 +9,7 @@
 #include "ui/widgets/KnobValueText.h"
 #include "ui/panel/ModeChanges.h"
 #include "ui/look/PanelLayout.h"
-#include "ui/widgets/ValueBubble.h"
+#include "ui/widgets/BubbleTextAndPlacement.h"
 #include "ui/panel/WheelStep.h"
 
 namespace rwgl7304::ui::panel
@@ -36,7 +36,7 @@ void Canvas::mouseEnter (const juce::MouseEvent& e)
 void Canvas::mouseExit (const juce::MouseEvent& e)
 {
     if (e.eventComponent == bubbleKnob && bubbleHideTicks == 0)
-        bubbleHideTicks = ValueBubbleTiming::hideTicksAfterExit;
+        bubbleHideTicks = BubbleTiming::hideTicksAfterExit;
 }
 
 void Canvas::mouseDown (const juce::MouseEvent& e)
@@ -108,7 +108,7 @@ void Canvas::showKnobBubble (const juce::MouseEvent& e, bool pressed)
     hoverHelp.forget();
 
     bubbleKnob = knob;
-    bubbleHideTicks = pressed ? 0 : ValueBubbleTiming::hideTicksAfterRelease;
+    bubbleHideTicks = pressed ? 0 : BubbleTiming::hideTicksAfterRelease;
     bubble.setBounds (knobBubbleBounds (knob->getBoundsInParent(), segmentSwitch (PanelSwitch::eqCharacter).getBoundsInParent()));
     setBubbleText (formatBubbleText (knob->getTextFromValue (knob->getValue())));
     bubble.setVisible (true);

@@ -5,7 +5,7 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
-#include "ui/widgets/ValueBubble.h"
+#include "ui/widgets/BubbleTextAndPlacement.h"
 #include "ui/panel/WheelStep.h"
 
 namespace rwgl7304::ui::panel

@@ -1,6 +1,6 @@
 #include "ui/panel/HoverHelp.h"
 
-#include "ui/widgets/ValueBubble.h"
+#include "ui/widgets/BubbleTextAndPlacement.h"
 
 namespace rwgl7304::ui::panel
 {

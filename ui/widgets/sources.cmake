@@ -1,4 +1,6 @@
 target_sources(RWGlide04 PRIVATE
+    ui/widgets/AncestorWatch.h
+    ui/widgets/AncestorWatch.cpp
     ui/widgets/ClipLamp.h
     ui/widgets/ClipLamp.cpp
     ui/widgets/DialogPlacement.h
@@ -29,5 +31,5 @@ target_sources(RWGlide04 PRIVATE
     ui/widgets/StencilToggle.cpp
     ui/widgets/TransportSafeComboBox.h
     ui/widgets/TransportSafeComboBox.cpp
-    ui/widgets/ValueBubble.h
-    ui/widgets/ValueBubble.cpp)
+    ui/widgets/BubbleTextAndPlacement.h
+    ui/widgets/BubbleTextAndPlacement.cpp)

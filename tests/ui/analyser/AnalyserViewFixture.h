@@ -52,7 +52,7 @@ struct GestureCounter : juce::AudioProcessorListener
 };
 
 /** An analyser that counts its paints. */
-class CountingAnalyzer : public rwgl7304::ui::EqAnalyzer
+class CountingAnalyser : public rwgl7304::ui::EqAnalyzer
 {
 public:
     using EqAnalyzer::EqAnalyzer;
@@ -71,7 +71,7 @@ struct ViewFixture
         processor.setPlayConfigDetails (2, 2, sampleRate, 512);
         processor.prepareToPlay (sampleRate, 512);
         window.setSize (width > 0 ? width : (expanded ? 1032 : 185), height > 0 ? height : (expanded ? 370 : 165));
-        view = std::make_unique<CountingAnalyzer> (processor);
+        view = std::make_unique<CountingAnalyser> (processor);
         view->clock = [this] { return clockMs; };
         view->setBounds (window.getLocalBounds());
         window.addAndMakeVisible (*view);
@@ -167,7 +167,7 @@ struct ViewFixture
     RWGL7304AudioProcessor processor;
     GestureCounter gestures;
     juce::Component window;
-    std::unique_ptr<CountingAnalyzer> view;
+    std::unique_ptr<CountingAnalyser> view;
     double clockMs = 100000.0;
     int64_t eventTime = juce::Time::currentTimeMillis();
     int64_t fed = 0;

@@ -18,7 +18,7 @@ struct EqAnalyzerTestAccess
     juce::Point<float> bandCurvePoint (int band) const { return rwgl7304::ui::bandCurvePoint (view.values, view.layout(), band); }
     bool refresh() { return view.refreshFromParameters(); }
     float filterResponseDb (float hz) const { return inputFilterResponseDb (view.values.filters, view.displaySampleRate, hz); }
-    float curveDb (int character, int point) const { return view.curveDb[character][point]; }
+    float curveDb (int character, int point) const { return view.curveDb[(size_t) character][(size_t) point]; }
     float curveFrequency (int point) const { return view.curveFrequency (point); }
 
     int64_t backgroundBuildCount() const { return view.painter.getBackgroundBuildCount(); }

@@ -3,7 +3,7 @@
 
 #include "tests/support/DisplaySkip.h"
 #include "tests/support/SyntheticMouse.h"
-#include "ui/widgets/ValueBubble.h"
+#include "ui/widgets/BubbleTextAndPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/ValueBubble.h"
+#include "ui/widgets/BubbleTextAndPlacement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
 
-// The main panel's value bubble, shared by the knob value and the hover help: its text, where it
-// goes and when it hides. Canvas coordinates (1584 x 840). Message thread.
+// The rules of the panel's bubble (the KnobBubble component), shared by the knob value and the
+// hover help: its text, where it goes and when it hides. Canvas coordinates (1584 x 840).
+// Message thread.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,7 +10,7 @@
 
 namespace rwgl7304::ui
 {
-struct ValueBubbleTiming
+struct BubbleTiming
 {
     /** Ticks a knob bubble stays after a hover or after the button is released. */
     static constexpr int32_t hideTicksAfterRelease = 40;
@@ -47,7 +48,7 @@ struct BubbleHideStep
 constexpr BubbleHideStep stepBubbleHideTicks (int32_t hideTicks, bool mouseButtonHeld) noexcept
 {
     if (hideTicks == 0 && ! mouseButtonHeld)
-        hideTicks = ValueBubbleTiming::hideTicksAfterRelease;
+        hideTicks = BubbleTiming::hideTicksAfterRelease;
 
     if (hideTicks > 0)
     {
@@ -61,6 +62,6 @@ constexpr BubbleHideStep stepBubbleHideTicks (int32_t hideTicks, bool mouseButto
 /** True once the pointer has rested 700 ms (millisecond counter, wrapping). */
 constexpr bool isHoverHelpDue (uint32_t nowMs, uint32_t hoverStartMs) noexcept
 {
-    return (uint32_t) (nowMs - hoverStartMs) >= ValueBubbleTiming::hoverHelpDelayMs;
+    return (uint32_t) (nowMs - hoverStartMs) >= BubbleTiming::hoverHelpDelayMs;
 }
 } // namespace rwgl7304::ui

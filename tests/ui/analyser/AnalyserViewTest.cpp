@@ -9,7 +9,7 @@ namespace
 using namespace analysertest;
 using rwgl7304::ui::EqAnalyzer;
 
-TEST (EqAnalyzerView, ShowingSwitchesTheAnalyserOnAndItsFramesAreShown)
+TEST (AnalyserView, ShowingSwitchesTheAnalyserOnAndItsFramesAreShown)
 {
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
@@ -28,7 +28,7 @@ TEST (EqAnalyzerView, ShowingSwitchesTheAnalyserOnAndItsFramesAreShown)
     EXPECT_LT (shown[4 * bin], -60.0f);
 }
 
-TEST (EqAnalyzerView, FramesOfAnEarlierPrepareOrShowingAreDropped)
+TEST (AnalyserView, FramesOfAnEarlierPrepareOrShowingAreDropped)
 {
     SKIP_WITHOUT_DISPLAY();
     {
@@ -96,7 +96,7 @@ TEST (EqAnalyzerView, FramesOfAnEarlierPrepareOrShowingAreDropped)
     EXPECT_EQ (processor.analyserEnableWord.load() & 1, 0);
 }
 
-TEST (EqAnalyzerView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
+TEST (AnalyserView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
 {
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
@@ -138,7 +138,7 @@ TEST (EqAnalyzerView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
     EXPECT_EQ (f.view->paints, paints);
 }
 
-TEST (EqAnalyzerView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
+TEST (AnalyserView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
 {
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);
@@ -206,7 +206,7 @@ TEST (EqAnalyzerView, BackgroundIsRebuiltOnlyWhenItsLookChanges)
     EXPECT_EQ (access.backgroundBuildCount(), builds);
 }
 
-TEST (EqAnalyzerView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels)
+TEST (AnalyserView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels)
 {
     SKIP_WITHOUT_DISPLAY();
     struct Case
@@ -240,7 +240,7 @@ TEST (EqAnalyzerView, TheCurveScaleFollowsTheLargestResponseInStepsOfSixDecibels
         }
 }
 
-TEST (EqAnalyzerView, CompactPressAsksToOpenAndTheMainPanelSwitchesPresentation)
+TEST (AnalyserView, CompactPressAsksToOpenAndTheMainPanelSwitchesPresentation)
 {
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (false);

@@ -46,7 +46,7 @@ struct EditingFixture : ViewFixture
     }
 };
 
-TEST (EqAnalyzerEditing, DraggingABandUpRaisesTheCurveByThePointerDistance)
+TEST (AnalyserViewEditing, DraggingABandUpRaisesTheCurveByThePointerDistance)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -78,7 +78,7 @@ TEST (EqAnalyzerEditing, DraggingABandUpRaisesTheCurveByThePointerDistance)
     EXPECT_EQ (f.undoneName(), "EQ HMF point");
 }
 
-TEST (EqAnalyzerEditing, TheScaleHoldsDuringABandDragAndAdaptsOnRelease)
+TEST (AnalyserViewEditing, TheScaleHoldsDuringABandDragAndAdaptsOnRelease)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -102,7 +102,7 @@ TEST (EqAnalyzerEditing, TheScaleHoldsDuringABandDragAndAdaptsOnRelease)
     EXPECT_EQ (f.access().dbRange(), 24.0f);
 }
 
-TEST (EqAnalyzerEditing, FilterTabsMoveSidewaysOnlyAndStopAtTheirRanges)
+TEST (AnalyserViewEditing, FilterTabsMoveSidewaysOnlyAndStopAtTheirRanges)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -129,7 +129,7 @@ TEST (EqAnalyzerEditing, FilterTabsMoveSidewaysOnlyAndStopAtTheirRanges)
     EXPECT_EQ (f.undoneName(), "Input LPF");
 }
 
-TEST (EqAnalyzerEditing, AtThirtyTwoKilohertzTheLowPassTabStopsAtTheAxisEnd)
+TEST (AnalyserViewEditing, AtThirtyTwoKilohertzTheLowPassTabStopsAtTheAxisEnd)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f (32000.0);
@@ -140,7 +140,7 @@ TEST (EqAnalyzerEditing, AtThirtyTwoKilohertzTheLowPassTabStopsAtTheAxisEnd)
     EXPECT_NEAR (valueOf (f.processor, id::inputLpfHz), 15680.0f, 0.5f);
 }
 
-TEST (EqAnalyzerEditing, DoubleClicksSwitchTabsAndZeroHandles)
+TEST (AnalyserViewEditing, DoubleClicksSwitchTabsAndZeroHandles)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -178,7 +178,7 @@ TEST (EqAnalyzerEditing, DoubleClicksSwitchTabsAndZeroHandles)
     EXPECT_EQ (valueOf (f.processor, id::eqFocusAmountDb), 5.0f);
 }
 
-TEST (EqAnalyzerEditing, WheelStepsOnABellAreOneQStepUntilTheyPause)
+TEST (AnalyserViewEditing, WheelStepsOnABellAreOneQStepUntilTheyPause)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -215,7 +215,7 @@ TEST (EqAnalyzerEditing, WheelStepsOnABellAreOneQStepUntilTheyPause)
     EXPECT_NEAR (valueOf (f.processor, id::eqBodyQ), 0.71f, 1.0e-4f);
 }
 
-TEST (EqAnalyzerEditing, GlobalBypassBlocksEditsAndEndsADrag)
+TEST (AnalyserViewEditing, GlobalBypassBlocksEditsAndEndsADrag)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -252,7 +252,7 @@ TEST (EqAnalyzerEditing, GlobalBypassBlocksEditsAndEndsADrag)
     EXPECT_EQ (f.access().curveDb (0, 200), 0.0f);
 }
 
-TEST (EqAnalyzerEditing, AViewWithoutAPlotWritesNothing)
+TEST (AnalyserViewEditing, AViewWithoutAPlotWritesNothing)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;
@@ -274,7 +274,7 @@ TEST (EqAnalyzerEditing, AViewWithoutAPlotWritesNothing)
     EXPECT_FALSE (f.processor.canUndo());
 }
 
-TEST (EqAnalyzerEditing, HoverFollowsThePointerAndLeavingClearsIt)
+TEST (AnalyserViewEditing, HoverFollowsThePointerAndLeavingClearsIt)
 {
     SKIP_WITHOUT_DISPLAY();
     EditingFixture f;

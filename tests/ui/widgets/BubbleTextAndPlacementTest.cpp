@@ -1,4 +1,4 @@
-#include "ui/widgets/ValueBubble.h"
+#include "ui/widgets/BubbleTextAndPlacement.h"
 
 #include "ui/look/PanelLayout.h"
 
@@ -8,7 +8,7 @@ namespace
 {
 using namespace rwgl7304::ui;
 
-TEST (ValueBubble, TextsAreCutOneDigitAfterThePointButTimesKeepTheirDecimals)
+TEST (BubbleTextAndPlacement, TextsAreCutOneDigitAfterThePointButTimesKeepTheirDecimals)
 {
     // clang-format off
     const struct
@@ -33,7 +33,7 @@ juce::Rectangle<int> zoomedCanvasBox (LayoutBox box)
     return juce::Rectangle<int> (box.x, box.y, box.width, box.height).transformedBy (zoom);
 }
 
-TEST (ValueBubble, OnlyTheAirFrequencyBubbleMovesLeftOfTheCharacterSwitch)
+TEST (BubbleTextAndPlacement, OnlyTheAirFrequencyBubbleMovesLeftOfTheCharacterSwitch)
 {
     const auto characterSwitch = zoomedCanvasBox (PanelControlLayout::eqCharacterSwitch);
 
@@ -54,7 +54,7 @@ TEST (ValueBubble, OnlyTheAirFrequencyBubbleMovesLeftOfTheCharacterSwitch)
     }
 }
 
-TEST (ValueBubble, KnobBubbleStaysOnTheCanvas)
+TEST (BubbleTextAndPlacement, KnobBubbleStaysOnTheCanvas)
 {
     const juce::Rectangle<int> farAway (-500, -500, 1, 1);
     EXPECT_EQ (knobBubbleBounds ({ 0, 10, 20, 20 }, farAway), juce::Rectangle<int> (0, 2, 92, 26));
@@ -63,7 +63,7 @@ TEST (ValueBubble, KnobBubbleStaysOnTheCanvas)
     EXPECT_EQ (knobBubbleBounds ({ 40, 400, 50, 50 }, { 60, 360, 40, 40 }).getX(), 0);
 }
 
-TEST (ValueBubble, HelpGoesAboveControlsAndBelowTheHeaderRow)
+TEST (BubbleTextAndPlacement, HelpGoesAboveControlsAndBelowTheHeaderRow)
 {
     const auto bypass = PanelControlLayout::bypassToggle;
     const juce::Rectangle<int> bypassBox (bypass.x, bypass.y, bypass.width, bypass.height);
@@ -80,7 +80,7 @@ TEST (ValueBubble, HelpGoesAboveControlsAndBelowTheHeaderRow)
     EXPECT_EQ (helpBubbleWidth (5000.0f), 1576);
 }
 
-TEST (ValueBubble, HideCountStartsAtReleaseAndHoverHelpAfter700Ms)
+TEST (BubbleTextAndPlacement, HideCountStartsAtReleaseAndHoverHelpAfter700Ms)
 {
     // Held: the count waits.
     auto step = stepBubbleHideTicks (0, true);
