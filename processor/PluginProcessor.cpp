@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "FactoryPresets.h"
+#include "HostState.h"
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
 #include "ParameterReaders.h"
@@ -31,7 +32,7 @@ juce::AudioProcessor::BusesProperties RWGL7304AudioProcessor::makeBusesPropertie
 
 RWGL7304AudioProcessor::RWGL7304AudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
-      parameterState (*this, &undoManager, "PARAMETERS", createParameterLayout())
+      parameterState (*this, &undoManager, StateFormat::parametersType, createParameterLayout())
 {
     // Built before the first change notification, which may come from the audio thread and reads it.
     getFactoryPresets();

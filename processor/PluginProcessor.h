@@ -29,9 +29,6 @@ class RWGL7304AudioProcessor final : public juce::AudioProcessor,
                                      private juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    /** Parameters read at the start of every processing chunk: all of them. */
-    static constexpr int numChunkParameterReads = rwgl7304::parameterCount;
-
     RWGL7304AudioProcessor();
     ~RWGL7304AudioProcessor() override;
 
