@@ -1,4 +1,6 @@
 target_sources(RWGlide04 PRIVATE
+    processor/FactoryPresetRecords.h
+    processor/FactoryPresetRecords.cpp
     processor/FactoryPresets.h
     processor/FactoryPresets.cpp
     processor/FactoryPresetValues.h

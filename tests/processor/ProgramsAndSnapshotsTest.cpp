@@ -1,6 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/FactoryPresets.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterCatalogue.h"
 
 #include <optional>
 #include <thread>
