@@ -100,9 +100,7 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     currentSampleRate = sampleRate < 8000.0 ? 8000.0 : (sampleRate > 384000.0 ? 384000.0 : sampleRate);
 
-    analyserWindowFill = 0;
-    analyserSampleRate.store (std::isfinite (currentSampleRate) ? currentSampleRate : 48000.0, std::memory_order_relaxed);
-    prepareGeneration.fetch_add (1);
+    editorHandoff.prepare (currentSampleRate);
 
     maxChunkSize = juce::jmax (8192, samplesPerBlock);
 
@@ -137,10 +135,7 @@ void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::outputTrimDb)));
     bypassSmoother.setCurrentAndTargetValue (isSet (ParameterIds::globalBypass) ? 1.0f : 0.0f);
 
-    for (auto& peak : inputPeaks)
-        peak.store (0.0f);
-    for (auto& peak : outputPeaks)
-        peak.store (0.0f);
+    editorHandoff.clearPeaks();
 }
 
 void RWGL7304AudioProcessor::prepareDryPath (int channels, int latency, int chunkSize)
@@ -157,8 +152,7 @@ void RWGL7304AudioProcessor::prepareDryPath (int channels, int latency, int chun
 
 void RWGL7304AudioProcessor::releaseResources()
 {
-    analyserWindowFill = 0;
-    prepareGeneration.fetch_add (1);
+    editorHandoff.release();
 
     inputFilter.reset();
     gateEngine.reset();
@@ -176,6 +170,15 @@ void RWGL7304AudioProcessor::releaseResources()
 float RWGL7304AudioProcessor::trimDbToGain (float dB) noexcept
 {
     return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+}
+
+bool RWGL7304AudioProcessor::isSidechainInputAvailable() const noexcept
+{
+    if (getBusCount (true) < 2)
+        return false;
+
+    const auto* bus = getBus (true, 1);
+    return bus != nullptr && ! bus->getCurrentLayout().isDisabled() && bus->getNumberOfChannels() > 0;
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "processor/AnalyserFrame.h"
 #include "processor/FactoryPresets.h"
 #include "processor/ChunkParameterReads.h"
+#include "processor/EditorHandoff.h"
 #include "processor/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
 #include "processor/SnapshotSlot.h"
@@ -137,9 +138,9 @@ public:
     // Meters and analyser for the editor (message thread unless noted).
 
     /** Largest absolute input sample of a channel (clamped to 0..1) since the last call; reads and zeroes. */
-    float getInputPeakAndReset (int channel) noexcept;
+    float getInputPeakAndReset (int channel) noexcept { return editorHandoff.getInputPeakAndReset (channel); }
     /** Largest absolute output sample of a channel since the last call; reads and zeroes. */
-    float getOutputPeakAndReset (int channel) noexcept;
+    float getOutputPeakAndReset (int channel) noexcept { return editorHandoff.getOutputPeakAndReset (channel); }
     /** The gate's largest gain reduction of its last process call, dB. */
     float getGateGainReductionDb() const noexcept { return gateEngine.getGainReductionDb(); }
     /** The compressor's largest gain reduction of its last process call, dB. */
@@ -148,9 +149,9 @@ public:
         only then. Any thread. */
     bool isSidechainInputAvailable() const noexcept;
     /** Switches the analyser producer; each switch changes the whole enable word. */
-    void setAnalyserEnabled (bool enabled) noexcept;
+    void setAnalyserEnabled (bool enabled) noexcept { editorHandoff.setAnalyserEnabled (enabled); }
     /** Copies the oldest waiting frame into out and frees its slot; false when none waits. */
-    bool popAnalyserFrame (AnalyserFrame& out) noexcept;
+    bool popAnalyserFrame (AnalyserFrame& out) noexcept { return editorHandoff.popAnalyserFrame (out); }
 
     //==============================================================================
     // Undo (message thread; each takes stateLock).
@@ -170,7 +171,6 @@ public:
 
 private:
     static BusesProperties makeBusesProperties();
-    void pushAnalyserSamples (const juce::AudioBuffer<float>& block) noexcept;
     void flushParameterValuesForUndo();
     void registerParameterListeners();
     void prepareDryPath (int channels, int latency, int chunkSize);
@@ -181,7 +181,6 @@ private:
                                  const rwgl7304::EqSettings& eq, const rwgl7304::CompressorSettings& comp,
                                  bool compressorFirst) noexcept;
     void delayDryPath (const juce::AudioBuffer<float>& main, int start, int length, juce::AudioBuffer<float>& dry) noexcept;
-    void publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept;
 
     /** Message thread: loads the host program that setCurrentProgram recorded. */
     void handleAsyncUpdate() override;
@@ -213,6 +212,7 @@ private:
 
     //==============================================================================
     mutable juce::UndoManager undoManager { 256, 30 };
+    EditorHandoff editorHandoff;
 
 public:
     /** Public for the editor's attachments. */
@@ -246,24 +246,12 @@ private:
     int32_t maxChunkSize = 0;
     double currentSampleRate = 48000.0;
 
-    std::array<std::atomic<float>, 2> inputPeaks {};
-    std::array<std::atomic<float>, 2> outputPeaks {};
-
-    juce::AbstractFifo analyserFifo { 5 };
-    std::array<AnalyserFrame, 5> analyserFrames {};
-    AnalyserFrame analyserWindow {};
-    int32_t analyserWindowFill = 0;
-    int32_t analyserSeenEnableWord = 0;
-
 public:
-    /** Bit 0: the analyser producer is on; the other bits count switch changes. Relaxed atomic. */
-    std::atomic<int32_t> analyserEnableWord { 0 };
-    /** Counts processed blocks; read by the editor's meter timer. */
-    std::atomic<int64_t> processedBlockCount { 0 };
-    /** Bumped by every prepare and release; stamps analyser frames. */
-    std::atomic<int64_t> prepareGeneration { 0 };
-    /** The rate stamped on analyser frames; written by prepareToPlay, read by the editor. Relaxed. */
-    std::atomic<double> analyserSampleRate { 48000.0 };
+    // The hand-off's words the editor reads without a lock (see EditorHandoff).
+    std::atomic<int32_t>& analyserEnableWord { editorHandoff.analyserEnableWord };
+    std::atomic<int64_t>& processedBlockCount { editorHandoff.processedBlockCount };
+    std::atomic<int64_t>& prepareGeneration { editorHandoff.prepareGeneration };
+    std::atomic<double>& analyserSampleRate { editorHandoff.analyserSampleRate };
 
 private:
     mutable juce::CriticalSection stateLock;

@@ -27,16 +27,6 @@ bool makeSidechainView (const juce::AudioBuffer<float>* sidechain, int start, in
     view = viewOf (*sidechain, channels, start, juce::jmin (sidechain->getNumSamples() - start, length));
     return true;
 }
-
-void raiseToAtLeast (std::atomic<float>& stored, float value) noexcept
-{
-    auto current = stored.load (std::memory_order_relaxed);
-
-    while (value > current && ! stored.compare_exchange_weak (current, value, std::memory_order_relaxed))
-    {
-    }
-}
-
 } // namespace
 
 //==============================================================================
@@ -95,8 +85,8 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
     for (int start = 0; start < numSamples; start += chunk)
         processChunk (main, sidechain, start, juce::jmin (chunk, numSamples - start));
 
-    pushAnalyserSamples (main);
-    processedBlockCount.fetch_add (1);
+    editorHandoff.pushAnalyserSamples (main);
+    editorHandoff.countProcessedBlock();
 }
 
 void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain,
@@ -166,16 +156,7 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
         }
     }
 
-    publishPeaks (inputChunkPeaks, outputChunkPeaks);
-}
-
-void RWGL7304AudioProcessor::publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept
-{
-    for (int k = 0; k < 2; ++k)
-    {
-        raiseToAtLeast (inputPeaks[(size_t) k], finiteOrZero (inputChunkPeaks[k]));
-        raiseToAtLeast (outputPeaks[(size_t) k], finiteOrZero (outputChunkPeaks[k]));
-    }
+    editorHandoff.publishPeaks (inputChunkPeaks, outputChunkPeaks);
 }
 
 void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,

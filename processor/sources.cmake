@@ -10,6 +10,7 @@ target_sources(RWGlide04 PRIVATE
     processor/NumberText.h
     processor/NumberText.cpp
     processor/AnalyserFrame.h
+    processor/EditorHandoff.h
     processor/EditorHandoff.cpp
     processor/ChunkParameters.h
     processor/ChunkParameterReads.h
