@@ -1,19 +1,12 @@
 #pragma once
 
-#include "dsp/compressor/CompressorEngine.h"
-#include "dsp/eq/EqEngine.h"
-#include "dsp/gate/GateEngine.h"
-#include "dsp/filter/InputFilter.h"
-#include "dsp/primitives/LatencyDelayLine.h"
-#include "dsp/tone/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
-#include "processor/FactoryPresets.h"
-#include "processor/ChunkParameterReads.h"
 #include "processor/EditorHandoff.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
+#include "processor/SignalChain.h"
 #include "processor/SnapshotSlot.h"
-#include "processor/StageOrderCrossfade.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,6 +14,8 @@
 #include <atomic>
 #include <functional>
 #include <vector>
+
+struct ProcessorTestAccess;
 
 namespace rwgl7304
 {
@@ -124,17 +119,6 @@ public:
     bool isUserPresetModified() const;
 
     //==============================================================================
-    /** Gain for a trim in dB: 10^(dB/20) above -100 dB, else 0. */
-    static float trimDbToGain (float dB) noexcept;
-
-    /** Samples the internal chunk holds; 0 while not prepared. */
-    int getMaxChunkSize() const noexcept { return maxChunkSize; }
-    /** Length of each half of the EQ/compressor order crossfade, samples. */
-    int getOrderFadeLength() const noexcept { return stageOrder.getFadeLength(); }
-    /** The sample rate the engines were last prepared with. */
-    double getCurrentSampleRate() const noexcept { return currentSampleRate; }
-
-    //==============================================================================
     // Meters and analyser for the editor (message thread unless noted).
 
     /** Largest absolute input sample of a channel (clamped to 0..1) since the last call; reads and zeroes. */
@@ -142,9 +126,9 @@ public:
     /** Largest absolute output sample of a channel since the last call; reads and zeroes. */
     float getOutputPeakAndReset (int channel) noexcept { return editorHandoff.getOutputPeakAndReset (channel); }
     /** The gate's largest gain reduction of its last process call, dB. */
-    float getGateGainReductionDb() const noexcept { return gateEngine.getGainReductionDb(); }
+    float getGateGainReductionDb() const noexcept { return signalChain.getGateGainReductionDb(); }
     /** The compressor's largest gain reduction of its last process call, dB. */
-    float getCompressorPeakGainReductionDb() const noexcept { return compressorEngine.getPeakGainReductionDb(); }
+    float getCompressorPeakGainReductionDb() const noexcept { return signalChain.getCompressorPeakGainReductionDb(); }
     /** True when the host has enabled the key input bus with at least one channel; the chain reads the key
         only then. Any thread. */
     bool isSidechainInputAvailable() const noexcept;
@@ -170,17 +154,14 @@ public:
     void setUiScalePercent (int percent) noexcept;
 
 private:
+    friend struct ::ProcessorTestAccess;
+
     static BusesProperties makeBusesProperties();
     void flushParameterValuesForUndo();
-    void registerParameterListeners();
-    void prepareDryPath (int channels, int latency, int chunkSize);
-    void processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
-    void processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int start, int length) noexcept;
-    /** Runs the EQ and the compressor in the order compressorFirst asks for, crossfading a change of order. */
-    void processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
-                                 const rwgl7304::EqSettings& eq, const rwgl7304::CompressorSettings& comp,
-                                 bool compressorFirst) noexcept;
-    void delayDryPath (const juce::AudioBuffer<float>& main, int start, int length, juce::AudioBuffer<float>& dry) noexcept;
+    void listenForPresetEdits();
+    /** The road processBlock and processBlockBypassed share: splits the host's buffer into the main
+        and key buses and runs the chain over them. */
+    void processBuses (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
 
     /** Message thread: loads the host program that setCurrentProgram recorded. */
     void handleAsyncUpdate() override;
@@ -219,34 +200,12 @@ public:
     juce::AudioProcessorValueTreeState parameterState;
 
 private:
-    /** The parameters every chunk reads, in catalogue order; null for a missing ID. */
-    rwgl7304::ChunkParameterSources chunkParameterSources {};
-
-    rwgl7304::InputFilter inputFilter;
-    rwgl7304::GateEngine gateEngine;
-    rwgl7304::EqEngine eqEngine;
+    SignalChain signalChain { parameterState, editorHandoff };
 
 public:
-    /** Public: the editor's timer reads its gain reduction. */
-    rwgl7304::CompressorEngine compressorEngine;
+    /** The chain's compressor: the editor's timer reads its gain reduction. */
+    const rwgl7304::CompressorEngine& compressorEngine { signalChain.getCompressor() };
 
-private:
-    rwgl7304::ToneSaturationEngine toneSaturationEngine;
-
-    juce::SmoothedValue<float> inputTrimSmoother { 0.0f };
-    juce::SmoothedValue<float> polaritySmoother { 0.0f };
-    juce::SmoothedValue<float> outputTrimSmoother { 0.0f };
-    juce::SmoothedValue<float> bypassSmoother { 0.0f };
-
-    rwgl7304::StageOrderCrossfade stageOrder;
-    bool snapSmoothersOnNextChunk = true;
-
-    rwgl7304::FiniteDelayLine dryDelay;
-    juce::AudioBuffer<float> dryBuffer;
-    int32_t maxChunkSize = 0;
-    double currentSampleRate = 48000.0;
-
-public:
     // The hand-off's words the editor reads without a lock (see EditorHandoff).
     std::atomic<int32_t>& analyserEnableWord { editorHandoff.analyserEnableWord };
     std::atomic<int64_t>& processedBlockCount { editorHandoff.processedBlockCount };

@@ -25,6 +25,7 @@ target_sources(RWGlide04 PRIVATE
     processor/PluginProcessor.h
     processor/PluginProcessorFwd.h
     processor/PluginProcessor.cpp
+    processor/SignalChain.h
     processor/SignalChain.cpp
     processor/StageOrderCrossfade.h
     processor/StageOrderCrossfade.cpp
