@@ -7,6 +7,7 @@
 #include "processor/PluginProcessorFwd.h"
 #include "processor/SignalChain.h"
 #include "processor/SnapshotSlot.h"
+#include "processor/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -140,16 +141,19 @@ public:
     //==============================================================================
     // Undo (message thread; each takes stateLock).
 
-    bool canUndo() const;
-    bool canRedo() const;
-    juce::String getUndoDescription() const;
-    juce::String getRedoDescription() const;
+    bool canUndo() const { return undoHistory.canUndo(); }
+    bool canRedo() const { return undoHistory.canRedo(); }
+    juce::String getUndoDescription() const { return undoHistory.getUndoDescription(); }
+    juce::String getRedoDescription() const { return undoHistory.getRedoDescription(); }
     /** Starts a named transaction; edits made before it stay in the previous one. */
-    void beginUndoTransaction (const juce::String& name);
+    void beginUndoTransaction (const juce::String& name) { undoHistory.beginTransaction (name); }
     /** Sets several parameters as one named, undoable change; unchanged values record nothing. */
-    void applyParameterChanges (const juce::String& transactionName, std::initializer_list<NormalisedParameterChange> changes);
-    void undo();
-    void redo();
+    void applyParameterChanges (const juce::String& transactionName, std::initializer_list<NormalisedParameterChange> changes)
+    {
+        undoHistory.applyParameterChanges (transactionName, changes);
+    }
+    void undo() { undoHistory.undo(); }
+    void redo() { undoHistory.redo(); }
     /** Stores the editor scale, limited to 75..200 %. No lock. */
     void setUiScalePercent (int percent) noexcept;
 
@@ -157,7 +161,6 @@ private:
     friend struct ::ProcessorTestAccess;
 
     static BusesProperties makeBusesProperties();
-    void flushParameterValuesForUndo();
     void listenForPresetEdits();
     /** The road processBlock and processBlockBypassed share: splits the host's buffer into the main
         and key buses and runs the chain over them. */
@@ -192,7 +195,8 @@ private:
     void makePresetCurrent (int64_t word0, int index, const juce::String& name);
 
     //==============================================================================
-    mutable juce::UndoManager undoManager { 256, 30 };
+    juce::UndoManager undoManager { 256, 30 };
+    mutable juce::CriticalSection stateLock;
     EditorHandoff editorHandoff;
 
 public:
@@ -201,6 +205,7 @@ public:
 
 private:
     SignalChain signalChain { parameterState, editorHandoff };
+    UndoHistory undoHistory { undoManager, parameterState, stateLock };
 
 public:
     /** The chain's compressor: the editor's timer reads its gain reduction. */
@@ -213,7 +218,6 @@ public:
     std::atomic<double>& analyserSampleRate { editorHandoff.analyserSampleRate };
 
 private:
-    mutable juce::CriticalSection stateLock;
     SnapshotSlot snapshotA, snapshotB;
 
 public:

@@ -103,7 +103,7 @@ bool RWGL7304AudioProcessor::loadFactoryPreset (int index)
 
     const juce::ScopedLock lock (stateLock);
     const auto word0 = modificationWord.load();
-    beginUndoTransaction ("Load " + preset.name);
+    undoHistory.beginTransaction ("Load " + preset.name);
 
     applyPresetScopeValues ([&preset] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
         auto normalised = parameter.getDefaultValue();
@@ -168,7 +168,7 @@ void RWGL7304AudioProcessor::toggleSnapshot()
     const StateRestoreGuard guard (this);
 
     const bool targetIsB = snapshotAActive.load();
-    undoManager.beginNewTransaction (targetIsB ? "Switch to B" : "Switch to A");
+    undoHistory.beginTransactionIncludingPendingEdits (targetIsB ? "Switch to B" : "Switch to A");
 
     activeSnapshot() = currentSnapshot();
     const auto target = targetIsB ? snapshotB : snapshotA;

@@ -161,7 +161,7 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
     if (presetName.isEmpty())
         presetName = sanitisePresetName (file.getFileNameWithoutExtension());
 
-    undoManager.beginNewTransaction ("Load " + presetName);
+    undoHistory.beginTransactionIncludingPendingEdits ("Load " + presetName);
     const auto sanitised = sanitiseParameterTree (parameterState, parameters);
 
     applyPresetScopeValues ([&sanitised] (const juce::String& id, const juce::RangedAudioParameter& parameter) {

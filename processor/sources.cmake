@@ -36,7 +36,8 @@ target_sources(RWGlide04 PRIVATE
     processor/HostStateSaveAndRestore.cpp
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
-    processor/UndoOperations.cpp
+    processor/UndoHistory.h
+    processor/UndoHistory.cpp
     processor/DesktopTrash.h
     processor/DesktopTrash.cpp
     processor/UserPresetFiles.h
