@@ -29,6 +29,11 @@ const std::vector<FactoryPreset>& getFactoryPresets()
     return list;
 }
 
+bool isFactoryPresetIndex (int index) noexcept
+{
+    return static_cast<unsigned> (index) < getFactoryPresets().size();
+}
+
 const std::vector<int>& getFactoryPresetDisplayOrder()
 {
     static const std::vector<int> order = [] {

@@ -10,6 +10,9 @@ namespace rwgl7304
     first call (thread-safe), read-only afterwards and readable from any thread without a lock. */
 const std::vector<FactoryPreset>& getFactoryPresets();
 
+/** True when index names an entry of the bank. Any thread. */
+bool isFactoryPresetIndex (int index) noexcept;
+
 /** "Default" and the 28 base presets (29 entries), which are also the host's programs. Built on the first
     call (thread-safe), read-only afterwards. */
 const std::vector<FactoryPreset>& getBaseFactoryPresets();

@@ -1,7 +1,5 @@
 #include "PluginProcessor.h"
-#include "FactoryPresets.h"
 #include "HostState.h"
-#include "ParameterIds.h"
 #include "ParameterLayout.h"
 
 using namespace rwgl7304;
@@ -27,42 +25,11 @@ RWGL7304AudioProcessor::RWGL7304AudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameterState (*this, &undoManager, StateFormat::parametersType, createParameterLayout())
 {
-    // Built before the first change notification, which may come from the audio thread and reads it.
-    getFactoryPresets();
-    listenForPresetEdits();
+    // The host asks for the latency before the first prepareToPlay.
     setLatencySamples (signalChain.primeLatency());
-
-    snapshotA.state = parameterState.copyState();
-    snapshotB.state = parameterState.copyState();
 }
 
-RWGL7304AudioProcessor::~RWGL7304AudioProcessor()
-{
-    cancelPendingUpdate();
-    pendingProgramIndex.store (-1);
-
-    for (const auto& id : presetScopeParameterIds)
-        parameterState.removeParameterListener (id, this);
-
-    presetScopeParameterIds.clear();
-}
-
-void RWGL7304AudioProcessor::listenForPresetEdits()
-{
-    for (auto* parameter : getParameters())
-    {
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-        {
-            const auto id = ranged->getParameterID();
-
-            if (id == ParameterIds::globalBypass)
-                continue;
-
-            presetScopeParameterIds.push_back (id);
-            parameterState.addParameterListener (id, this);
-        }
-    }
-}
+RWGL7304AudioProcessor::~RWGL7304AudioProcessor() = default;
 
 //==============================================================================
 bool RWGL7304AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -5,15 +5,15 @@
 #include "processor/FactoryPresets.h"
 #include "processor/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
+#include "processor/ProgramsAndSnapshots.h"
 #include "processor/SignalChain.h"
 #include "processor/SnapshotSlot.h"
 #include "processor/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
-#include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct ProcessorTestAccess;
@@ -21,9 +21,7 @@ struct ProcessorTestAccess;
 namespace rwgl7304
 {
 /** The plug-in's audio processor: one per inserted instance. */
-class RWGL7304AudioProcessor final : public juce::AudioProcessor,
-                                     private juce::AsyncUpdater,
-                                     private juce::AudioProcessorValueTreeState::Listener
+class RWGL7304AudioProcessor final : public juce::AudioProcessor
 {
 public:
     RWGL7304AudioProcessor();
@@ -58,16 +56,16 @@ public:
     // Host programs: the first 29 factory presets.
 
     /** 29. Any thread. */
-    int getNumPrograms() override;
+    int getNumPrograms() override { return ProgramsAndSnapshots::getNumPrograms(); }
     /** The current factory preset when it is a host program, else 0. Any thread. */
-    int getCurrentProgram() override;
+    int getCurrentProgram() override { return programsAndSnapshots.getCurrentProgram(); }
     /** Records a program change for 0..28 (others are ignored); the message thread loads it later.
         Any thread: touches only an atomic and the async updater. */
-    void setCurrentProgram (int index) override;
+    void setCurrentProgram (int index) override { programsAndSnapshots.setCurrentProgram (index); }
     /** The factory preset's name for 0..28, else empty. Any thread. */
-    const juce::String getProgramName (int index) override;
+    const juce::String getProgramName (int index) override { return ProgramsAndSnapshots::getProgramName (index); }
     /** Factory programs keep their names: does nothing. */
-    void changeProgramName (int index, const juce::String& newName) override;
+    void changeProgramName (int, const juce::String&) override {}
 
     //==============================================================================
     // Host state (message thread or the host's state thread; each takes stateLock).
@@ -82,17 +80,17 @@ public:
     // Factory presets and A/B snapshots (message thread; each takes stateLock).
 
     /** The 39 factory presets in list order. Any thread. */
-    const std::vector<rwgl7304::FactoryPreset>& getFactoryPresetList() const;
+    const std::vector<rwgl7304::FactoryPreset>& getFactoryPresetList() const { return getFactoryPresets(); }
     /** Loads a factory preset as one undo step "Load <name>", dropping a pending host program change.
         False for an index outside the list. */
-    bool selectFactoryPreset (int index);
+    bool selectFactoryPreset (int index) { return programsAndSnapshots.selectFactoryPreset (index); }
     /** True when a factory preset is current and was edited since it was loaded. Any thread. */
-    bool isFactoryPresetModified() const noexcept;
+    bool isFactoryPresetModified() const noexcept { return programsAndSnapshots.isFactoryPresetModified(); }
     /** Stores the current settings and preset identity in the active slot and switches to the other
         slot's. Replaces the parameter tree, so the undo history is cleared. */
-    void toggleSnapshot();
+    void toggleSnapshot() { programsAndSnapshots.toggleSnapshot(); }
     /** Copies the current settings and preset identity into the inactive slot; no parameter changes. */
-    void copyToOtherSnapshot();
+    void copyToOtherSnapshot() { programsAndSnapshots.copyToOtherSnapshot(); }
 
     //==============================================================================
     // User preset files (message thread). Failures return false with a message for the user.
@@ -115,9 +113,9 @@ public:
     /** Creates the folder when needed and shows it in the file manager. */
     void revealUserPresetFolder();
     /** The current user preset's name, empty when none. Takes stateLock. */
-    juce::String getUserPresetName() const;
+    juce::String getUserPresetName() const { return programsAndSnapshots.getUserPresetName(); }
     /** True when a user preset is current and was edited since it was loaded or saved. Takes stateLock. */
-    bool isUserPresetModified() const;
+    bool isUserPresetModified() const { return programsAndSnapshots.isUserPresetModified(); }
 
     //==============================================================================
     // Meters and analyser for the editor (message thread unless noted).
@@ -161,38 +159,11 @@ private:
     friend struct ::ProcessorTestAccess;
 
     static BusesProperties makeBusesProperties();
-    void listenForPresetEdits();
     /** The road processBlock and processBlockBypassed share: splits the host's buffer into the main
         and key buses and runs the chain over them. */
     void processBuses (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
-
-    /** Message thread: loads the host program that setCurrentProgram recorded. */
-    void handleAsyncUpdate() override;
-    /** Edit tracking. Runs on whichever thread changed the parameter, the audio thread included:
-        atomics and the constant bank only. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    bool loadFactoryPreset (int index);
-    static bool isPreservedParameter (const juce::String& id) noexcept;
-    static bool namesFactoryPreset (int index) noexcept;
-    void dropPendingProgramChange();
     void restoreLegacyState (const juce::ValueTree& tree, int64_t word0);
     void restoreState (const juce::ValueTree& root, int64_t word0);
-    /** The current parameters and preset identity as a slot. Under stateLock. */
-    SnapshotSlot currentSnapshot();
-    SnapshotSlot& activeSnapshot() noexcept;
-    SnapshotSlot& inactiveSnapshot() noexcept;
-    /** Sets bit 0 of modificationWord with one compare-and-swap from word0; an edit counted since
-        word0 makes it fail, leaving the preset marked modified. */
-    void settleModifiedBit (int64_t word0, bool modified) noexcept;
-    /** The normalised value a preset gives one parameter. */
-    using PresetValueSource = std::function<float (const juce::String& id, const juce::RangedAudioParameter& parameter)>;
-    /** Sets every preset-scope parameter except the preserved ones, each under its own restore guard,
-        in layout order. Under stateLock. */
-    void applyPresetScopeValues (const PresetValueSource& normalisedValueFor);
-    /** After a load or save: the preset becomes current, unedited, and the active slot takes it.
-        Bumps stateGeneration. Under stateLock. */
-    void makePresetCurrent (int64_t word0, int index, const juce::String& name);
 
     //==============================================================================
     juce::UndoManager undoManager { 256, 30 };
@@ -206,6 +177,7 @@ public:
 private:
     SignalChain signalChain { parameterState, editorHandoff };
     UndoHistory undoHistory { undoManager, parameterState, stateLock };
+    ProgramsAndSnapshots programsAndSnapshots { parameterState, undoHistory, stateLock };
 
 public:
     /** The chain's compressor: the editor's timer reads its gain reduction. */
@@ -217,30 +189,16 @@ public:
     std::atomic<int64_t>& prepareGeneration { editorHandoff.prepareGeneration };
     std::atomic<double>& analyserSampleRate { editorHandoff.analyserSampleRate };
 
-private:
-    SnapshotSlot snapshotA, snapshotB;
+    // The preset words the editor reads without a lock (see ProgramsAndSnapshots and PresetEditTracker).
+    std::atomic<bool>& snapshotAActive { programsAndSnapshots.snapshotAActive };
+    std::atomic<int32_t>& factoryPresetIndex { programsAndSnapshots.factoryPresetIndex };
+    std::atomic<int64_t>& modificationWord { programsAndSnapshots.editTracker.modificationWord };
+    std::atomic<int64_t>& stateGeneration { programsAndSnapshots.editTracker.stateGeneration };
 
-public:
-    /** Message thread writes; other threads read. */
-    std::atomic<bool> snapshotAActive { true };
-    /** Index into the factory preset list, -1 = none. */
-    std::atomic<int32_t> factoryPresetIndex { 0 };
     /** 75..200; written on the message thread, read by the host state. */
     std::atomic<int32_t> uiScalePercent { 100 };
 
 private:
-    juce::String userPresetName;
-    std::vector<juce::String> presetScopeParameterIds;
-
-public:
-    /** Bit 0: the current preset was edited; every counted edit adds 2. */
-    std::atomic<int64_t> modificationWord { 0 };
-    /** Bumped when the preset or undo display must refresh. */
-    std::atomic<int64_t> stateGeneration { 0 };
-
-private:
-    std::atomic<int32_t> pendingProgramIndex { -1 };
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessor)
 };
 } // namespace rwgl7304

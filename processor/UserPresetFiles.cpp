@@ -89,7 +89,7 @@ bool RWGL7304AudioProcessor::saveUserPreset (const juce::String& name, juce::Str
     }
 
     const juce::ScopedLock lock (stateLock);
-    const auto word0 = modificationWord.load();
+    const auto word0 = programsAndSnapshots.editWord();
 
     juce::ValueTree preset (PresetFileFormat::rootType);
     preset.setProperty (PresetFileFormat::nameAttribute, clean, nullptr);
@@ -105,7 +105,7 @@ bool RWGL7304AudioProcessor::saveUserPreset (const juce::String& name, juce::Str
         return false;
     }
 
-    makePresetCurrent (word0, -1, clean);
+    programsAndSnapshots.makePresetCurrent (word0, -1, clean);
     return true;
 }
 
@@ -149,10 +149,10 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
         return false;
     }
 
-    dropPendingProgramChange();
+    programsAndSnapshots.dropPendingProgramChange();
 
     const juce::ScopedLock lock (stateLock);
-    const auto word0 = modificationWord.load();
+    const auto word0 = programsAndSnapshots.editWord();
 
     // The name is shown, stored in the state and offered for the next save: it follows the rules of
     // a name given to save. The file keeps its own name.
@@ -164,7 +164,7 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
     undoHistory.beginTransactionIncludingPendingEdits ("Load " + presetName);
     const auto sanitised = sanitiseParameterTree (parameterState, parameters);
 
-    applyPresetScopeValues ([&sanitised] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
+    programsAndSnapshots.applyPresetScopeValues ([&sanitised] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
         const auto child = sanitised.getChildWithProperty (StateFormat::idProperty, id);
         double value = 0.0;
 
@@ -174,7 +174,7 @@ bool RWGL7304AudioProcessor::loadUserPreset (const juce::File& file, juce::Strin
         return parameter.getDefaultValue();
     });
 
-    makePresetCurrent (word0, -1, presetName);
+    programsAndSnapshots.makePresetCurrent (word0, -1, presetName);
     return true;
 }
 
@@ -199,19 +199,4 @@ void RWGL7304AudioProcessor::revealUserPresetFolder()
         folder.createDirectory();
 
     folder.revealToUser();
-}
-
-juce::String RWGL7304AudioProcessor::getUserPresetName() const
-{
-    const juce::ScopedLock lock (stateLock);
-    return userPresetName;
-}
-
-bool RWGL7304AudioProcessor::isUserPresetModified() const
-{
-    if ((modificationWord.load() & 1) == 0)
-        return false;
-
-    const juce::ScopedLock lock (stateLock);
-    return userPresetName.isNotEmpty();
 }

@@ -34,6 +34,9 @@ target_sources(RWGlide04 PRIVATE
     processor/RegularFile.h
     processor/RegularFile.cpp
     processor/HostStateSaveAndRestore.cpp
+    processor/PresetEditTracker.h
+    processor/PresetEditTracker.cpp
+    processor/ProgramsAndSnapshots.h
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
     processor/UndoHistory.h
