@@ -3,6 +3,7 @@
 #include "processor/AnalyserFrame.h"
 #include "processor/EditorHandoff.h"
 #include "processor/FactoryPresets.h"
+#include "processor/HostStateSerialiser.h"
 #include "processor/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
 #include "processor/ProgramsAndSnapshots.h"
@@ -71,10 +72,10 @@ public:
     // Host state (message thread or the host's state thread; each takes stateLock).
 
     /** Saves the parameters, both A/B slots, the preset identity and the UI scale. */
-    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getStateInformation (juce::MemoryBlock& destData) override { hostState.save (destData); }
     /** Restores a saved state; a blob that cannot be used is ignored and changes nothing. Drops a
         pending host program change. Clears the undo history. */
-    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setStateInformation (const void* data, int sizeInBytes) override { hostState.restore (data, sizeInBytes); }
 
     //==============================================================================
     // Factory presets and A/B snapshots (message thread; each takes stateLock).
@@ -153,7 +154,7 @@ public:
     void undo() { undoHistory.undo(); }
     void redo() { undoHistory.redo(); }
     /** Stores the editor scale, limited to 75..200 %. No lock. */
-    void setUiScalePercent (int percent) noexcept;
+    void setUiScalePercent (int percent) noexcept { hostState.setUiScalePercent (percent); }
 
 private:
     friend struct ::ProcessorTestAccess;
@@ -162,8 +163,6 @@ private:
     /** The road processBlock and processBlockBypassed share: splits the host's buffer into the main
         and key buses and runs the chain over them. */
     void processBuses (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
-    void restoreLegacyState (const juce::ValueTree& tree, int64_t word0);
-    void restoreState (const juce::ValueTree& root, int64_t word0);
 
     //==============================================================================
     juce::UndoManager undoManager { 256, 30 };
@@ -178,6 +177,7 @@ private:
     SignalChain signalChain { parameterState, editorHandoff };
     UndoHistory undoHistory { undoManager, parameterState, stateLock };
     ProgramsAndSnapshots programsAndSnapshots { parameterState, undoHistory, stateLock };
+    HostStateSerialiser hostState { parameterState, programsAndSnapshots, stateLock };
 
 public:
     /** The chain's compressor: the editor's timer reads its gain reduction. */
@@ -195,8 +195,8 @@ public:
     std::atomic<int64_t>& modificationWord { programsAndSnapshots.editTracker.modificationWord };
     std::atomic<int64_t>& stateGeneration { programsAndSnapshots.editTracker.stateGeneration };
 
-    /** 75..200; written on the message thread, read by the host state. */
-    std::atomic<int32_t> uiScalePercent { 100 };
+    /** The editor scale, 75..200; the host state keeps it. */
+    std::atomic<int32_t>& uiScalePercent { hostState.uiScalePercent };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessor)

@@ -33,7 +33,8 @@ target_sources(RWGlide04 PRIVATE
     processor/SafeXml.cpp
     processor/RegularFile.h
     processor/RegularFile.cpp
-    processor/HostStateSaveAndRestore.cpp
+    processor/HostStateSerialiser.h
+    processor/HostStateSerialiser.cpp
     processor/PresetEditTracker.h
     processor/PresetEditTracker.cpp
     processor/ProgramsAndSnapshots.h

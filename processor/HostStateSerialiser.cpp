@@ -1,12 +1,11 @@
-#include "PluginProcessor.h"
-#include "SafeXml.h"
-#include "FactoryPresets.h"
+#include "HostStateSerialiser.h"
 #include "HostState.h"
+#include "SafeXml.h"
 
 #include <cmath>
 
-using namespace rwgl7304;
-
+namespace rwgl7304
+{
 namespace
 {
 juce::ValueTree makeSnapshotElement (const char* type, const SnapshotSlot& slot)
@@ -43,14 +42,19 @@ int storedUiScale (const juce::var& stored)
 }
 } // namespace
 
-//==============================================================================
-void RWGL7304AudioProcessor::setUiScalePercent (int percent) noexcept
+HostStateSerialiser::HostStateSerialiser (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programs,
+                                          juce::CriticalSection& lock)
+    : parameterState (state), programsAndSnapshots (programs), stateLock (lock)
+{
+}
+
+void HostStateSerialiser::setUiScalePercent (int percent) noexcept
 {
     uiScalePercent.store (juce::jlimit (75, 200, percent), std::memory_order_relaxed);
 }
 
 //==============================================================================
-void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void HostStateSerialiser::save (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);
 
@@ -72,15 +76,15 @@ void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     replaceNonFiniteParameterValues (parameterState, root);
 
     if (auto xml = root.createXml())
-        copyXmlToBinary (*xml, destData);
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
 }
 
-void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void HostStateSerialiser::restore (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > StateFormat::maximumStateBytes)
         return;
 
-    const auto xml = rwgl7304::readXmlFromStateBlob (data, sizeInBytes);
+    const auto xml = readXmlFromStateBlob (data, sizeInBytes);
 
     if (xml == nullptr)
         return;
@@ -97,7 +101,7 @@ void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     const juce::ScopedLock lock (stateLock);
     const auto word0 = programsAndSnapshots.editWord();
-    const StateRestoreGuard guard (this);
+    const StateRestoreGuard guard (&parameterState.processor);
 
     if (legacy)
         restoreLegacyState (tree, word0);
@@ -105,7 +109,7 @@ void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBy
         restoreState (tree, word0);
 }
 
-void RWGL7304AudioProcessor::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
+void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
 {
     applyParameterTree (parameterState, tree);
 
@@ -114,7 +118,7 @@ void RWGL7304AudioProcessor::restoreLegacyState (const juce::ValueTree& tree, in
     programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, word0);
 }
 
-void RWGL7304AudioProcessor::restoreState (const juce::ValueTree& root, int64_t word0)
+void HostStateSerialiser::restoreState (const juce::ValueTree& root, int64_t word0)
 {
     const auto parameters = root.getChildWithName (StateFormat::parametersType);
 
@@ -142,3 +146,4 @@ void RWGL7304AudioProcessor::restoreState (const juce::ValueTree& root, int64_t 
     uiScalePercent.store (storedUiScale (root.getProperty (StateFormat::uiScalePercent)), std::memory_order_relaxed);
     programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, word0);
 }
+} // namespace rwgl7304
