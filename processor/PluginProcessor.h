@@ -10,6 +10,7 @@
 #include "processor/SignalChain.h"
 #include "processor/SnapshotSlot.h"
 #include "processor/UndoHistory.h"
+#include "processor/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -97,22 +98,26 @@ public:
     // User preset files (message thread). Failures return false with a message for the user.
 
     /** The folder the user presets live in; it may not exist yet. */
-    juce::File getUserPresetFolder() const;
+    juce::File getUserPresetFolder() const { return userPresets.getFolder(); }
     /** The preset files, sorted by name ignoring case. */
-    juce::Array<juce::File> getUserPresetFiles() const;
+    juce::Array<juce::File> getUserPresetFiles() const { return userPresets.getFiles(); }
     /** Writes the current settings under the sanitised name (replacing a file of that name) and makes
         it the current preset. Takes stateLock. */
-    bool saveUserPreset (const juce::String& name, juce::String& error);
+    bool saveUserPreset (const juce::String& name, juce::String& error) { return userPresets.save (name, error); }
     /** Loads a preset file as one undo step "Load <name>"; the trims and bypass stay as they are.
         Takes stateLock. */
-    bool loadUserPreset (const juce::File& file, juce::String& error);
+    bool loadUserPreset (const juce::File& file, juce::String& error) { return userPresets.load (file, error); }
     /** Moves a preset file to the user's trash or, when the trash cannot take it, deletes it outright
         (deletedOutright then says so); the current preset identity is not touched. False, with the
         file left as it was, when it is not an existing file or neither works. */
-    bool deleteUserPreset (const juce::File& file, bool& deletedOutright);
-    bool deleteUserPreset (const juce::File& file);
+    bool deleteUserPreset (const juce::File& file, bool& deletedOutright) { return userPresets.remove (file, deletedOutright); }
+    bool deleteUserPreset (const juce::File& file)
+    {
+        bool deletedOutright = false;
+        return userPresets.remove (file, deletedOutright);
+    }
     /** Creates the folder when needed and shows it in the file manager. */
-    void revealUserPresetFolder();
+    void revealUserPresetFolder() { userPresets.revealFolder(); }
     /** The current user preset's name, empty when none. Takes stateLock. */
     juce::String getUserPresetName() const { return programsAndSnapshots.getUserPresetName(); }
     /** True when a user preset is current and was edited since it was loaded or saved. Takes stateLock. */
@@ -178,6 +183,7 @@ private:
     UndoHistory undoHistory { undoManager, parameterState, stateLock };
     ProgramsAndSnapshots programsAndSnapshots { parameterState, undoHistory, stateLock };
     HostStateSerialiser hostState { parameterState, programsAndSnapshots, stateLock };
+    UserPresetStore userPresets { parameterState, programsAndSnapshots, undoHistory, stateLock };
 
 public:
     /** The chain's compressor: the editor's timer reads its gain reduction. */

@@ -45,4 +45,6 @@ target_sources(RWGlide04 PRIVATE
     processor/DesktopTrash.h
     processor/DesktopTrash.cpp
     processor/UserPresetFiles.h
-    processor/UserPresetFiles.cpp)
+    processor/UserPresetFiles.cpp
+    processor/UserPresetStore.h
+    processor/UserPresetStore.cpp)
