@@ -8,7 +8,6 @@
 #include "processor/PluginProcessorFwd.h"
 #include "processor/ProgramsAndSnapshots.h"
 #include "processor/SignalChain.h"
-#include "processor/SnapshotSlot.h"
 #include "processor/UndoHistory.h"
 #include "processor/UserPresetStore.h"
 
@@ -22,7 +21,10 @@ struct ProcessorTestAccess;
 
 namespace rwgl7304
 {
-/** The plug-in's audio processor: one per inserted instance. */
+/** The plug-in's audio processor: one per inserted instance. It owns the parameter state, the undo
+    manager and the state lock, and hands each concern to a part that gets only what it needs: the
+    signal chain, the editor hand-off, the undo history, the programs and A/B snapshots, the host
+    state and the user presets. What the editor and the hosts call forwards to those parts. */
 class RWGL7304AudioProcessor final : public juce::AudioProcessor
 {
 public:
@@ -170,8 +172,11 @@ private:
     void processBuses (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
 
     //==============================================================================
+    // The parts, in construction order.
+
     juce::UndoManager undoManager { 256, 30 };
-    mutable juce::CriticalSection stateLock;
+    /** Held by every preset, A/B, undo and host state operation. */
+    juce::CriticalSection stateLock;
     EditorHandoff editorHandoff;
 
 public:
