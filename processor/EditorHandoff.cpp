@@ -1,32 +1,66 @@
-#include "PluginProcessor.h"
+#include "EditorHandoff.h"
+#include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-// Meter and analyser hand-off between the audio thread and the editor. Nothing here locks:
-// peaks are atomic maxima taken by exchange, frames travel through a single-producer,
-// single-consumer FIFO.
+namespace rwgl7304
+{
+namespace
+{
+void raiseToAtLeast (std::atomic<float>& stored, float value) noexcept
+{
+    auto current = stored.load (std::memory_order_relaxed);
 
-float RWGL7304AudioProcessor::getInputPeakAndReset (int channel) noexcept
+    while (value > current && ! stored.compare_exchange_weak (current, value, std::memory_order_relaxed))
+    {
+    }
+}
+} // namespace
+
+void EditorHandoff::prepare (double sampleRate) noexcept
+{
+    analyserWindowFill = 0;
+    analyserSampleRate.store (std::isfinite (sampleRate) ? sampleRate : 48000.0, std::memory_order_relaxed);
+    prepareGeneration.fetch_add (1);
+}
+
+void EditorHandoff::release() noexcept
+{
+    analyserWindowFill = 0;
+    prepareGeneration.fetch_add (1);
+}
+
+void EditorHandoff::clearPeaks() noexcept
+{
+    for (auto& peak : inputPeaks)
+        peak.store (0.0f);
+    for (auto& peak : outputPeaks)
+        peak.store (0.0f);
+}
+
+void EditorHandoff::publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        raiseToAtLeast (inputPeaks[(size_t) k], finiteOrZero (inputChunkPeaks[k]));
+        raiseToAtLeast (outputPeaks[(size_t) k], finiteOrZero (outputChunkPeaks[k]));
+    }
+}
+
+//==============================================================================
+float EditorHandoff::getInputPeakAndReset (int channel) noexcept
 {
     return inputPeaks[(size_t) juce::jlimit (0, 1, channel)].exchange (0.0f);
 }
 
-float RWGL7304AudioProcessor::getOutputPeakAndReset (int channel) noexcept
+float EditorHandoff::getOutputPeakAndReset (int channel) noexcept
 {
     return outputPeaks[(size_t) juce::jlimit (0, 1, channel)].exchange (0.0f);
 }
 
-bool RWGL7304AudioProcessor::isSidechainInputAvailable() const noexcept
-{
-    if (getBusCount (true) < 2)
-        return false;
-
-    const auto* bus = getBus (true, 1);
-    return bus != nullptr && ! bus->getCurrentLayout().isDisabled() && bus->getNumberOfChannels() > 0;
-}
-
-void RWGL7304AudioProcessor::setAnalyserEnabled (bool enabled) noexcept
+void EditorHandoff::setAnalyserEnabled (bool enabled) noexcept
 {
     const auto word = analyserEnableWord.load (std::memory_order_relaxed);
 
@@ -34,7 +68,7 @@ void RWGL7304AudioProcessor::setAnalyserEnabled (bool enabled) noexcept
         analyserEnableWord.store (((word + 2) & ~1) | (enabled ? 1 : 0), std::memory_order_relaxed);
 }
 
-bool RWGL7304AudioProcessor::popAnalyserFrame (AnalyserFrame& out) noexcept
+bool EditorHandoff::popAnalyserFrame (AnalyserFrame& out) noexcept
 {
     int start1, size1, start2, size2;
     analyserFifo.prepareToRead (1, start1, size1, start2, size2);
@@ -47,7 +81,7 @@ bool RWGL7304AudioProcessor::popAnalyserFrame (AnalyserFrame& out) noexcept
     return true;
 }
 
-void RWGL7304AudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<float>& block) noexcept
+void EditorHandoff::pushAnalyserSamples (const juce::AudioBuffer<float>& block) noexcept
 {
     const auto word = analyserEnableWord.load (std::memory_order_relaxed);
 
@@ -100,3 +134,4 @@ void RWGL7304AudioProcessor::pushAnalyserSamples (const juce::AudioBuffer<float>
         }
     }
 }
+} // namespace rwgl7304

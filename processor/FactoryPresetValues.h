@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FactoryPresets.h"
+#include "FactoryPresetRecords.h"
 
 // The preset data behind the bank; only the bank's accessors call these.
 namespace rwgl7304::factory_preset_values

@@ -1,8 +1,8 @@
 #pragma once
 
 /** The persistent string IDs of the 51 parameters, in host order; the rest of what is known
-    about each is its row in ParameterCatalogue.h. These are the keys of saved host states and
-    preset files: never change one. */
+    about each is its row in ParameterCatalogue.h, which also derives ParameterIds::all. These are
+    the keys of saved host states and preset files: never change one. */
 namespace rwgl7304::ParameterIds
 {
 inline constexpr const char* globalBypass = "global.bypass";
@@ -62,6 +62,3 @@ inline constexpr int count = 51;
 
 /** Hosts' keys are named without the product namespace everywhere. */
 namespace ParameterIds = rwgl7304::ParameterIds;
-
-// ParameterIds::all, every ID in host order, is derived from the catalogue.
-#include "processor/ParameterCatalogue.h"

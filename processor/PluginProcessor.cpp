@@ -1,10 +1,6 @@
 #include "PluginProcessor.h"
-#include "FactoryPresets.h"
-#include "ParameterIds.h"
+#include "HostState.h"
 #include "ParameterLayout.h"
-#include "ParameterReaders.h"
-
-#include <cmath>
 
 using namespace rwgl7304;
 
@@ -14,10 +10,6 @@ bool isMonoOrStereo (const juce::AudioChannelSet& set)
 {
     return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
 }
-
-/** The processor's own ramp lengths need a real rate; hosts don't send NaN, but a
-    NaN would otherwise give garbage step counts. */
-double rateForRamps (double sampleRate) { return std::isfinite (sampleRate) ? sampleRate : 48000.0; }
 } // namespace
 
 //==============================================================================
@@ -31,49 +23,13 @@ juce::AudioProcessor::BusesProperties RWGL7304AudioProcessor::makeBusesPropertie
 
 RWGL7304AudioProcessor::RWGL7304AudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
-      parameterState (*this, &undoManager, "PARAMETERS", createParameterLayout())
+      parameterState (*this, &undoManager, StateFormat::parametersType, createParameterLayout())
 {
-    // Built before the first change notification, which may come from the audio thread and reads it.
-    getFactoryPresets();
-    chunkParameterSources = resolveChunkParameterSources (parameterState);
-    registerParameterListeners();
-
-    snapshotA.state = parameterState.copyState();
-    snapshotB.state = parameterState.copyState();
-}
-
-RWGL7304AudioProcessor::~RWGL7304AudioProcessor()
-{
-    cancelPendingUpdate();
-    pendingProgramIndex.store (-1);
-
-    for (const auto& id : presetScopeParameterIds)
-        parameterState.removeParameterListener (id, this);
-
-    presetScopeParameterIds.clear();
-}
-
-void RWGL7304AudioProcessor::registerParameterListeners()
-{
-    for (auto* parameter : getParameters())
-    {
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-        {
-            const auto id = ranged->getParameterID();
-
-            if (id == ParameterIds::globalBypass)
-                continue;
-
-            presetScopeParameterIds.push_back (id);
-            parameterState.addParameterListener (id, this);
-        }
-    }
-
     // The host asks for the latency before the first prepareToPlay.
-    compressorEngine.prepare (48000.0, 1, 2);
-    toneSaturationEngine.prepare (48000.0, 1, 2);
-    setLatencySamples (juce::jmax (0, toneSaturationEngine.getLatencySamples() + compressorEngine.getLatencySamples()));
+    setLatencySamples (signalChain.primeLatency());
 }
+
+RWGL7304AudioProcessor::~RWGL7304AudioProcessor() = default;
 
 //==============================================================================
 bool RWGL7304AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -97,84 +53,62 @@ bool RWGL7304AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 
 void RWGL7304AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    currentSampleRate = sampleRate < 8000.0 ? 8000.0 : (sampleRate > 384000.0 ? 384000.0 : sampleRate);
+    editorHandoff.prepare (SignalChain::limitSampleRate (sampleRate));
 
-    analyserWindowFill = 0;
-    analyserSampleRate.store (std::isfinite (currentSampleRate) ? currentSampleRate : 48000.0, std::memory_order_relaxed);
-    prepareGeneration.fetch_add (1);
+    const int channels = juce::jlimit (1, 2, getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 1);
+    setLatencySamples (signalChain.prepare (sampleRate, samplesPerBlock, channels));
 
-    maxChunkSize = juce::jmax (8192, samplesPerBlock);
-
-    int channels = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 1;
-    channels = juce::jlimit (1, 2, channels);
-
-    inputFilter.prepare (currentSampleRate, channels);
-    gateEngine.prepare (currentSampleRate, maxChunkSize, channels);
-    eqEngine.prepare (currentSampleRate, maxChunkSize, channels);
-    compressorEngine.prepare (currentSampleRate, maxChunkSize, channels);
-    toneSaturationEngine.prepare (currentSampleRate, maxChunkSize, channels);
-
-    const int latency = juce::jmax (0, toneSaturationEngine.getLatencySamples() + compressorEngine.getLatencySamples());
-    setLatencySamples (latency);
-
-    prepareDryPath (channels, latency, maxChunkSize);
-
-    const auto rampRate = rateForRamps (currentSampleRate);
-    const auto valueOf = [this] (const char* id) { return readParameterOrCatalogueFallback (parameterState, id); };
-    const auto isSet = [&valueOf] (const char* id) { return valueOf (id) >= 0.5f; };
-
-    stageOrder.prepare (juce::jmax (16, (int) std::nearbyint (0.005 * rampRate)), isSet (ParameterIds::compPreEq));
-    snapSmoothersOnNextChunk = true;
-
-    inputTrimSmoother.reset (rampRate, 0.02);
-    polaritySmoother.reset (rampRate, 0.01);
-    outputTrimSmoother.reset (rampRate, 0.02);
-    bypassSmoother.reset (rampRate, 0.01);
-
-    polaritySmoother.setCurrentAndTargetValue (isSet (ParameterIds::inputPolarityInvert) ? -1.0f : 1.0f);
-    inputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::inputTrimDb)));
-    outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::outputTrimDb)));
-    bypassSmoother.setCurrentAndTargetValue (isSet (ParameterIds::globalBypass) ? 1.0f : 0.0f);
-
-    for (auto& peak : inputPeaks)
-        peak.store (0.0f);
-    for (auto& peak : outputPeaks)
-        peak.store (0.0f);
-}
-
-void RWGL7304AudioProcessor::prepareDryPath (int channels, int latency, int chunkSize)
-{
-    const int dryChannels = juce::jmin (juce::jmax (channels, 1), 2);
-    dryDelay.prepare (dryChannels, latency);
-    const int drySamples = juce::jmax (chunkSize, 1);
-
-    if (dryBuffer.getNumChannels() != dryChannels || dryBuffer.getNumSamples() != drySamples)
-        dryBuffer.setSize (dryChannels, drySamples);
-
-    dryBuffer.clear();
+    editorHandoff.clearPeaks();
 }
 
 void RWGL7304AudioProcessor::releaseResources()
 {
-    analyserWindowFill = 0;
-    prepareGeneration.fetch_add (1);
-
-    inputFilter.reset();
-    gateEngine.reset();
-    eqEngine.reset();
-    compressorEngine.reset();
-    toneSaturationEngine.reset();
-
-    if (dryBuffer.getNumChannels() != 0 || dryBuffer.getNumSamples() != 0)
-        dryBuffer.setSize (0, 0);
-
-    dryDelay.release();
-    maxChunkSize = 0;
+    editorHandoff.release();
+    signalChain.release();
 }
 
-float RWGL7304AudioProcessor::trimDbToGain (float dB) noexcept
+//==============================================================================
+void RWGL7304AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+    processBuses (buffer, false);
+}
+
+void RWGL7304AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBuses (buffer, true);
+}
+
+void RWGL7304AudioProcessor::processBuses (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    auto main = getBusBuffer (buffer, true, 0);
+
+    // The key's view is built only for a block the chain takes; any other passes untouched.
+    if (! signalChain.accepts (main))
+        return;
+
+    juce::AudioBuffer<float> sidechainView;
+    const juce::AudioBuffer<float>* sidechain = nullptr;
+
+    if (isSidechainInputAvailable())
+    {
+        sidechainView = getBusBuffer (buffer, true, 1);
+
+        if (sidechainView.getNumChannels() > 0)
+            sidechain = &sidechainView;
+    }
+
+    signalChain.process (main, sidechain, hostBypassed);
+}
+
+bool RWGL7304AudioProcessor::isSidechainInputAvailable() const noexcept
+{
+    if (getBusCount (true) < 2)
+        return false;
+
+    const auto* bus = getBus (true, 1);
+    return bus != nullptr && ! bus->getCurrentLayout().isDisabled() && bus->getNumberOfChannels() > 0;
 }
 
 //==============================================================================

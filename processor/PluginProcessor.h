@@ -1,37 +1,33 @@
 #pragma once
 
-#include "dsp/compressor/CompressorEngine.h"
-#include "dsp/eq/EqEngine.h"
-#include "dsp/gate/GateEngine.h"
-#include "dsp/filter/InputFilter.h"
-#include "dsp/primitives/LatencyDelayLine.h"
-#include "dsp/tone/ToneSaturationEngine.h"
 #include "processor/AnalyserFrame.h"
+#include "processor/EditorHandoff.h"
 #include "processor/FactoryPresets.h"
-#include "processor/ChunkParameterReads.h"
+#include "processor/HostStateSerialiser.h"
 #include "processor/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
-#include "processor/SnapshotSlot.h"
-#include "processor/StageOrderCrossfade.h"
+#include "processor/ProgramsAndSnapshots.h"
+#include "processor/SignalChain.h"
+#include "processor/UndoHistory.h"
+#include "processor/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
-#include <functional>
+#include <initializer_list>
 #include <vector>
+
+struct ProcessorTestAccess;
 
 namespace rwgl7304
 {
-/** The plug-in's audio processor: one per inserted instance. */
-class RWGL7304AudioProcessor final : public juce::AudioProcessor,
-                                     private juce::AsyncUpdater,
-                                     private juce::AudioProcessorValueTreeState::Listener
+/** The plug-in's audio processor: one per inserted instance. It owns the parameter state, the undo
+    manager and the state lock, and hands each concern to a part that gets only what it needs: the
+    signal chain, the editor hand-off, the undo history, the programs and A/B snapshots, the host
+    state and the user presets. What the editor and the hosts call forwards to those parts. */
+class RWGL7304AudioProcessor final : public juce::AudioProcessor
 {
 public:
-    /** Parameters read at the start of every processing chunk: all of them. */
-    static constexpr int numChunkParameterReads = rwgl7304::parameterCount;
-
     RWGL7304AudioProcessor();
     ~RWGL7304AudioProcessor() override;
 
@@ -64,235 +60,156 @@ public:
     // Host programs: the first 29 factory presets.
 
     /** 29. Any thread. */
-    int getNumPrograms() override;
+    int getNumPrograms() override { return ProgramsAndSnapshots::getNumPrograms(); }
     /** The current factory preset when it is a host program, else 0. Any thread. */
-    int getCurrentProgram() override;
+    int getCurrentProgram() override { return programsAndSnapshots.getCurrentProgram(); }
     /** Records a program change for 0..28 (others are ignored); the message thread loads it later.
         Any thread: touches only an atomic and the async updater. */
-    void setCurrentProgram (int index) override;
+    void setCurrentProgram (int index) override { programsAndSnapshots.setCurrentProgram (index); }
     /** The factory preset's name for 0..28, else empty. Any thread. */
-    const juce::String getProgramName (int index) override;
+    const juce::String getProgramName (int index) override { return ProgramsAndSnapshots::getProgramName (index); }
     /** Factory programs keep their names: does nothing. */
-    void changeProgramName (int index, const juce::String& newName) override;
+    void changeProgramName (int, const juce::String&) override {}
 
     //==============================================================================
     // Host state (message thread or the host's state thread; each takes stateLock).
 
     /** Saves the parameters, both A/B slots, the preset identity and the UI scale. */
-    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getStateInformation (juce::MemoryBlock& destData) override { hostState.save (destData); }
     /** Restores a saved state; a blob that cannot be used is ignored and changes nothing. Drops a
         pending host program change. Clears the undo history. */
-    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setStateInformation (const void* data, int sizeInBytes) override { hostState.restore (data, sizeInBytes); }
 
     //==============================================================================
     // Factory presets and A/B snapshots (message thread; each takes stateLock).
 
     /** The 39 factory presets in list order. Any thread. */
-    const std::vector<rwgl7304::FactoryPreset>& getFactoryPresetList() const;
+    const std::vector<rwgl7304::FactoryPreset>& getFactoryPresetList() const { return getFactoryPresets(); }
     /** Loads a factory preset as one undo step "Load <name>", dropping a pending host program change.
         False for an index outside the list. */
-    bool selectFactoryPreset (int index);
+    bool selectFactoryPreset (int index) { return programsAndSnapshots.selectFactoryPreset (index); }
     /** True when a factory preset is current and was edited since it was loaded. Any thread. */
-    bool isFactoryPresetModified() const noexcept;
+    bool isFactoryPresetModified() const noexcept { return programsAndSnapshots.isFactoryPresetModified(); }
     /** Stores the current settings and preset identity in the active slot and switches to the other
         slot's. Replaces the parameter tree, so the undo history is cleared. */
-    void toggleSnapshot();
+    void toggleSnapshot() { programsAndSnapshots.toggleSnapshot(); }
     /** Copies the current settings and preset identity into the inactive slot; no parameter changes. */
-    void copyToOtherSnapshot();
+    void copyToOtherSnapshot() { programsAndSnapshots.copyToOtherSnapshot(); }
 
     //==============================================================================
     // User preset files (message thread). Failures return false with a message for the user.
 
     /** The folder the user presets live in; it may not exist yet. */
-    juce::File getUserPresetFolder() const;
+    juce::File getUserPresetFolder() const { return userPresets.getFolder(); }
     /** The preset files, sorted by name ignoring case. */
-    juce::Array<juce::File> getUserPresetFiles() const;
+    juce::Array<juce::File> getUserPresetFiles() const { return userPresets.getFiles(); }
     /** Writes the current settings under the sanitised name (replacing a file of that name) and makes
         it the current preset. Takes stateLock. */
-    bool saveUserPreset (const juce::String& name, juce::String& error);
+    bool saveUserPreset (const juce::String& name, juce::String& error) { return userPresets.save (name, error); }
     /** Loads a preset file as one undo step "Load <name>"; the trims and bypass stay as they are.
         Takes stateLock. */
-    bool loadUserPreset (const juce::File& file, juce::String& error);
+    bool loadUserPreset (const juce::File& file, juce::String& error) { return userPresets.load (file, error); }
     /** Moves a preset file to the user's trash or, when the trash cannot take it, deletes it outright
         (deletedOutright then says so); the current preset identity is not touched. False, with the
         file left as it was, when it is not an existing file or neither works. */
-    bool deleteUserPreset (const juce::File& file, bool& deletedOutright);
-    bool deleteUserPreset (const juce::File& file);
+    bool deleteUserPreset (const juce::File& file, bool& deletedOutright) { return userPresets.remove (file, deletedOutright); }
+    bool deleteUserPreset (const juce::File& file)
+    {
+        bool deletedOutright = false;
+        return userPresets.remove (file, deletedOutright);
+    }
     /** Creates the folder when needed and shows it in the file manager. */
-    void revealUserPresetFolder();
+    void revealUserPresetFolder() { userPresets.revealFolder(); }
     /** The current user preset's name, empty when none. Takes stateLock. */
-    juce::String getUserPresetName() const;
+    juce::String getUserPresetName() const { return programsAndSnapshots.getUserPresetName(); }
     /** True when a user preset is current and was edited since it was loaded or saved. Takes stateLock. */
-    bool isUserPresetModified() const;
-
-    //==============================================================================
-    /** Gain for a trim in dB: 10^(dB/20) above -100 dB, else 0. */
-    static float trimDbToGain (float dB) noexcept;
-
-    /** Samples the internal chunk holds; 0 while not prepared. */
-    int getMaxChunkSize() const noexcept { return maxChunkSize; }
-    /** Length of each half of the EQ/compressor order crossfade, samples. */
-    int getOrderFadeLength() const noexcept { return stageOrder.getFadeLength(); }
-    /** The sample rate the engines were last prepared with. */
-    double getCurrentSampleRate() const noexcept { return currentSampleRate; }
+    bool isUserPresetModified() const { return programsAndSnapshots.isUserPresetModified(); }
 
     //==============================================================================
     // Meters and analyser for the editor (message thread unless noted).
 
     /** Largest absolute input sample of a channel (clamped to 0..1) since the last call; reads and zeroes. */
-    float getInputPeakAndReset (int channel) noexcept;
+    float getInputPeakAndReset (int channel) noexcept { return editorHandoff.getInputPeakAndReset (channel); }
     /** Largest absolute output sample of a channel since the last call; reads and zeroes. */
-    float getOutputPeakAndReset (int channel) noexcept;
+    float getOutputPeakAndReset (int channel) noexcept { return editorHandoff.getOutputPeakAndReset (channel); }
     /** The gate's largest gain reduction of its last process call, dB. */
-    float getGateGainReductionDb() const noexcept { return gateEngine.getGainReductionDb(); }
+    float getGateGainReductionDb() const noexcept { return signalChain.getGateGainReductionDb(); }
     /** The compressor's largest gain reduction of its last process call, dB. */
-    float getCompressorPeakGainReductionDb() const noexcept { return compressorEngine.getPeakGainReductionDb(); }
+    float getCompressorPeakGainReductionDb() const noexcept { return signalChain.getCompressorPeakGainReductionDb(); }
     /** True when the host has enabled the key input bus with at least one channel; the chain reads the key
         only then. Any thread. */
     bool isSidechainInputAvailable() const noexcept;
     /** Switches the analyser producer; each switch changes the whole enable word. */
-    void setAnalyserEnabled (bool enabled) noexcept;
+    void setAnalyserEnabled (bool enabled) noexcept { editorHandoff.setAnalyserEnabled (enabled); }
     /** Copies the oldest waiting frame into out and frees its slot; false when none waits. */
-    bool popAnalyserFrame (AnalyserFrame& out) noexcept;
+    bool popAnalyserFrame (AnalyserFrame& out) noexcept { return editorHandoff.popAnalyserFrame (out); }
 
     //==============================================================================
     // Undo (message thread; each takes stateLock).
 
-    bool canUndo() const;
-    bool canRedo() const;
-    juce::String getUndoDescription() const;
-    juce::String getRedoDescription() const;
+    bool canUndo() const { return undoHistory.canUndo(); }
+    bool canRedo() const { return undoHistory.canRedo(); }
+    juce::String getUndoDescription() const { return undoHistory.getUndoDescription(); }
+    juce::String getRedoDescription() const { return undoHistory.getRedoDescription(); }
     /** Starts a named transaction; edits made before it stay in the previous one. */
-    void beginUndoTransaction (const juce::String& name);
+    void beginUndoTransaction (const juce::String& name) { undoHistory.beginTransaction (name); }
     /** Sets several parameters as one named, undoable change; unchanged values record nothing. */
-    void applyParameterChanges (const juce::String& transactionName, std::initializer_list<NormalisedParameterChange> changes);
-    void undo();
-    void redo();
+    void applyParameterChanges (const juce::String& transactionName, std::initializer_list<NormalisedParameterChange> changes)
+    {
+        undoHistory.applyParameterChanges (transactionName, changes);
+    }
+    void undo() { undoHistory.undo(); }
+    void redo() { undoHistory.redo(); }
     /** Stores the editor scale, limited to 75..200 %. No lock. */
-    void setUiScalePercent (int percent) noexcept;
+    void setUiScalePercent (int percent) noexcept { hostState.setUiScalePercent (percent); }
 
 private:
+    friend struct ::ProcessorTestAccess;
+
     static BusesProperties makeBusesProperties();
-    void pushAnalyserSamples (const juce::AudioBuffer<float>& block) noexcept;
-    void flushParameterValuesForUndo();
-    void registerParameterListeners();
-    void prepareDryPath (int channels, int latency, int chunkSize);
-    void processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
-    void processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, int start, int length) noexcept;
-    /** Runs the EQ and the compressor in the order compressorFirst asks for, crossfading a change of order. */
-    void processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
-                                 const rwgl7304::EqSettings& eq, const rwgl7304::CompressorSettings& comp,
-                                 bool compressorFirst) noexcept;
-    void delayDryPath (const juce::AudioBuffer<float>& main, int start, int length, juce::AudioBuffer<float>& dry) noexcept;
-    void publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept;
-
-    /** Message thread: loads the host program that setCurrentProgram recorded. */
-    void handleAsyncUpdate() override;
-    /** Edit tracking. Runs on whichever thread changed the parameter, the audio thread included:
-        atomics and the constant bank only. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    bool loadFactoryPreset (int index);
-    static bool isPreservedParameter (const juce::String& id) noexcept;
-    static bool namesFactoryPreset (int index) noexcept;
-    void dropPendingProgramChange();
-    void restoreLegacyState (const juce::ValueTree& tree, int64_t word0);
-    void restoreState (const juce::ValueTree& root, int64_t word0);
-    /** The current parameters and preset identity as a slot. Under stateLock. */
-    SnapshotSlot currentSnapshot();
-    SnapshotSlot& activeSnapshot() noexcept;
-    SnapshotSlot& inactiveSnapshot() noexcept;
-    /** Sets bit 0 of modificationWord with one compare-and-swap from word0; an edit counted since
-        word0 makes it fail, leaving the preset marked modified. */
-    void settleModifiedBit (int64_t word0, bool modified) noexcept;
-    /** The normalised value a preset gives one parameter. */
-    using PresetValueSource = std::function<float (const juce::String& id, const juce::RangedAudioParameter& parameter)>;
-    /** Sets every preset-scope parameter except the preserved ones, each under its own restore guard,
-        in layout order. Under stateLock. */
-    void applyPresetScopeValues (const PresetValueSource& normalisedValueFor);
-    /** After a load or save: the preset becomes current, unedited, and the active slot takes it.
-        Bumps stateGeneration. Under stateLock. */
-    void makePresetCurrent (int64_t word0, int index, const juce::String& name);
+    /** The road processBlock and processBlockBypassed share: splits the host's buffer into the main
+        and key buses and runs the chain over them. */
+    void processBuses (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
 
     //==============================================================================
-    mutable juce::UndoManager undoManager { 256, 30 };
+    // The parts, in construction order.
+
+    juce::UndoManager undoManager { 256, 30 };
+    /** Held by every preset, A/B, undo and host state operation. */
+    juce::CriticalSection stateLock;
+    EditorHandoff editorHandoff;
 
 public:
     /** Public for the editor's attachments. */
     juce::AudioProcessorValueTreeState parameterState;
 
 private:
-    /** The parameters every chunk reads, in catalogue order; null for a missing ID. */
-    rwgl7304::ChunkParameterSources chunkParameterSources {};
-
-    rwgl7304::InputFilter inputFilter;
-    rwgl7304::GateEngine gateEngine;
-    rwgl7304::EqEngine eqEngine;
-
-public:
-    /** Public: the editor's timer reads its gain reduction. */
-    rwgl7304::CompressorEngine compressorEngine;
-
-private:
-    rwgl7304::ToneSaturationEngine toneSaturationEngine;
-
-    juce::SmoothedValue<float> inputTrimSmoother { 0.0f };
-    juce::SmoothedValue<float> polaritySmoother { 0.0f };
-    juce::SmoothedValue<float> outputTrimSmoother { 0.0f };
-    juce::SmoothedValue<float> bypassSmoother { 0.0f };
-
-    rwgl7304::StageOrderCrossfade stageOrder;
-    bool snapSmoothersOnNextChunk = true;
-
-    rwgl7304::FiniteDelayLine dryDelay;
-    juce::AudioBuffer<float> dryBuffer;
-    int32_t maxChunkSize = 0;
-    double currentSampleRate = 48000.0;
-
-    std::array<std::atomic<float>, 2> inputPeaks {};
-    std::array<std::atomic<float>, 2> outputPeaks {};
-
-    juce::AbstractFifo analyserFifo { 5 };
-    std::array<AnalyserFrame, 5> analyserFrames {};
-    AnalyserFrame analyserWindow {};
-    int32_t analyserWindowFill = 0;
-    int32_t analyserSeenEnableWord = 0;
+    SignalChain signalChain { parameterState, editorHandoff };
+    UndoHistory undoHistory { undoManager, parameterState, stateLock };
+    ProgramsAndSnapshots programsAndSnapshots { parameterState, undoHistory, stateLock };
+    HostStateSerialiser hostState { parameterState, programsAndSnapshots, stateLock };
+    UserPresetStore userPresets { parameterState, programsAndSnapshots, undoHistory, stateLock };
 
 public:
-    /** Bit 0: the analyser producer is on; the other bits count switch changes. Relaxed atomic. */
-    std::atomic<int32_t> analyserEnableWord { 0 };
-    /** Counts processed blocks; read by the editor's meter timer. */
-    std::atomic<int64_t> processedBlockCount { 0 };
-    /** Bumped by every prepare and release; stamps analyser frames. */
-    std::atomic<int64_t> prepareGeneration { 0 };
-    /** The rate stamped on analyser frames; written by prepareToPlay, read by the editor. Relaxed. */
-    std::atomic<double> analyserSampleRate { 48000.0 };
+    /** The chain's compressor: the editor's timer reads its gain reduction. */
+    const rwgl7304::CompressorEngine& compressorEngine { signalChain.getCompressor() };
+
+    // The hand-off's words the editor reads without a lock (see EditorHandoff).
+    std::atomic<int32_t>& analyserEnableWord { editorHandoff.analyserEnableWord };
+    std::atomic<int64_t>& processedBlockCount { editorHandoff.processedBlockCount };
+    std::atomic<int64_t>& prepareGeneration { editorHandoff.prepareGeneration };
+    std::atomic<double>& analyserSampleRate { editorHandoff.analyserSampleRate };
+
+    // The preset words the editor reads without a lock (see ProgramsAndSnapshots and PresetEditTracker).
+    std::atomic<bool>& snapshotAActive { programsAndSnapshots.snapshotAActive };
+    std::atomic<int32_t>& factoryPresetIndex { programsAndSnapshots.factoryPresetIndex };
+    std::atomic<int64_t>& modificationWord { programsAndSnapshots.editTracker.modificationWord };
+    std::atomic<int64_t>& stateGeneration { programsAndSnapshots.editTracker.stateGeneration };
+
+    /** The editor scale, 75..200; the host state keeps it. */
+    std::atomic<int32_t>& uiScalePercent { hostState.uiScalePercent };
 
 private:
-    mutable juce::CriticalSection stateLock;
-    SnapshotSlot snapshotA, snapshotB;
-
-public:
-    /** Message thread writes; other threads read. */
-    std::atomic<bool> snapshotAActive { true };
-    /** Index into the factory preset list, -1 = none. */
-    std::atomic<int32_t> factoryPresetIndex { 0 };
-    /** 75..200; written on the message thread, read by the host state. */
-    std::atomic<int32_t> uiScalePercent { 100 };
-
-private:
-    juce::String userPresetName;
-    std::vector<juce::String> presetScopeParameterIds;
-
-public:
-    /** Bit 0: the current preset was edited; every counted edit adds 2. */
-    std::atomic<int64_t> modificationWord { 0 };
-    /** Bumped when the preset or undo display must refresh. */
-    std::atomic<int64_t> stateGeneration { 0 };
-
-private:
-    std::atomic<int32_t> pendingProgramIndex { -1 };
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessor)
 };
 } // namespace rwgl7304

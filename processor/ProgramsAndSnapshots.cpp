@@ -1,10 +1,10 @@
-#include "PluginProcessor.h"
+#include "ProgramsAndSnapshots.h"
 #include "FactoryPresets.h"
 #include "HostState.h"
 #include "ParameterIds.h"
 
-using namespace rwgl7304;
-
+namespace rwgl7304
+{
 namespace
 {
 /** "Default" and the 28 base presets: the first entries of the factory list. */
@@ -12,29 +12,37 @@ constexpr int hostProgramCount = 29;
 
 bool isHostProgram (int index) { return index >= 0 && index < hostProgramCount; }
 
-bool isTrim (const juce::String& id) { return id == ParameterIds::inputTrimDb || id == ParameterIds::outputTrimDb; }
-
-/** Any thread: reads only the constant bank. */
-bool presetNamesParameter (const FactoryPreset& preset, const juce::String& id) noexcept
+/** Loading a preset leaves the levels and the bypass where they are. */
+bool isPreservedParameter (const juce::String& id) noexcept
 {
-    for (const auto& pair : preset.values)
-        if (id == pair.parameterId)
-            return true;
-
-    return false;
+    return isTrimParameter (id) || id == ParameterIds::globalBypass;
 }
 } // namespace
 
-//==============================================================================
-int RWGL7304AudioProcessor::getNumPrograms() { return hostProgramCount; }
+ProgramsAndSnapshots::ProgramsAndSnapshots (juce::AudioProcessorValueTreeState& state, UndoHistory& history,
+                                            juce::CriticalSection& lock)
+    : parameterState (state), undoHistory (history), stateLock (lock)
+{
+    snapshotA.state = parameterState.copyState();
+    snapshotB.state = parameterState.copyState();
+}
 
-int RWGL7304AudioProcessor::getCurrentProgram()
+ProgramsAndSnapshots::~ProgramsAndSnapshots()
+{
+    cancelPendingUpdate();
+    pendingProgramIndex.store (-1);
+}
+
+//==============================================================================
+int ProgramsAndSnapshots::getNumPrograms() noexcept { return hostProgramCount; }
+
+int ProgramsAndSnapshots::getCurrentProgram() const noexcept
 {
     const auto index = factoryPresetIndex.load();
     return isHostProgram (index) ? index : 0;
 }
 
-void RWGL7304AudioProcessor::setCurrentProgram (int index)
+void ProgramsAndSnapshots::setCurrentProgram (int index)
 {
     if (! isHostProgram (index))
         return;
@@ -43,14 +51,12 @@ void RWGL7304AudioProcessor::setCurrentProgram (int index)
     triggerAsyncUpdate();
 }
 
-const juce::String RWGL7304AudioProcessor::getProgramName (int index)
+juce::String ProgramsAndSnapshots::getProgramName (int index)
 {
     return isHostProgram (index) ? getFactoryPresets()[(size_t) index].name : juce::String();
 }
 
-void RWGL7304AudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void RWGL7304AudioProcessor::handleAsyncUpdate()
+void ProgramsAndSnapshots::handleAsyncUpdate()
 {
     const auto index = pendingProgramIndex.exchange (-1);
 
@@ -58,52 +64,37 @@ void RWGL7304AudioProcessor::handleAsyncUpdate()
         loadFactoryPreset (index);
 }
 
-void RWGL7304AudioProcessor::dropPendingProgramChange()
+void ProgramsAndSnapshots::dropPendingProgramChange()
 {
     pendingProgramIndex.store (-1);
     cancelPendingUpdate();
 }
 
 //==============================================================================
-const std::vector<FactoryPreset>& RWGL7304AudioProcessor::getFactoryPresetList() const
-{
-    return getFactoryPresets();
-}
-
-bool RWGL7304AudioProcessor::selectFactoryPreset (int index)
+bool ProgramsAndSnapshots::selectFactoryPreset (int index)
 {
     // The user's choice wins over a host program change that has not been served yet.
     dropPendingProgramChange();
     return loadFactoryPreset (index);
 }
 
-bool RWGL7304AudioProcessor::isFactoryPresetModified() const noexcept
+bool ProgramsAndSnapshots::isFactoryPresetModified() const noexcept
 {
-    return namesFactoryPreset (factoryPresetIndex.load()) && (modificationWord.load() & 1) != 0;
+    return isFactoryPresetIndex (factoryPresetIndex.load()) && editTracker.isModified();
 }
 
-bool RWGL7304AudioProcessor::isPreservedParameter (const juce::String& id) noexcept
-{
-    return isTrim (id) || id == ParameterIds::globalBypass;
-}
-
-bool RWGL7304AudioProcessor::namesFactoryPreset (int index) noexcept
-{
-    return static_cast<unsigned> (index) < getFactoryPresets().size();
-}
-
-bool RWGL7304AudioProcessor::loadFactoryPreset (int index)
+bool ProgramsAndSnapshots::loadFactoryPreset (int index)
 {
     const auto& list = getFactoryPresets();
 
-    if (! namesFactoryPreset (index))
+    if (! isFactoryPresetIndex (index))
         return false;
 
     const auto& preset = list[(size_t) index];
 
     const juce::ScopedLock lock (stateLock);
-    const auto word0 = modificationWord.load();
-    beginUndoTransaction ("Load " + preset.name);
+    const auto word0 = editWord();
+    undoHistory.beginTransaction ("Load " + preset.name);
 
     applyPresetScopeValues ([&preset] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
         auto normalised = parameter.getDefaultValue();
@@ -118,12 +109,12 @@ bool RWGL7304AudioProcessor::loadFactoryPreset (int index)
     // Only the artist presets carry levels of their own.
     for (const auto& pair : preset.values)
     {
-        if (! isTrim (pair.parameterId))
+        if (! isTrimParameter (pair.parameterId))
             continue;
 
         if (auto* parameter = parameterState.getParameter (pair.parameterId))
         {
-            const StateRestoreGuard guard (this, pair.parameterId);
+            const StateRestoreGuard guard (&parameterState.processor, pair.parameterId);
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (pair.value));
         }
     }
@@ -132,9 +123,9 @@ bool RWGL7304AudioProcessor::loadFactoryPreset (int index)
     return true;
 }
 
-void RWGL7304AudioProcessor::applyPresetScopeValues (const PresetValueSource& normalisedValueFor)
+void ProgramsAndSnapshots::applyPresetScopeValues (const PresetValueSource& normalisedValueFor)
 {
-    for (const auto& id : presetScopeParameterIds)
+    for (const auto& id : editTracker.getPresetScopeParameterIds())
     {
         auto* parameter = parameterState.getParameter (id);
 
@@ -142,33 +133,48 @@ void RWGL7304AudioProcessor::applyPresetScopeValues (const PresetValueSource& no
             continue;
 
         const auto normalised = normalisedValueFor (id, *parameter);
-        const StateRestoreGuard guard (this, id.toRawUTF8());
+        const StateRestoreGuard guard (&parameterState.processor, id.toRawUTF8());
         parameter->setValueNotifyingHost (normalised);
     }
 }
 
-void RWGL7304AudioProcessor::makePresetCurrent (int64_t word0, int index, const juce::String& name)
+void ProgramsAndSnapshots::makePresetCurrent (int64_t word0, int index, const juce::String& name)
 {
     factoryPresetIndex.store (index);
     userPresetName = name;
 
     const auto tree = parameterState.copyState();
-    settleModifiedBit (word0, false);
-    activeSnapshot() = { tree, index, name, (modificationWord.load() & 1) != 0 };
-    stateGeneration.fetch_add (1);
+    editTracker.settleModifiedBit (word0, false);
+    activeSnapshot() = { tree, index, name, editTracker.isModified() };
+    editTracker.stateGeneration.fetch_add (1);
+}
+
+juce::String ProgramsAndSnapshots::getUserPresetName() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return userPresetName;
+}
+
+bool ProgramsAndSnapshots::isUserPresetModified() const
+{
+    if (! editTracker.isModified())
+        return false;
+
+    const juce::ScopedLock lock (stateLock);
+    return userPresetName.isNotEmpty();
 }
 
 //==============================================================================
-void RWGL7304AudioProcessor::toggleSnapshot()
+void ProgramsAndSnapshots::toggleSnapshot()
 {
     dropPendingProgramChange();
 
     const juce::ScopedLock lock (stateLock);
-    const auto word0 = modificationWord.load();
-    const StateRestoreGuard guard (this);
+    const auto word0 = editWord();
+    const StateRestoreGuard guard (&parameterState.processor);
 
     const bool targetIsB = snapshotAActive.load();
-    undoManager.beginNewTransaction (targetIsB ? "Switch to B" : "Switch to A");
+    undoHistory.beginTransactionIncludingPendingEdits (targetIsB ? "Switch to B" : "Switch to A");
 
     activeSnapshot() = currentSnapshot();
     const auto target = targetIsB ? snapshotB : snapshotA;
@@ -177,65 +183,53 @@ void RWGL7304AudioProcessor::toggleSnapshot()
         applyParameterTree (parameterState, target.state);
 
     snapshotAActive.store (! targetIsB);
-    factoryPresetIndex.store (target.factoryPresetIndex);
-    userPresetName = target.userPresetName;
-
-    settleModifiedBit (word0, target.modified);
-    stateGeneration.fetch_add (1);
+    takeIdentityOf (target, word0);
 }
 
-void RWGL7304AudioProcessor::copyToOtherSnapshot()
+void ProgramsAndSnapshots::copyToOtherSnapshot()
 {
     const juce::ScopedLock lock (stateLock);
     inactiveSnapshot() = currentSnapshot();
 }
 
-SnapshotSlot RWGL7304AudioProcessor::currentSnapshot()
+SnapshotSlot ProgramsAndSnapshots::storeCurrentInActiveSlot (const juce::ValueTree& current)
 {
-    return { parameterState.copyState(), factoryPresetIndex.load(), userPresetName, (modificationWord.load() & 1) != 0 };
+    const auto presetIndex = factoryPresetIndex.load();
+    const bool dirty = editTracker.isModified() && (isFactoryPresetIndex (presetIndex) || userPresetName.isNotEmpty());
+
+    activeSnapshot() = { current.createCopy(), presetIndex, userPresetName, dirty };
+    return activeSnapshot();
 }
 
-SnapshotSlot& RWGL7304AudioProcessor::activeSnapshot() noexcept
+void ProgramsAndSnapshots::restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, int64_t word0)
+{
+    snapshotA = std::move (a);
+    snapshotB = std::move (b);
+    snapshotAActive.store (aActive);
+    takeIdentityOf (activeSnapshot(), word0);
+}
+
+void ProgramsAndSnapshots::takeIdentityOf (const SnapshotSlot& slot, int64_t word0)
+{
+    factoryPresetIndex.store (slot.factoryPresetIndex);
+    userPresetName = slot.userPresetName;
+
+    editTracker.settleModifiedBit (word0, slot.modified);
+    editTracker.stateGeneration.fetch_add (1);
+}
+
+SnapshotSlot ProgramsAndSnapshots::currentSnapshot()
+{
+    return { parameterState.copyState(), factoryPresetIndex.load(), userPresetName, editTracker.isModified() };
+}
+
+SnapshotSlot& ProgramsAndSnapshots::activeSnapshot() noexcept
 {
     return snapshotAActive.load() ? snapshotA : snapshotB;
 }
 
-SnapshotSlot& RWGL7304AudioProcessor::inactiveSnapshot() noexcept
+SnapshotSlot& ProgramsAndSnapshots::inactiveSnapshot() noexcept
 {
     return snapshotAActive.load() ? snapshotB : snapshotA;
 }
-
-//==============================================================================
-void RWGL7304AudioProcessor::settleModifiedBit (int64_t word0, bool modified) noexcept
-{
-    // One attempt only: an edit from another thread since word0 keeps the preset marked modified.
-    auto expected = word0;
-    modificationWord.compare_exchange_strong (expected, modified ? (word0 | 1) : (word0 & ~int64_t { 1 }));
-}
-
-void RWGL7304AudioProcessor::parameterChanged (const juce::String& parameterID, float)
-{
-    // Runs on the audio thread under host automation: atomics and the constant bank only.
-    if (parameterID == ParameterIds::globalBypass)
-        return;
-
-    if (isTrim (parameterID))
-    {
-        const auto index = factoryPresetIndex.load();
-
-        if (! namesFactoryPreset (index) || ! presetNamesParameter (getFactoryPresets()[(size_t) index], parameterID))
-            return;
-    }
-
-    if (StateRestoreGuard::covers (this, parameterID))
-        return;
-
-    auto word = modificationWord.load();
-
-    while (! modificationWord.compare_exchange_weak (word, (word + 2) | 1))
-    {
-    }
-
-    if ((word & 1) == 0)
-        stateGeneration.fetch_add (1);
-}
+} // namespace rwgl7304

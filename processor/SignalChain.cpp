@@ -1,12 +1,13 @@
-#include "PluginProcessor.h"
+#include "SignalChain.h"
+#include "ParameterIds.h"
+#include "ParameterReaders.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"
-#include "ChunkParameterReads.h"
 
 #include <cmath>
 
-using namespace rwgl7304;
-
+namespace rwgl7304
+{
 namespace
 {
 /** A view of existing channel memory; AudioBuffer keeps up to 32 channel pointers
@@ -28,43 +29,118 @@ bool makeSidechainView (const juce::AudioBuffer<float>* sidechain, int start, in
     return true;
 }
 
-void raiseToAtLeast (std::atomic<float>& stored, float value) noexcept
-{
-    auto current = stored.load (std::memory_order_relaxed);
-
-    while (value > current && ! stored.compare_exchange_weak (current, value, std::memory_order_relaxed))
-    {
-    }
-}
-
+/** The processor's own ramp lengths need a real rate; hosts don't send NaN, but a
+    NaN would otherwise give garbage step counts. */
+double rateForRamps (double sampleRate) { return std::isfinite (sampleRate) ? sampleRate : 48000.0; }
 } // namespace
 
+SignalChain::SignalChain (juce::AudioProcessorValueTreeState& state, EditorHandoff& editorHandoff)
+    : parameterState (state), handoff (editorHandoff), chunkParameterSources (resolveChunkParameterSources (state))
+{
+}
+
+double SignalChain::limitSampleRate (double sampleRate) noexcept
+{
+    return sampleRate < 8000.0 ? 8000.0 : (sampleRate > 384000.0 ? 384000.0 : sampleRate);
+}
+
+float SignalChain::trimDbToGain (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+}
+
+int SignalChain::latencyOfStages() const noexcept
+{
+    return juce::jmax (0, toneSaturationEngine.getLatencySamples() + compressorEngine.getLatencySamples());
+}
+
 //==============================================================================
-void RWGL7304AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+int SignalChain::primeLatency()
 {
-    processRoad (buffer, false);
+    compressorEngine.prepare (48000.0, 1, 2);
+    toneSaturationEngine.prepare (48000.0, 1, 2);
+    return latencyOfStages();
 }
 
-void RWGL7304AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+int SignalChain::prepare (double sampleRate, int samplesPerBlock, int channels)
 {
-    processRoad (buffer, true);
+    currentSampleRate = limitSampleRate (sampleRate);
+    maxChunkSize = juce::jmax (8192, samplesPerBlock);
+
+    inputFilter.prepare (currentSampleRate, channels);
+    gateEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    eqEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    compressorEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    toneSaturationEngine.prepare (currentSampleRate, maxChunkSize, channels);
+
+    const int latency = latencyOfStages();
+    prepareDryPath (channels, latency, maxChunkSize);
+
+    const auto rampRate = rateForRamps (currentSampleRate);
+    const auto valueOf = [this] (const char* id) { return readParameterOrCatalogueFallback (parameterState, id); };
+    const auto isSet = [&valueOf] (const char* id) { return valueOf (id) >= 0.5f; };
+
+    stageOrder.prepare (juce::jmax (16, (int) std::nearbyint (0.005 * rampRate)), isSet (ParameterIds::compPreEq));
+    snapSmoothersOnNextChunk = true;
+
+    inputTrimSmoother.reset (rampRate, 0.02);
+    polaritySmoother.reset (rampRate, 0.01);
+    outputTrimSmoother.reset (rampRate, 0.02);
+    bypassSmoother.reset (rampRate, 0.01);
+
+    polaritySmoother.setCurrentAndTargetValue (isSet (ParameterIds::inputPolarityInvert) ? -1.0f : 1.0f);
+    inputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::inputTrimDb)));
+    outputTrimSmoother.setCurrentAndTargetValue (trimDbToGain (valueOf (ParameterIds::outputTrimDb)));
+    bypassSmoother.setCurrentAndTargetValue (isSet (ParameterIds::globalBypass) ? 1.0f : 0.0f);
+
+    return latency;
 }
 
-void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+void SignalChain::prepareDryPath (int channels, int latency, int chunkSize)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const int dryChannels = juce::jmin (juce::jmax (channels, 1), 2);
+    dryDelay.prepare (dryChannels, latency);
+    const int drySamples = juce::jmax (chunkSize, 1);
 
-    auto main = getBusBuffer (buffer, true, 0);
+    if (dryBuffer.getNumChannels() != dryChannels || dryBuffer.getNumSamples() != drySamples)
+        dryBuffer.setSize (dryChannels, drySamples);
+
+    dryBuffer.clear();
+}
+
+void SignalChain::release()
+{
+    inputFilter.reset();
+    gateEngine.reset();
+    eqEngine.reset();
+    compressorEngine.reset();
+    toneSaturationEngine.reset();
+
+    if (dryBuffer.getNumChannels() != 0 || dryBuffer.getNumSamples() != 0)
+        dryBuffer.setSize (0, 0);
+
+    dryDelay.release();
+    maxChunkSize = 0;
+}
+
+//==============================================================================
+bool SignalChain::accepts (const juce::AudioBuffer<float>& main) const noexcept
+{
+    const int numChannels = main.getNumChannels();
+
+    if (numChannels == 0 || main.getNumSamples() == 0)
+        return false;
+
+    // Without a prepared dry path for every channel there is nothing sound to output.
+    return maxChunkSize > 0 && juce::jmin (numChannels, 2) <= dryBuffer.getNumChannels();
+}
+
+void SignalChain::process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain, bool hostBypassed) noexcept
+{
+    jassert (accepts (main));
+
     const int numChannels = main.getNumChannels();
     const int numSamples = main.getNumSamples();
-
-    if (numChannels == 0 || numSamples == 0)
-        return;
-
-    // Without a prepared dry path for every channel there is nothing sound to output:
-    // the block passes untouched.
-    if (maxChunkSize <= 0 || juce::jmin (numChannels, 2) > dryBuffer.getNumChannels())
-        return;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
@@ -75,19 +151,8 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
                 samples[i] = 0.0f;
     }
 
-    juce::AudioBuffer<float> sidechainView;
-    const juce::AudioBuffer<float>* sidechain = nullptr;
-
-    if (isSidechainInputAvailable())
-    {
-        sidechainView = getBusBuffer (buffer, true, 1);
-
-        if (sidechainView.getNumChannels() > 0)
-            sidechain = &sidechainView;
-    }
-
     constexpr auto bypassRow = parameterRowOf (ParameterIds::globalBypass);
-    const bool bypassOn = bypassed || isOn (readChunkParameter (chunkParameterSources, bypassRow));
+    const bool bypassOn = hostBypassed || isOn (readChunkParameter (chunkParameterSources, bypassRow));
     setTargetOrJump (bypassSmoother, bypassOn ? 1.0f : 0.0f, snapSmoothersOnNextChunk);
 
     const int chunk = juce::jmax (1, maxChunkSize);
@@ -95,12 +160,12 @@ void RWGL7304AudioProcessor::processRoad (juce::AudioBuffer<float>& buffer, bool
     for (int start = 0; start < numSamples; start += chunk)
         processChunk (main, sidechain, start, juce::jmin (chunk, numSamples - start));
 
-    pushAnalyserSamples (main);
-    processedBlockCount.fetch_add (1);
+    handoff.pushAnalyserSamples (main);
+    handoff.countProcessedBlock();
 }
 
-void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain,
-                                           int start, int length) noexcept
+void SignalChain::processChunk (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain,
+                                int start, int length) noexcept
 {
     const int n = juce::jmin (main.getNumChannels(), 2);
     auto chunk = viewOf (main, n, start, length);
@@ -166,21 +231,12 @@ void RWGL7304AudioProcessor::processChunk (juce::AudioBuffer<float>& main, const
         }
     }
 
-    publishPeaks (inputChunkPeaks, outputChunkPeaks);
+    handoff.publishPeaks (inputChunkPeaks, outputChunkPeaks);
 }
 
-void RWGL7304AudioProcessor::publishPeaks (const float* inputChunkPeaks, const float* outputChunkPeaks) noexcept
-{
-    for (int k = 0; k < 2; ++k)
-    {
-        raiseToAtLeast (inputPeaks[(size_t) k], finiteOrZero (inputChunkPeaks[k]));
-        raiseToAtLeast (outputPeaks[(size_t) k], finiteOrZero (outputChunkPeaks[k]));
-    }
-}
-
-void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
-                                                     const EqSettings& eq, const CompressorSettings& comp,
-                                                     bool compressorFirst) noexcept
+void SignalChain::processEqAndCompressor (juce::AudioBuffer<float>& chunk, const juce::AudioBuffer<float>* sidechain,
+                                          const EqSettings& eq, const CompressorSettings& comp,
+                                          bool compressorFirst) noexcept
 {
     eqEngine.setParameters (eq);
 
@@ -212,8 +268,8 @@ void RWGL7304AudioProcessor::processEqAndCompressor (juce::AudioBuffer<float>& c
     }
 }
 
-void RWGL7304AudioProcessor::delayDryPath (const juce::AudioBuffer<float>& main, int start, int length,
-                                           juce::AudioBuffer<float>& dry) noexcept
+void SignalChain::delayDryPath (const juce::AudioBuffer<float>& main, int start, int length,
+                                juce::AudioBuffer<float>& dry) noexcept
 {
     const int channels = juce::jmin (main.getNumChannels(), dry.getNumChannels(), 2);
     const float* in[2] {};
@@ -227,3 +283,4 @@ void RWGL7304AudioProcessor::delayDryPath (const juce::AudioBuffer<float>& main,
 
     dryDelay.process (in, out, channels, length);
 }
+} // namespace rwgl7304

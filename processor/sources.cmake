@@ -1,4 +1,6 @@
 target_sources(RWGlide04 PRIVATE
+    processor/FactoryPresetRecords.h
+    processor/FactoryPresetRecords.cpp
     processor/FactoryPresets.h
     processor/FactoryPresets.cpp
     processor/FactoryPresetValues.h
@@ -8,6 +10,7 @@ target_sources(RWGlide04 PRIVATE
     processor/NumberText.h
     processor/NumberText.cpp
     processor/AnalyserFrame.h
+    processor/EditorHandoff.h
     processor/EditorHandoff.cpp
     processor/ChunkParameters.h
     processor/ChunkParameterReads.h
@@ -22,6 +25,7 @@ target_sources(RWGlide04 PRIVATE
     processor/PluginProcessor.h
     processor/PluginProcessorFwd.h
     processor/PluginProcessor.cpp
+    processor/SignalChain.h
     processor/SignalChain.cpp
     processor/StageOrderCrossfade.h
     processor/StageOrderCrossfade.cpp
@@ -29,11 +33,18 @@ target_sources(RWGlide04 PRIVATE
     processor/SafeXml.cpp
     processor/RegularFile.h
     processor/RegularFile.cpp
-    processor/HostStateSaveAndRestore.cpp
+    processor/HostStateSerialiser.h
+    processor/HostStateSerialiser.cpp
+    processor/PresetEditTracker.h
+    processor/PresetEditTracker.cpp
+    processor/ProgramsAndSnapshots.h
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
-    processor/UndoOperations.cpp
+    processor/UndoHistory.h
+    processor/UndoHistory.cpp
     processor/DesktopTrash.h
     processor/DesktopTrash.cpp
     processor/UserPresetFiles.h
-    processor/UserPresetFiles.cpp)
+    processor/UserPresetFiles.cpp
+    processor/UserPresetStore.h
+    processor/UserPresetStore.cpp)

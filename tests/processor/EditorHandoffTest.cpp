@@ -1,7 +1,9 @@
 #include "ProcessorTestUtilities.h"
+#include "processor/EditorHandoff.h"
 
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -212,5 +214,169 @@ TEST_F (AnalyserFixture, AudioThreadPushesWhileMessageThreadPops)
 
     audio.join();
     EXPECT_GT (popped, 10);
+}
+//==============================================================================
+// The hand-off on its own, fed the way the chain feeds it.
+
+/** A block whose samples tell their channel and their position in the stream. */
+juce::AudioBuffer<float> rampBlock (int channels, int samples, int firstIndex)
+{
+    juce::AudioBuffer<float> block (channels, samples);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            block.setSample (ch, i, (float) (1000 * ch + firstIndex + i));
+
+    return block;
+}
+
+TEST (EditorHandoffAlone, PeaksAreTheLargestOfEveryChunkSinceTheLastRead)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    struct Chunk
+    {
+        float input[2], output[2];
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Chunk> chunks;
+        float input[2], output[2];
+    };
+
+    const Case cases[] = {
+        { "one chunk", { { { 0.5f, 0.25f }, { 0.1f, 0.7f } } }, { 0.5f, 0.25f }, { 0.1f, 0.7f } },
+        { "a smaller chunk keeps the peak", { { { 0.5f, 0.25f }, { 0.1f, 0.7f } }, { { 0.3f, 0.2f }, { 0.05f, 0.6f } } }, { 0.5f, 0.25f }, { 0.1f, 0.7f } },
+        { "a larger chunk raises it", { { { 0.5f, 0.25f }, { 0.1f, 0.7f } }, { { 0.6f, 0.2f }, { 0.05f, 0.9f } } }, { 0.6f, 0.25f }, { 0.1f, 0.9f } },
+        { "values that are not finite count as silence", { { { nan, inf }, { -inf, 0.2f } } }, { 0.0f, 0.0f }, { 0.0f, 0.2f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rwgl7304::EditorHandoff handoff;
+
+        for (const auto& chunk : c.chunks)
+            handoff.publishPeaks (chunk.input, chunk.output);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (handoff.getInputPeakAndReset (ch), c.input[ch]) << ch;
+            EXPECT_EQ (handoff.getOutputPeakAndReset (ch), c.output[ch]) << ch;
+            EXPECT_EQ (handoff.getInputPeakAndReset (ch), 0.0f) << ch;
+            EXPECT_EQ (handoff.getOutputPeakAndReset (ch), 0.0f) << ch;
+        }
+    }
+
+    rwgl7304::EditorHandoff handoff;
+    const float loud[2] { 0.9f, 0.8f };
+    handoff.publishPeaks (loud, loud);
+    handoff.clearPeaks();
+    EXPECT_EQ (handoff.getInputPeakAndReset (0), 0.0f);
+    EXPECT_EQ (handoff.getOutputPeakAndReset (1), 0.0f);
+}
+
+TEST (EditorHandoffAlone, FramesHoldTheLastWindowOfSamplesWithTheirStamps)
+{
+    rwgl7304::EditorHandoff handoff;
+    handoff.prepare (44100.0);
+    handoff.setAnalyserEnabled (true);
+    AnalyserFrame frame;
+
+    // Mono: channel 0 only, and the frame says so.
+    handoff.pushAnalyserSamples (rampBlock (1, 4096, 0));
+    ASSERT_TRUE (handoff.popAnalyserFrame (frame));
+    EXPECT_EQ (frame.numChannels, 1);
+    EXPECT_EQ (frame.sampleRate, 44100.0);
+    EXPECT_EQ (frame.prepareGeneration, 1);
+    EXPECT_EQ (frame.enableWord, 3);
+    EXPECT_EQ (frame.samples[0][0], 0.0f);
+    EXPECT_EQ (frame.samples[0][4095], 4095.0f);
+
+    // More than two channels: the first two. The window moved on by half.
+    handoff.pushAnalyserSamples (rampBlock (3, 2048, 4096));
+    ASSERT_TRUE (handoff.popAnalyserFrame (frame));
+    EXPECT_EQ (frame.numChannels, 2);
+    EXPECT_EQ (frame.samples[0][0], 2048.0f);
+    EXPECT_EQ (frame.samples[0][4095], 6143.0f);
+    EXPECT_EQ (frame.samples[1][2048], 1000.0f + 4096.0f);
+    EXPECT_FALSE (handoff.popAnalyserFrame (frame));
+
+    // A rate that is not a number is stamped as 48 kHz.
+    handoff.prepare (std::numeric_limits<double>::quiet_NaN());
+    handoff.pushAnalyserSamples (rampBlock (2, 4096, 0));
+    ASSERT_TRUE (handoff.popAnalyserFrame (frame));
+    EXPECT_EQ (frame.sampleRate, 48000.0);
+    EXPECT_EQ (frame.prepareGeneration, 2);
+}
+
+TEST (EditorHandoffAlone, WhatRestartsTheWindowDropsItsPartialFill)
+{
+    struct Case
+    {
+        const char* name;
+        void (*between) (rwgl7304::EditorHandoff&);
+        bool restarts;
+        int64_t generation;
+        int32_t enableWord;
+    };
+
+    const Case cases[] = {
+        { "nothing", [] (rwgl7304::EditorHandoff&) {}, false, 1, 3 },
+        { "prepare", [] (rwgl7304::EditorHandoff& h) { h.prepare (48000.0); }, true, 2, 3 },
+        { "release", [] (rwgl7304::EditorHandoff& h) { h.release(); }, true, 2, 3 },
+        { "off and on", [] (rwgl7304::EditorHandoff& h) { h.setAnalyserEnabled (false); h.setAnalyserEnabled (true); }, true, 1, 7 },
+        { "on again", [] (rwgl7304::EditorHandoff& h) { h.setAnalyserEnabled (true); }, false, 1, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rwgl7304::EditorHandoff handoff;
+        handoff.prepare (48000.0);
+        handoff.setAnalyserEnabled (true);
+        AnalyserFrame frame;
+
+        handoff.pushAnalyserSamples (rampBlock (2, 3000, 0));
+        c.between (handoff);
+        handoff.pushAnalyserSamples (rampBlock (2, 1096, 3000));
+        ASSERT_EQ (handoff.popAnalyserFrame (frame), ! c.restarts);
+
+        if (c.restarts)
+        {
+            handoff.pushAnalyserSamples (rampBlock (2, 3000, 4096));
+            ASSERT_TRUE (handoff.popAnalyserFrame (frame));
+            EXPECT_EQ (frame.samples[0][0], 3000.0f); // the window started after the restart
+        }
+
+        EXPECT_EQ (frame.prepareGeneration, c.generation);
+        EXPECT_EQ (frame.enableWord, c.enableWord);
+        EXPECT_FALSE (handoff.popAnalyserFrame (frame));
+    }
+}
+
+TEST (EditorHandoffAlone, AFullFifoKeepsTheOldestFrames)
+{
+    rwgl7304::EditorHandoff handoff;
+    handoff.setAnalyserEnabled (true);
+    handoff.pushAnalyserSamples (rampBlock (2, 4096 + 5 * 2048, 0)); // six frames, room for four
+
+    AnalyserFrame frame;
+
+    for (int k = 0; k < 4; ++k)
+    {
+        ASSERT_TRUE (handoff.popAnalyserFrame (frame)) << k;
+        EXPECT_EQ (frame.samples[0][4095], (float) (4095 + 2048 * k)) << k;
+    }
+
+    EXPECT_FALSE (handoff.popAnalyserFrame (frame));
+
+    // Once read, the FIFO takes frames again.
+    handoff.pushAnalyserSamples (rampBlock (2, 2048, 4096 + 5 * 2048));
+    ASSERT_TRUE (handoff.popAnalyserFrame (frame));
+    EXPECT_EQ (frame.samples[0][4095], (float) (4095 + 2048 * 6));
 }
 } // namespace

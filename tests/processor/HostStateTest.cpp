@@ -1,5 +1,7 @@
+#include "PresetStateRig.h"
 #include "StateTestSupport.h"
 #include "processor/HostState.h"
+#include "processor/HostStateSerialiser.h"
 #include "processor/SafeXml.h"
 #include "tests/support/CommaLocale.h"
 
@@ -98,6 +100,36 @@ TEST (HostStateRoundTrip, TheFirstRoundTripChangesNoByte)
         restoreState (fresh, first);
         EXPECT_TRUE (saveState (fresh) == first) << "program " << program << ", fresh instance";
     }
+}
+
+// The whole format is the serialiser's and the session's: a processor's state read over a bare
+// parameter state is written back as it came, and reads back onto a processor.
+TEST (HostStateSerialiserAlone, TakesAndGivesBackAProcessorsStateByteForByte)
+{
+    RWGL7304AudioProcessor source;
+    source.selectFactoryPreset (30);
+    setEveryParameter (source, 0.2f);
+    source.toggleSnapshot();
+    setEveryParameter (source, 0.55f);
+    source.setUiScalePercent (125);
+    const auto saved = saveState (source);
+
+    PresetStateRig rig;
+    rwgl7304::ProgramsAndSnapshots programs (rig.state, rig.undo, rig.stateLock);
+    rwgl7304::HostStateSerialiser hostState (rig.state, programs, rig.stateLock);
+    hostState.restore (saved.getData(), (int) saved.getSize());
+
+    EXPECT_EQ (hostState.uiScalePercent.load(), 125);
+    EXPECT_FALSE (programs.snapshotAActive.load());
+    EXPECT_EQ (programs.factoryPresetIndex.load(), 0);
+
+    juce::MemoryBlock written;
+    hostState.save (written);
+    EXPECT_TRUE (written == saved);
+
+    RWGL7304AudioProcessor restored;
+    restoreState (restored, written);
+    EXPECT_TRUE (saveState (restored) == saved);
 }
 
 TEST (HostStateSave, NeverWritesANumberThatIsNotFinite)

@@ -1,5 +1,6 @@
 #include "ProcessorTestUtilities.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/ProcessorTestAccess.h"
 #include "tests/support/TestSignals.h"
 
 #include <limits>
@@ -28,7 +29,7 @@ TEST (ProcessorLifecycle, ConstructionStateAndIdentity)
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getMaxChunkSize(), 0);
+    EXPECT_EQ (ProcessorTestAccess::maxChunkSize (processor), 0);
 
     // The host sees the latency of a 48 kHz preparation before its first prepareToPlay.
     const int primedLatency = processor.getLatencySamples();
@@ -98,15 +99,15 @@ TEST (ProcessorLifecycle, PrepareBookkeeping)
     for (const auto& c : cases)
     {
         auto processor = testutil::makePreparedProcessor (c.rate, c.block);
-        EXPECT_EQ (processor->getCurrentSampleRate(), c.preparedRate) << c.rate;
-        EXPECT_EQ (processor->getMaxChunkSize(), c.chunk) << c.rate;
-        EXPECT_EQ (processor->getOrderFadeLength(), c.fade) << c.rate;
+        EXPECT_EQ (ProcessorTestAccess::sampleRate (*processor), c.preparedRate) << c.rate;
+        EXPECT_EQ (ProcessorTestAccess::maxChunkSize (*processor), c.chunk) << c.rate;
+        EXPECT_EQ (ProcessorTestAccess::orderFadeLength (*processor), c.fade) << c.rate;
         EXPECT_EQ (processor->analyserSampleRate.load(), c.preparedRate);
     }
 
     // Hosts don't send NaN, but if one does the ramps behave as at 48 kHz.
     auto processor = testutil::makePreparedProcessor (std::numeric_limits<double>::quiet_NaN(), 512);
-    EXPECT_EQ (processor->getOrderFadeLength(), 240);
+    EXPECT_EQ (ProcessorTestAccess::orderFadeLength (*processor), 240);
     EXPECT_EQ (processor->analyserSampleRate.load(), 48000.0);
 }
 
@@ -117,7 +118,7 @@ TEST (ProcessorLifecycle, ReleaseStopsProcessingUntilPreparedAgain)
 
     processor->releaseResources();
     EXPECT_EQ (processor->prepareGeneration.load(), generation + 1);
-    EXPECT_EQ (processor->getMaxChunkSize(), 0);
+    EXPECT_EQ (ProcessorTestAccess::maxChunkSize (*processor), 0);
 
     // A block while released passes untouched and is not counted.
     juce::AudioBuffer<float> buffer (2, 64);
@@ -171,10 +172,10 @@ TEST (ProcessorLifecycle, BlockWithMoreChannelsThanPreparedIsLeftAlone)
 
 TEST (ProcessorLifecycle, TrimGain)
 {
-    EXPECT_NEAR (RWGL7304AudioProcessor::trimDbToGain (-24.0f), 0.0630957f, 1.0e-6f);
-    EXPECT_FLOAT_EQ (RWGL7304AudioProcessor::trimDbToGain (0.0f), 1.0f);
-    EXPECT_EQ (RWGL7304AudioProcessor::trimDbToGain (-100.0f), 0.0f);
-    EXPECT_EQ (RWGL7304AudioProcessor::trimDbToGain (-std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_NEAR (rwgl7304::SignalChain::trimDbToGain (-24.0f), 0.0630957f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (rwgl7304::SignalChain::trimDbToGain (0.0f), 1.0f);
+    EXPECT_EQ (rwgl7304::SignalChain::trimDbToGain (-100.0f), 0.0f);
+    EXPECT_EQ (rwgl7304::SignalChain::trimDbToGain (-std::numeric_limits<float>::infinity()), 0.0f);
 }
 
 //==============================================================================
@@ -200,9 +201,9 @@ TEST (ProcessorLatency, ReportedLatencyIncludesTheToneEngineAndBypassLinesUp)
     processor.prepareToPlay (sampleRate, blockSize);
 
     rwgl7304::ToneSaturationEngine tone;
-    tone.prepare (sampleRate, processor.getMaxChunkSize(), 2);
+    tone.prepare (sampleRate, ProcessorTestAccess::maxChunkSize (processor), 2);
     rwgl7304::CompressorEngine compressor;
-    compressor.prepare (sampleRate, processor.getMaxChunkSize(), 2);
+    compressor.prepare (sampleRate, ProcessorTestAccess::maxChunkSize (processor), 2);
 
     EXPECT_EQ (tone.getLatencySamples(), expectedLatency);
     EXPECT_EQ (processor.getLatencySamples(), tone.getLatencySamples() + compressor.getLatencySamples());

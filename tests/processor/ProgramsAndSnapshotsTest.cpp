@@ -1,6 +1,9 @@
+#include "PresetStateRig.h"
 #include "StateTestSupport.h"
 #include "processor/FactoryPresets.h"
-#include "processor/ParameterIds.h"
+#include "processor/HostState.h"
+#include "processor/ParameterCatalogue.h"
+#include "processor/ProgramsAndSnapshots.h"
 
 #include <optional>
 #include <thread>
@@ -462,5 +465,128 @@ TEST (Snapshots, CopyThenSwitchChangesNoValue)
     EXPECT_TRUE (processor.isFactoryPresetModified());
     testutil::setParameter (processor, "comp.mix", 40.0f);
     EXPECT_EQ (transactionOfLatestEdit (processor), "Switch to B");
+}
+//==============================================================================
+// The edit tracker and the controller on their own, over a bare parameter state.
+
+TEST (PresetEditTrackerAlone, ListensToEveryParameterButTheBypassInHostOrder)
+{
+    PresetStateRig rig;
+    const std::atomic<int32_t> index { 0 };
+    const rwgl7304::PresetEditTracker tracker (rig.state, index);
+
+    std::vector<juce::String> expected;
+
+    for (const auto* id : ParameterIds::all)
+        if (juce::String (id) != ParameterIds::globalBypass)
+            expected.emplace_back (id);
+
+    EXPECT_EQ (tracker.getPresetScopeParameterIds(), expected);
+}
+
+TEST (PresetEditTrackerAlone, OnlyItsOwnProcessorsRestoreGuardHidesAnEdit)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownProcessor;
+        const char* guardedId; ///< nullptr: the guard covers every parameter
+        bool counted;
+    };
+
+    const Case cases[] = {
+        { "own processor, every parameter", true, nullptr, false },
+        { "own processor, this parameter", true, "comp.mix", false },
+        { "own processor, another parameter", true, "comp.thresholdDb", true },
+        { "another processor", false, nullptr, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PresetStateRig rig;
+        ParameterStateHolder other;
+        const std::atomic<int32_t> index { 0 };
+        rwgl7304::PresetEditTracker tracker (rig.state, index);
+
+        {
+            const rwgl7304::StateRestoreGuard guard (c.ownProcessor ? &rig.holder : &other, c.guardedId);
+            rig.set ("comp.mix", 40.0f);
+        }
+
+        EXPECT_EQ (tracker.isModified(), c.counted);
+        EXPECT_EQ (tracker.modificationWord.load(), c.counted ? 3 : 0);
+        EXPECT_EQ (tracker.stateGeneration.load(), c.counted ? 1 : 0);
+    }
+}
+
+TEST (PresetEditTrackerAlone, SettlingTheMarkNeedsTheWordItStartedFrom)
+{
+    struct Case
+    {
+        const char* name;
+        bool editAfterTheStart;
+        bool modified;
+        int64_t word;
+    };
+
+    const Case cases[] = {
+        { "unedited, cleared", false, false, 2 },
+        { "unedited, set", false, true, 3 },
+        { "edited since, cleared", true, false, 5 },
+        { "edited since, set", true, true, 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PresetStateRig rig;
+        const std::atomic<int32_t> index { 0 };
+        rwgl7304::PresetEditTracker tracker (rig.state, index);
+        rig.set ("comp.mix", 40.0f); // word 3: one edit, marked
+
+        const auto word0 = tracker.modificationWord.load();
+
+        if (c.editAfterTheStart)
+            rig.set ("comp.mix", 50.0f);
+
+        tracker.settleModifiedBit (word0, c.modified);
+        EXPECT_EQ (tracker.modificationWord.load(), c.word);
+    }
+}
+
+TEST (ProgramsAndSnapshotsAlone, ARestoreTakesBothSlotsAndTheActiveOnesIdentity)
+{
+    for (const bool aActive : { true, false })
+    {
+        for (const bool editedMeanwhile : { false, true })
+        {
+            SCOPED_TRACE (std::string (aActive ? "A" : "B") + (editedMeanwhile ? ", edited meanwhile" : ""));
+            PresetStateRig rig;
+            rwgl7304::ProgramsAndSnapshots programs (rig.state, rig.undo, rig.stateLock);
+            rig.set ("comp.mix", 40.0f);
+
+            const juce::ValueTree treeA (rwgl7304::StateFormat::parametersType), treeB (rwgl7304::StateFormat::parametersType);
+            const auto word0 = programs.editWord();
+            const auto generation = programs.editTracker.stateGeneration.load();
+
+            if (editedMeanwhile)
+                rig.set ("comp.mix", 50.0f);
+
+            programs.restoreSnapshots ({ treeA, 7, {}, false }, { treeB, -1, "Mine", true }, aActive, word0);
+
+            EXPECT_EQ (programs.snapshotAActive.load(), aActive);
+            EXPECT_EQ (programs.getSnapshotA().state, treeA);
+            EXPECT_EQ (programs.getSnapshotB().state, treeB);
+            EXPECT_EQ (programs.getSnapshotB().userPresetName, "Mine");
+            EXPECT_EQ (programs.factoryPresetIndex.load(), aActive ? 7 : -1);
+            EXPECT_EQ (programs.getUserPresetName(), aActive ? "" : "Mine");
+            EXPECT_EQ (programs.editTracker.isModified(), ! aActive || editedMeanwhile);
+            EXPECT_EQ (programs.isFactoryPresetModified(), aActive && editedMeanwhile);
+            EXPECT_EQ (programs.isUserPresetModified(), ! aActive);
+            EXPECT_EQ (programs.editTracker.stateGeneration.load(), generation + 1);
+            EXPECT_EQ (rig.valueOf ("comp.mix"), editedMeanwhile ? 50.0f : 40.0f); // no parameter moved
+        }
+    }
 }
 } // namespace

@@ -1,6 +1,9 @@
 #include "ProcessorTestUtilities.h"
+#include "processor/SignalChain.h"
+#include "tests/support/ParameterStateHolder.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -217,5 +220,52 @@ TEST (SignalChain, LongBlocksAreProcessedInChunks)
 
     for (int i = 0; i < 20000; i += 7)
         ASSERT_NEAR (buffer.getSample (1, i), gain * inputAt (1, i - latency), 2.0e-6f) << i;
+}
+//==============================================================================
+// The chain on its own, over a bare parameter state.
+
+TEST (SignalChainAlone, TakesOnlyBlocksItIsPreparedFor)
+{
+    enum class Preparation
+    {
+        none,
+        mono,
+        stereo,
+        released
+    };
+
+    struct Case
+    {
+        Preparation preparation;
+        int channels, samples;
+        bool accepted;
+    };
+
+    // clang-format off
+    const Case cases[] = {
+        { Preparation::none, 2, 64, false },
+        { Preparation::stereo, 2, 64, true },   { Preparation::stereo, 1, 64, true },  { Preparation::stereo, 3, 64, true },
+        { Preparation::stereo, 2, 0, false },   { Preparation::stereo, 0, 64, false },
+        { Preparation::mono, 1, 64, true },     { Preparation::mono, 2, 64, false },
+        { Preparation::released, 2, 64, false },
+    };
+    // clang-format on
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string ((int) c.preparation) + ": " + std::to_string (c.channels) + " x " + std::to_string (c.samples));
+        ParameterStateHolder holder;
+        rwgl7304::EditorHandoff handoff;
+        rwgl7304::SignalChain chain (holder.state, handoff);
+
+        if (c.preparation != Preparation::none)
+            chain.prepare (48000.0, 512, c.preparation == Preparation::mono ? 1 : 2);
+
+        if (c.preparation == Preparation::released)
+            chain.release();
+
+        const juce::AudioBuffer<float> block (c.channels, c.samples);
+        EXPECT_EQ (chain.accepts (block), c.accepted);
+    }
 }
 } // namespace

@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterCatalogue.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 

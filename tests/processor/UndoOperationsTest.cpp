@@ -1,3 +1,4 @@
+#include "PresetStateRig.h"
 #include "ProcessorTestUtilities.h"
 
 namespace
@@ -70,5 +71,33 @@ TEST (Undo, EditsBeforeATransactionStayInThePreviousOne)
     processor.redo();
     processor.redo();
     EXPECT_EQ (plainValue (processor, "input.hpfHz"), 120.0f);
+}
+
+//==============================================================================
+// The history on its own, over a bare parameter state.
+
+TEST (UndoHistoryAlone, EditsNotYetInTheTreeStayBehindOrJoinTheNewTransaction)
+{
+    for (const bool includingPendingEdits : { false, true })
+    {
+        SCOPED_TRACE (includingPendingEdits ? "including pending edits" : "settling them first");
+        PresetStateRig rig;
+        rig.undo.beginTransaction ("First");
+        rig.set ("comp.mix", 40.0f); // still only in the parameter, not in the tree
+
+        if (includingPendingEdits)
+            rig.undo.beginTransactionIncludingPendingEdits ("Second");
+        else
+            rig.undo.beginTransaction ("Second");
+
+        rig.set ("comp.thresholdDb", -30.0f);
+        rig.undo.undo();
+
+        EXPECT_EQ (rig.valueOf ("comp.thresholdDb"), rig.defaultOf ("comp.thresholdDb"));
+        EXPECT_EQ (rig.valueOf ("comp.mix"), includingPendingEdits ? rig.defaultOf ("comp.mix") : 40.0f);
+        EXPECT_EQ (rig.undo.canUndo(), ! includingPendingEdits);
+        EXPECT_EQ (rig.undo.getUndoDescription(), includingPendingEdits ? "" : "First");
+        EXPECT_EQ (rig.undo.getRedoDescription(), "Second");
+    }
 }
 } // namespace

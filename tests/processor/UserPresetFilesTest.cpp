@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/ParameterIds.h"
+#include "processor/ParameterCatalogue.h"
 #include "processor/SafeXml.h"
 #include "tests/support/Utf16Text.h"
 

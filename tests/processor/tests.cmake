@@ -2,6 +2,8 @@ rwgl_add_test(rwgl_parameter_tests
     processor/ParameterLayoutTest.cpp)
 
 rwgl_add_test(rwgl_processor_tests
+    support/ProcessorTestAccess.h
+    processor/PresetStateRig.h
     processor/ProcessorLifecycleTest.cpp
     processor/SignalChainTest.cpp
     processor/EditorHandoffTest.cpp
@@ -13,6 +15,7 @@ rwgl_add_test(rwgl_factory_preset_tests
 rwgl_add_test(rwgl_state_tests
     processor/StateTestSupport.h
     processor/StateTestSupport.cpp
+    processor/PresetStateRig.h
     support/TemporaryHome.h
     support/TemporaryHome.cpp
     processor/HostStateTest.cpp

@@ -5,10 +5,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** A bare processor that owns a parameter state over the real layout, so tests see the parameters a host
-    sees without building the whole plug-in. */
+    sees without building the whole plug-in; the state records into undoManager when one is given. */
 struct ParameterStateHolder : juce::AudioProcessor
 {
-    ParameterStateHolder() : state (*this, nullptr, "PARAMETERS", rwgl7304::createParameterLayout()) {}
+    explicit ParameterStateHolder (juce::UndoManager* undoManager = nullptr)
+        : state (*this, undoManager, "PARAMETERS", rwgl7304::createParameterLayout())
+    {
+    }
 
     const juce::String getName() const override { return "ParameterStateHolder"; }
     void prepareToPlay (double, int) override {}

@@ -1,12 +1,11 @@
-#include "PluginProcessor.h"
-#include "SafeXml.h"
-#include "FactoryPresets.h"
+#include "HostStateSerialiser.h"
 #include "HostState.h"
+#include "SafeXml.h"
 
 #include <cmath>
 
-using namespace rwgl7304;
-
+namespace rwgl7304
+{
 namespace
 {
 juce::ValueTree makeSnapshotElement (const char* type, const SnapshotSlot& slot)
@@ -43,47 +42,49 @@ int storedUiScale (const juce::var& stored)
 }
 } // namespace
 
-//==============================================================================
-void RWGL7304AudioProcessor::setUiScalePercent (int percent) noexcept
+HostStateSerialiser::HostStateSerialiser (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programs,
+                                          juce::CriticalSection& lock)
+    : parameterState (state), programsAndSnapshots (programs), stateLock (lock)
+{
+}
+
+void HostStateSerialiser::setUiScalePercent (int percent) noexcept
 {
     uiScalePercent.store (juce::jlimit (75, 200, percent), std::memory_order_relaxed);
 }
 
 //==============================================================================
-void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void HostStateSerialiser::save (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);
 
     auto current = parameterState.copyState();
-    const auto presetIndex = factoryPresetIndex.load();
-    const bool dirty = (modificationWord.load() & 1) != 0 && (namesFactoryPreset (presetIndex) || userPresetName.isNotEmpty());
-
-    activeSnapshot() = { current.createCopy(), presetIndex, userPresetName, dirty };
+    const auto active = programsAndSnapshots.storeCurrentInActiveSlot (current);
 
     juce::ValueTree root (StateFormat::rootType);
     root.setProperty (StateFormat::schemaVersion, StateFormat::currentSchemaVersion, nullptr);
     root.setProperty (StateFormat::uiScalePercent, static_cast<int> (uiScalePercent.load (std::memory_order_relaxed)), nullptr);
     root.setProperty (StateFormat::factoryPresetBank, StateFormat::factoryBankId, nullptr);
-    root.setProperty (StateFormat::factoryPresetIndex, static_cast<int> (presetIndex), nullptr);
-    root.setProperty (StateFormat::factoryPresetDirty, dirty, nullptr);
-    root.setProperty (StateFormat::userPresetName, userPresetName, nullptr);
-    root.setProperty (StateFormat::snapshotAActive, snapshotAActive.load(), nullptr);
+    root.setProperty (StateFormat::factoryPresetIndex, active.factoryPresetIndex, nullptr);
+    root.setProperty (StateFormat::factoryPresetDirty, active.modified, nullptr);
+    root.setProperty (StateFormat::userPresetName, active.userPresetName, nullptr);
+    root.setProperty (StateFormat::snapshotAActive, programsAndSnapshots.snapshotAActive.load(), nullptr);
 
     root.appendChild (current, nullptr);
-    root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, snapshotA), nullptr);
-    root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, snapshotB), nullptr);
+    root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, programsAndSnapshots.getSnapshotA()), nullptr);
+    root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, programsAndSnapshots.getSnapshotB()), nullptr);
     replaceNonFiniteParameterValues (parameterState, root);
 
     if (auto xml = root.createXml())
-        copyXmlToBinary (*xml, destData);
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
 }
 
-void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void HostStateSerialiser::restore (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > StateFormat::maximumStateBytes)
         return;
 
-    const auto xml = rwgl7304::readXmlFromStateBlob (data, sizeInBytes);
+    const auto xml = readXmlFromStateBlob (data, sizeInBytes);
 
     if (xml == nullptr)
         return;
@@ -96,11 +97,11 @@ void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     // A host program change still waiting would otherwise undo the restore.
-    dropPendingProgramChange();
+    programsAndSnapshots.dropPendingProgramChange();
 
     const juce::ScopedLock lock (stateLock);
-    const auto word0 = modificationWord.load();
-    const StateRestoreGuard guard (this);
+    const auto word0 = programsAndSnapshots.editWord();
+    const StateRestoreGuard guard (&parameterState.processor);
 
     if (legacy)
         restoreLegacyState (tree, word0);
@@ -108,33 +109,28 @@ void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBy
         restoreState (tree, word0);
 }
 
-void RWGL7304AudioProcessor::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
+void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
 {
     applyParameterTree (parameterState, tree);
 
+    // No preset identity in either slot.
     const auto restored = parameterState.copyState();
-    snapshotA = { restored, -1, {}, false };
-    snapshotB = { restored.createCopy(), -1, {}, false };
-    snapshotAActive.store (true);
-    factoryPresetIndex.store (-1);
-    userPresetName.clear();
-
-    settleModifiedBit (word0, false);
-    stateGeneration.fetch_add (1);
+    programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, word0);
 }
 
-void RWGL7304AudioProcessor::restoreState (const juce::ValueTree& root, int64_t word0)
+void HostStateSerialiser::restoreState (const juce::ValueTree& root, int64_t word0)
 {
     const auto parameters = root.getChildWithName (StateFormat::parametersType);
 
     if (parameters.isValid())
         applyParameterTree (parameterState, parameters);
 
-    snapshotA = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotAType));
-    snapshotB = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotBType));
-    snapshotAActive.store (static_cast<bool> (root.getProperty (StateFormat::snapshotAActive, true)));
+    auto snapshotA = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotAType));
+    auto snapshotB = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotBType));
+    const bool aActive = static_cast<bool> (root.getProperty (StateFormat::snapshotAActive, true));
 
-    auto& active = activeSnapshot();
+    // The root's identity, when it has one, is the active slot's.
+    auto& active = aActive ? snapshotA : snapshotB;
 
     if (root.hasProperty (StateFormat::factoryPresetIndex) || root.hasProperty (StateFormat::factoryPresetDirty)
         || root.hasProperty (StateFormat::userPresetName))
@@ -147,10 +143,7 @@ void RWGL7304AudioProcessor::restoreState (const juce::ValueTree& root, int64_t 
             active.factoryPresetIndex = -1;
     }
 
-    factoryPresetIndex.store (active.factoryPresetIndex);
-    userPresetName = active.userPresetName;
-
-    settleModifiedBit (word0, active.modified);
     uiScalePercent.store (storedUiScale (root.getProperty (StateFormat::uiScalePercent)), std::memory_order_relaxed);
-    stateGeneration.fetch_add (1);
+    programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, word0);
 }
+} // namespace rwgl7304
