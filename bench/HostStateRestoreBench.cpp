@@ -28,7 +28,7 @@ juce::String filled (size_t size, const juce::String& head, const juce::String& 
     juce::MemoryOutputStream out;
     out << head;
 
-    for (int n = 0; out.getDataSize() + tail.getNumBytesAsUTF8() + piece.length() + 24 < size; ++n)
+    for (int n = 0; out.getDataSize() + tail.getNumBytesAsUTF8() + (size_t) piece.length() + 24 < size; ++n)
         out << piece.replace ("#", juce::String (n));
 
     out << tail;

@@ -34,6 +34,7 @@ ChunkParameters readChunkParameters (const ChunkParameterSources& sources) noexc
 GateSettings makeGateSettings (const ChunkParameters& p) noexcept
 {
     GateSettings s;
+    // The engine's flag is 1 for the expander, which "gate.mode" lists first (choice 0, "EXPAND").
     s.expanderMode = juce::roundToInt (p.gateMode) == 0 ? 1 : 0;
     s.thresholdDb = p.gateThresholdDb;
     s.rangeDb = p.gateRangeDb;

@@ -113,7 +113,9 @@ TEST_F (DesktopTrash, MissingTrashFoldersAreMadeWhereTheDesktopLooks)
         const ScopedEnvironment environment ("XDG_DATA_HOME", c.dataHome);
 
         if (c.existing != nullptr)
+        {
             ASSERT_TRUE (home.getChildFile (c.existing).createDirectory().wasOk());
+        }
 
         bool deletedOutright = true;
         EXPECT_TRUE (processor.deleteUserPreset (preset, deletedOutright));
@@ -124,7 +126,9 @@ TEST_F (DesktopTrash, MissingTrashFoldersAreMadeWhereTheDesktopLooks)
         EXPECT_EQ (modeOf (trash.getChildFile ("info")), 0700) << "the trash is the user's alone";
 
         if (c.existing == nullptr)
+        {
             EXPECT_EQ (modeOf (trash), 0700);
+        }
 
         EXPECT_FALSE (home.getChildFile ("relative").exists());
     }

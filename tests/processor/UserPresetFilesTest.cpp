@@ -681,10 +681,14 @@ TEST_F (PresetFolderEntries, DeleteRemovesOnlyFiles)
 
         // Only a name too long for the trash's record may be erased outright.
         if (entryFile (entry).getFileName().getNumBytesAsUTF8() < 200)
+        {
             EXPECT_FALSE (deletedOutright);
+        }
 
         if (entry.deletes && ! deletedOutright)
+        {
             EXPECT_EQ (kindOf (trash.getChildFile ("files").getChildFile (entryFile (entry).getFileName())), kind);
+        }
     }
 }
 } // namespace

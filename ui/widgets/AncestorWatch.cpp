@@ -26,8 +26,7 @@ void watchAncestors (juce::Component& component, juce::ComponentListener& listen
 
 void forgetAncestor (WatchedAncestors& watched, const juce::Component& deleted)
 {
-    const auto gone = [&deleted] (const juce::WeakReference<juce::Component>& ancestor)
-    { return ancestor.get() == nullptr || ancestor.get() == &deleted; };
+    const auto gone = [&deleted] (const juce::WeakReference<juce::Component>& ancestor) { return ancestor.get() == nullptr || ancestor.get() == &deleted; };
     watched.erase (std::remove_if (watched.begin(), watched.end(), gone), watched.end());
 }
 } // namespace rwgl7304::ui

@@ -303,7 +303,9 @@ TEST_F (Browser, SavingOverAFolderNamedLikeAPresetIsRefusedAndTheFolderStays)
         ASSERT_TRUE (inTheWay.createDirectory().wasOk());
 
         if (c.folderHoldsAFile)
+        {
             ASSERT_TRUE (inTheWay.getChildFile ("keep.txt").replaceWithText ("kept"));
+        }
 
         const auto nameBefore = processor.getUserPresetName();
 
