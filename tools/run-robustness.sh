@@ -21,15 +21,37 @@ case "${1:-all}" in
         ;;
 esac
 
-build_trees() {
-    # Each tree builds only what its checks run.
-    "$root/tools/configure-tree.sh" "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGL_SANITIZE=thread > /dev/null
-    cmake --build "$tsan_build" --parallel "$jobs" --target rwgl_tsan_tests
+build_tsan() {
+    "$root/tools/configure-tree.sh" "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGL_SANITIZE=thread > /dev/null &&
+        cmake --build "$tsan_build" --parallel "$jobs" --target rwgl_tsan_tests
+}
 
+build_fuzz() {
     "$root/tools/configure-tree.sh" "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGL_SANITIZE=fuzz \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-    cmake --build "$fuzz_build" --parallel "$jobs" --target "${fuzz_targets[@]%%:*}" rwgl_fuzz_seeds \
-        RWGlide04_VST3 rwgl_hostile_host_tests
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null &&
+        cmake --build "$fuzz_build" --parallel "$jobs" --target "${fuzz_targets[@]%%:*}" rwgl_fuzz_seeds \
+            RWGlide04_VST3 rwgl_hostile_host_tests
+}
+
+# Each tree builds only what its checks run. The two build side by side: each one's slow stretches
+# (the artwork, JUCE's largest module, the links) leave cores to the other.
+build_trees() {
+    local tsan_log="$tsan_build/build.log" fuzz_log="$fuzz_build/build.log" tsan_pid status=0
+    mkdir -p "$tsan_build" "$fuzz_build"
+    echo "building $tsan_build and $fuzz_build (logs: $tsan_log, $fuzz_log)"
+    build_tsan > "$tsan_log" 2>&1 &
+    tsan_pid=$!
+    if ! build_fuzz > "$fuzz_log" 2>&1; then
+        tail -n 60 "$fuzz_log"
+        echo "$fuzz_build did not build (log: $fuzz_log)" >&2
+        status=1
+    fi
+    if ! wait "$tsan_pid"; then
+        tail -n 60 "$tsan_log"
+        echo "$tsan_build did not build (log: $tsan_log)" >&2
+        status=1
+    fi
+    return "$status"
 }
 
 # fuzz <target>:<seed folder>: one libFuzzer target for the set time, its log in $work/<target>/log.
