@@ -103,7 +103,10 @@ struct SavedState
 
     static Bytes withText (const std::string& text, const Bytes& trailer)
     {
-        Bytes blob (8);
+        Bytes blob;
+        // Room for the whole blob up front: GCC 12 misreads the growth of an 8-byte vector as an overread.
+        blob.reserve (8 + text.size() + 1 + trailer.size());
+        blob.resize (8);
         const uint32_t magic = 0x21324356, length = (uint32_t) text.size();
         std::memcpy (blob.data(), &magic, 4);
         std::memcpy (blob.data() + 4, &length, 4);

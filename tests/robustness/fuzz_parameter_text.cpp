@@ -19,6 +19,9 @@ void require (bool condition)
 }
 } // namespace
 
+// libFuzzer's entry point, declared for the missing-prototype warning.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static auto* processor = new RWGL7304AudioProcessor();

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+// libFuzzer's entry point, declared for the missing-prototype warning.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static auto* processor = new RWGL7304AudioProcessor();
