@@ -41,7 +41,8 @@ int main (int argc, char* argv[])
         atoms = std::make_unique<testdisplay::ScopedWindowManagerAtoms>();
 
     juce::ScopedJuceInitialiser_GUI gui;
-    renders::RenderLog log { juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]) };
+    renders::RenderLog log;
+    log.folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
     renders::renderWidgetGallery (log);
 

@@ -341,7 +341,9 @@ TEST (GateKeyMeter, TooSmallForItsLampsPaintsNothingOutsideItsBounds)
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
                 if (x >= w || y >= h)
+                {
                     ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << w << " x " << h << " at " << x << ", " << y;
+                }
     }
 }
 
