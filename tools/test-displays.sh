@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # test-displays.sh start <count>: starts <count> Xvfb servers for the display tests and prints a
 # folder holding their ctest resource file (resources.json: one "displays" slot per server, named by
-# its display number, for `ctest --resource-spec-file`) and each one's display number (number.<n>).
+# its display number; run-tests.sh hands it to ctest) and each one's display number (number.<n>).
 # test-displays.sh stop <folder>: stops those servers and removes the folder.
 set -euo pipefail
 
