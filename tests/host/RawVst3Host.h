@@ -29,10 +29,10 @@ template <typename Interface>
 class HostObject : public Interface
 {
 public:
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID wanted, void** obj) override
     {
-        if (Steinberg::FUnknownPrivate::iidEqual (iid, Interface::iid)
-            || Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown::iid))
+        if (Steinberg::FUnknownPrivate::iidEqual (wanted, Interface::iid)
+            || Steinberg::FUnknownPrivate::iidEqual (wanted, Steinberg::FUnknown::iid))
         {
             *obj = this;
             return Steinberg::kResultOk;
