@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace rwgl7304
@@ -32,7 +34,26 @@ struct CompressorDetectorState
     /** Clears every field. */
     void reset() noexcept;
 
-    /** Clears non-finite and out-of-range values so one bad sample cannot poison the detector. */
-    void sanitise() noexcept;
+    /** Clears non-finite and out-of-range values so one bad sample cannot poison the detector.
+        Inline: every computer calls it once per sample. */
+    void sanitise() noexcept
+    {
+        envelope = std::isfinite (envelope) ? std::max (envelope, 0.0f) : 0.0f;
+        gainReductionDb = (std::isfinite (gainReductionDb) && gainReductionDb >= 0.0f) ? std::min (gainReductionDb, 30.0f) : 0.0f;
+        programLevel = (std::isfinite (programLevel) && programLevel >= 0.0f) ? std::min (programLevel, 1.0f) : 0.0f;
+        peakEnvelope = std::isfinite (peakEnvelope) ? std::max (peakEnvelope, 0.0f) : 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            meanSquare[ch] = clearedUnlessFiniteAndPositive (meanSquare[ch]);
+            slowMeanSquare[ch] = clearedUnlessFiniteAndPositive (slowMeanSquare[ch]);
+        }
+    }
+
+private:
+    static double clearedUnlessFiniteAndPositive (double value) noexcept
+    {
+        return (std::isfinite (value) && value >= 0.0) ? value : 0.0;
+    }
 };
 } // namespace rwgl7304

@@ -105,6 +105,8 @@ struct CompressorEngine::Impl
     std::array<float, 2> sidechainFilterState {};
     float memoPoleArgument = std::numeric_limits<float>::quiet_NaN();
     float memoSmoothing = 0.0f;
+    float memoMakeupDb = std::numeric_limits<float>::quiet_NaN();
+    float memoMakeupGain = 1.0f;
 
     CompressorRamp thresholdRamp;
     CompressorRamp makeupRamp;
@@ -387,7 +389,14 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
                                                                   character[6], character[7], character[8], autoRelease,
                                                                   i >= vcaFrom);
 
-        makeupGain[(size_t) i] = decibelsToGain (makeupDb);
+        // A power per sample only while the make-up ramps.
+        if (! (makeupDb == memoMakeupDb))
+        {
+            memoMakeupDb = makeupDb;
+            memoMakeupGain = decibelsToGain (makeupDb);
+        }
+
+        makeupGain[(size_t) i] = memoMakeupGain;
         mixAmount[(size_t) i] = mix;
         enableAmount[(size_t) i] = enable;
         keyListenAmount[(size_t) i] = keyListen;
