@@ -120,7 +120,7 @@ namespace
 constexpr float silentGainDb = 1.0e-7f;
 constexpr int maxSectionsPerChannel = 4 * 5 + 2;
 
-/** The sections of a slot's two channel cascades in running order. */
+/** Sections of a slot's two channel cascades, in running order. */
 struct SectionPairs
 {
     EqSectionState* lefts[maxSectionsPerChannel];
@@ -128,11 +128,24 @@ struct SectionPairs
     int count = 0;
 };
 
+/** A section whose numerator is its denominator and whose memory is silent gives out its
+    (finite) input as it is and stays silent: it changes nothing, so the pair form leaves it out.
+    Signed zeros may come out the other way round, which the engine's wet and dry mix evens out. */
+bool passesThrough (const EqSectionState& s) noexcept
+{
+    return s.b0 == 1.0 && s.b1 == s.a1 && s.b2 == s.a2 && s.z1 == 0.0 && s.z2 == 0.0;
+}
+
+/** The sections of a slot's two channel cascades in running order, without those that pass
+    through in both channels (a flat band's). */
 SectionPairs collectSections (EqChannelCascade& left, EqChannelCascade& right) noexcept
 {
     SectionPairs s;
 
     const auto add = [&s] (EqSectionState& l, EqSectionState& r) {
+        if (passesThrough (l) && passesThrough (r))
+            return;
+
         s.lefts[s.count] = &l;
         s.rights[s.count] = &r;
         ++s.count;
@@ -280,12 +293,21 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
     works on sample t - k with what section k - 1 gave at step t - 1. No section then waits for the
     one before it within a step, and the whole cascade runs at the rate of the arithmetic instead
     of at the latency of 22 sections in a row. Each section does exactly the tick of
-    EqSectionState in the same order, so the output is the same bit for bit. Inputs are finite
-    (the engine clears them, a section outputs a float within range or 0). */
+    EqSectionState in the same order, so the output is the same bit for bit up to the sign of
+    zeros; sections that pass through are left out. Inputs are finite (the engine clears them, a
+    section outputs a float within range or 0). */
 void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const float* const* input, float* const* output,
                      int numSamples) noexcept
 {
     const auto s = collectSections (left, right);
+
+    if (s.count == 0)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            std::copy (input[ch], input[ch] + numSamples, output[ch]);
+
+        return;
+    }
 
 #if RWGL_SIMD_AVX
     if (simd::avxAvailable)

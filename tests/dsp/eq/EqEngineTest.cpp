@@ -395,6 +395,62 @@ TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
     EXPECT_TRUE (bitIdentical (whole.data(), split.data(), whole.size()));
 }
 
+TEST (EqEngine, FlatBandsLeftOutOfTheStereoPathGiveWhatEveryFilterRunningGives)
+{
+    // The stereo path leaves out the sections of flat bands whose memory is silent; a mono engine
+    // runs every section. Flat, a band raised, flat again while the memories decay, raised again
+    // (what the memories held shows), and flat with zeros of both signs in the input, for every
+    // character: both must agree bit for bit.
+    for (const auto character : allCharacters)
+    {
+        const auto flat = makeSettings (character, {});
+        auto raised = flat;
+        raised.bands[1].amountDb = 6.0f;
+        raised.bands[3].amountDb = -3.0f;
+        const EqSettings phases[] { flat, raised, flat, raised, flat, flat };
+
+        constexpr size_t phaseLength = 4800;
+        auto left = uniformNoise (std::size (phases) * phaseLength, 0.5f, 11);
+        auto right = uniformNoise (std::size (phases) * phaseLength, 0.5f, 12);
+
+        for (size_t i = 5 * phaseLength; i + 1 < left.size(); i += 3)
+        {
+            left[i] = -0.0f;
+            right[i + 1] = i % 2 == 0 ? -0.0f : 0.0f;
+        }
+
+        EqEngine stereo, monoLeft, monoRight;
+        stereo.prepare (48000.0, 8192, 2);
+        monoLeft.prepare (48000.0, 8192, 1);
+        monoRight.prepare (48000.0, 8192, 1);
+        auto stereoLeft = left, stereoRight = right;
+
+        for (size_t phase = 0; phase < std::size (phases); ++phase)
+        {
+            for (auto* engine : { &stereo, &monoLeft, &monoRight })
+                engine->setParameters (phases[phase]);
+
+            for (size_t start = phase * phaseLength; start < (phase + 1) * phaseLength; start += 480)
+            {
+                float* both[] { stereoLeft.data() + start, stereoRight.data() + start };
+                juce::AudioBuffer<float> view (both, 2, 480);
+                stereo.process (view);
+
+                float* one[] { left.data() + start };
+                juce::AudioBuffer<float> leftView (one, 1, 480);
+                monoLeft.process (leftView);
+
+                float* other[] { right.data() + start };
+                juce::AudioBuffer<float> rightView (other, 1, 480);
+                monoRight.process (rightView);
+            }
+        }
+
+        EXPECT_TRUE (bitIdentical (stereoLeft.data(), left.data(), left.size())) << "character " << character;
+        EXPECT_TRUE (bitIdentical (stereoRight.data(), right.data(), right.size())) << "character " << character;
+    }
+}
+
 TEST (EqEngine, ChannelsBeyondThePreparedCountAndNullPointersAreLeftAlone)
 {
     const auto s = makeSettings (pure, { { 6.0f, 70.0f, 1.0f }, { -4.0f, 470.0f, 1.0f } });
