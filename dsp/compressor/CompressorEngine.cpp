@@ -316,6 +316,21 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
     const auto sidechainSamples = externalKeyPresent ? sidechain->getNumSamples() : 0;
     const auto twoPiOverRate = (float) (2.0 * juce::MathConstants<double>::pi / sampleRate);
 
+    // The dry path needs nothing the loop works out, and the key listen path only the keys it
+    // leaves in delayedKey: each is delayed in one pass, as sample by sample.
+    const float* dryIn[2] {};
+    float* dryOut[2] {};
+    float* keys[2] {};
+
+    for (int ch = 0; ch < n; ++ch)
+    {
+        dryIn[ch] = inputCopy.getReadPointer (ch);
+        dryOut[ch] = delayedDry.getWritePointer (ch);
+        keys[ch] = delayedKey.getWritePointer (ch);
+    }
+
+    dryDelay.process (dryIn, dryOut, n, length);
+
     for (int i = 0; i < length; ++i)
     {
         const auto externalAmount = externalKeyRamp.getNextValue();
@@ -340,7 +355,7 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
         const auto enable = enableRamp.getNextValue();
         const auto keyListen = keyListenRamp.getNextValue();
 
-        std::array<float, 2> keys {};
+        std::array<float, 2> sampleKeys {};
         float keyPeak = 0.0f;
 
         for (int ch = 0; ch < n; ++ch)
@@ -364,15 +379,10 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
                 lowState = 0.0f;
 
             const auto filteredKey = holdSample (key - hpfAmount * lowState);
-            keys[(size_t) ch] = filteredKey;
+            sampleKeys[(size_t) ch] = filteredKey;
             keyPeak = std::max (keyPeak, std::abs (filteredKey));
-
-            delayedDry.setSample (ch, i, dryDelay.process (ch, x));
-            delayedKey.setSample (ch, i, keyListenDelay.process (ch, filteredKey));
+            keys[ch][i] = filteredKey;
         }
-
-        dryDelay.advance();
-        keyListenDelay.advance();
 
         std::array<float, 9> character {};
 
@@ -382,10 +392,10 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
         fetGainReductionDb[(size_t) i] = computeFetGainReduction (fetDetector, sampleRate, keyPeak, thresholdDb,
                                                                   character[0], character[1], character[2]);
         tubeGainReductionDb[(size_t) i] = computeTubeGainReduction (tubeDetector, sampleRate, tubeRmsCoefficient,
-                                                                    keys.data(), n, thresholdDb,
+                                                                    sampleKeys.data(), n, thresholdDb,
                                                                     character[3], character[4], character[5]);
         vcaGainReductionDb[(size_t) i] = computeVcaGainReduction (vcaDetector, sampleRate, vcaCoefficients,
-                                                                  keys.data(), n, thresholdDb,
+                                                                  sampleKeys.data(), n, thresholdDb,
                                                                   character[6], character[7], character[8], autoRelease,
                                                                   i >= vcaFrom);
 
@@ -401,6 +411,8 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
         enableAmount[(size_t) i] = enable;
         keyListenAmount[(size_t) i] = keyListen;
     }
+
+    keyListenDelay.process (keys, keys, n, length);
 }
 
 int CompressorEngine::Impl::firstWeightedVcaSample (int length) const noexcept
