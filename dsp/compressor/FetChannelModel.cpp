@@ -1,5 +1,6 @@
 #include "FetChannelModel.h"
 #include "CompressorGainComputers.h"
+#include "FetConductionPower.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SimdLanes.h"
 #include <algorithm>
@@ -117,16 +118,6 @@ inline Lanes holdLanes (Lanes x) noexcept
     return clamp (finiteOrZero (x), Lanes::broadcast (-compressorSampleLimit), Lanes::broadcast (compressorSampleLimit));
 }
 
-/** c^3.15f of each lane by the maths library's power function. Two calls that do not depend on
-    each other overlap; measured here, they are quicker than one two-lane double evaluation of
-    the same accuracy, whose chain of dependent operations is longer. */
-inline Lanes conductionPower (Lanes c) noexcept
-{
-    alignas (16) float values[4];
-    c.store (values);
-    return Lanes::set (std::pow (values[0], 3.15f), std::pow (values[1], 3.15f), 0.0f, 0.0f);
-}
-
 /** The memories of one or two channels, in lanes. */
 struct FetLanes
 {
@@ -158,7 +149,7 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
         const auto conduction = clamp (sum * Lanes::broadcast (1.0f / pinchOffOffset), zero, one);
 
         // The channel's conductance, 1 / clamp (1.6e6 / (1420 c^3.15 + 0.72), 620, 2.2e6), with no division.
-        const auto inverseResistance = clamp ((Lanes::broadcast (1420.0f) * conductionPower (conduction) + Lanes::broadcast (0.72f))
+        const auto inverseResistance = clamp ((Lanes::broadcast (1420.0f) * conductionPowerOf (conduction) + Lanes::broadcast (0.72f))
                                                   * Lanes::broadcast (1.0f / 1.6e6f),
                                               Lanes::broadcast (1.0f / 2.2e6f), Lanes::broadcast (1.0f / 620.0f));
         const auto drive = drainSlope * node + Lanes::broadcast (0.014f) * magnitude + memoryTerm;
