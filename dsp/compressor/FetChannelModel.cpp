@@ -136,30 +136,38 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
 
     const auto memoryTerm = Lanes::broadcast (0.004f) * state.controlMemory;
     const auto drainSlope = Lanes::broadcast (t.drainSlope);
-    const auto envelopeBias = drainSlope * state.conductionEnvelope; // the drain slope is 0.01 control
+
+    // The conduction is ((0.01 node + memory term) modulation + gate bias + drain slope envelope
+    // + pinch-off offset - 0.02 |node|) / pinch-off offset. What does not depend on the node is
+    // summed once per sample, the division folded into the factors, so within a step only a
+    // multiplication and two additions stand before the power.
+    constexpr float perOffset = 1.0f / pinchOffOffset;
+    const auto conductionBias = (state.controlMemory * Lanes::broadcast (0.004f * t.modulation * perOffset)
+                                 + state.conductionEnvelope * Lanes::broadcast (t.drainSlope * perOffset))
+                                + Lanes::broadcast ((t.gateBias + pinchOffOffset) * perOffset);
+    const auto nodeToConduction = Lanes::broadcast (0.01f * t.modulation * perOffset);
+    const auto magnitudeToConduction = Lanes::broadcast (0.02f * perOffset);
 
     auto node = Lanes::broadcast (restingDividerRatio) * dry;
 
     for (int iteration = 0; iteration < 2; ++iteration)
     {
         const auto magnitude = abs (node);
-        auto sum = (Lanes::broadcast (0.01f) * node + memoryTerm) * modulation;
-        sum = sum + Lanes::broadcast (t.gateBias) + envelopeBias + Lanes::broadcast (pinchOffOffset);
-        sum = sum - Lanes::broadcast (0.02f) * magnitude;
-        const auto conduction = clamp (sum * Lanes::broadcast (1.0f / pinchOffOffset), zero, one);
+        const auto conduction = clamp ((nodeToConduction * node + conductionBias) - magnitudeToConduction * magnitude, zero, one);
 
-        // The channel's conductance, 1 / clamp (1.6e6 / (1420 c^3.15 + 0.72), 620, 2.2e6), with no division.
-        const auto inverseResistance = clamp ((Lanes::broadcast (1420.0f) * conductionPowerOf (conduction) + Lanes::broadcast (0.72f))
-                                                  * Lanes::broadcast (1.0f / 1.6e6f),
+        // The channel's conductance is 1 / clamp (1.6e6 / (1420 c^3.15 + 0.72), 620, 2.2e6) times
+        // the drive factor; its slope and current are the inverse resistance times factors that
+        // depend on the node only, formed while the power runs.
+        const auto inverseResistance = clamp (Lanes::broadcast (1420.0f / 1.6e6f) * conductionPowerOf<2> (conduction) + Lanes::broadcast (0.72f / 1.6e6f),
                                               Lanes::broadcast (1.0f / 2.2e6f), Lanes::broadcast (1.0f / 620.0f));
         const auto drive = drainSlope * node + Lanes::broadcast (0.014f) * magnitude + memoryTerm;
-        const auto conductance = (drive * modulation + one) * inverseResistance;
+        const auto driveFactor = drive * modulation + one;
         const auto sign = selectLessOrEqual (zero, node, one, Lanes::broadcast (-1.0f));
-        auto slope = (Lanes::broadcast (0.014f) * sign + drainSlope) * modulation * conductance;
-        slope = slope * node + conductance + Lanes::broadcast (dividerConductance);
-        const auto jacobian = max (Lanes::broadcast (1.0e-7f), slope);
-        const auto current = (node - dry) * Lanes::broadcast (1.0f / seriesOhms) + node * Lanes::broadcast (1.0f / shuntOhms)
-                             + conductance * node;
+        const auto driveSlope = (Lanes::broadcast (0.014f) * sign + drainSlope) * modulation;
+        const auto slopeFactor = driveFactor * (driveSlope * node + one);
+        const auto passiveCurrent = (node - dry) * Lanes::broadcast (1.0f / seriesOhms) + node * Lanes::broadcast (1.0f / shuntOhms);
+        const auto jacobian = max (Lanes::broadcast (1.0e-7f), inverseResistance * slopeFactor + Lanes::broadcast (dividerConductance));
+        const auto current = inverseResistance * (driveFactor * node) + passiveCurrent;
         node = node - current / jacobian;
     }
 

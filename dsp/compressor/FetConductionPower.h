@@ -42,7 +42,7 @@ inline float scaleForExponentField (int32_t field) noexcept
 
 /** c^3.15f in each lane holding c in 0..1; 0 where that is below the smallest normal float (as a
     build that flushes denormals gets from powf), NaN for NaN. */
-template <typename F4>
+template <int usedLanes = 4, typename F4>
 RWGL_SIMD_INLINE F4 conductionPowerOf (F4 c) noexcept
 {
     // c = 2^-k m with m in 1..2, so c^3.15f = 2^(-3.15f k) m^3.15f: the first from the table, the
@@ -50,7 +50,7 @@ RWGL_SIMD_INLINE F4 conductionPowerOf (F4 c) noexcept
     alignas (16) int32_t fields[4];
     c.storeExponentFields (fields);
     const auto scale = F4::set (fetPower::scaleForExponentField (fields[0]), fetPower::scaleForExponentField (fields[1]),
-                                fetPower::scaleForExponentField (fields[2]), fetPower::scaleForExponentField (fields[3]))
+                                usedLanes > 2 ? fetPower::scaleForExponentField (fields[2]) : 0.0f, usedLanes > 2 ? fetPower::scaleForExponentField (fields[3]) : 0.0f)
                        + (c - c); // NaN stays NaN
 
     const auto t = significand (c) - F4::broadcast (1.0f);
