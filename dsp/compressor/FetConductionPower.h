@@ -40,13 +40,15 @@ inline float scaleForExponentField (int32_t field) noexcept
 }
 } // namespace fetPower
 
-/** c^3.15f in each lane holding c in 0..1; 0 where that is below the smallest normal float (as a
+/** factor c^3.15f in each lane holding c in 0..1 (the factor goes into the polynomial, so it
+    costs nothing); 0 where that is below the smallest normal float (as a
     build that flushes denormals gets from powf), NaN for NaN. */
 template <int usedLanes = 4, typename F4>
-RWGL_SIMD_INLINE F4 conductionPowerOf (F4 c) noexcept
+RWGL_SIMD_INLINE F4 conductionPowerOf (F4 c, double factor = 1.0) noexcept
 {
     // c = 2^-k m with m in 1..2, so c^3.15f = 2^(-3.15f k) m^3.15f: the first from the table, the
     // second by a minimax polynomial (relative error 1e-8) in m - 1, where every term adds.
+    // The coefficients are those of the polynomial in double, times the factor, rounded to float.
     alignas (16) int32_t fields[4];
     c.storeExponentFields (fields);
     const auto scale = F4::set (fetPower::scaleForExponentField (fields[0]), fetPower::scaleForExponentField (fields[1]),
@@ -56,8 +58,9 @@ RWGL_SIMD_INLINE F4 conductionPowerOf (F4 c) noexcept
     const auto t = significand (c) - F4::broadcast (1.0f);
     const auto t2 = t * t;
     const auto t4 = t2 * t2;
-    const auto low = (F4::broadcast (1.0f) + F4::broadcast (3.150001526f) * t) + (F4::broadcast (3.386221409f) + F4::broadcast (1.298285604f) * t) * t2;
-    const auto high = (F4::broadcast (4.787041992e-2f) + F4::broadcast (-6.734310184e-3f) * t) + F4::broadcast (9.119433234e-4f) * t2;
+    const auto k = [factor] (double coefficient) { return F4::broadcast ((float) (factor * coefficient)); };
+    const auto low = (k (0.99999999042114155) + k (3.1500014461717961) * t) + (k (3.3862213094726464) + k (1.2982856485456668) * t) * t2;
+    const auto high = (k (4.7870420374900074e-2) + k (-6.7343099902335918e-3) * t) + k (9.1194334702043939e-4) * t2;
     return scale * (low + high * t4);
 }
 } // namespace rwgl7304
