@@ -184,9 +184,9 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
     node = pulled;
 
     const auto conductionTarget = clamp (Lanes::broadcast (0.72f * t.control) * abs (node) + Lanes::broadcast (0.16f * t.control), zero, one);
-    const auto rising = [&] (float rise, float fall) { return selectGreater (conductionTarget, state.conductionEnvelope, Lanes::broadcast (rise), Lanes::broadcast (fall)); };
-    state.conductionEnvelope = rising (1.0f - envelopeRiseCoefficient, 1.0f - envelopeFallCoefficient) * conductionTarget
-                               + rising (envelopeRiseCoefficient, envelopeFallCoefficient) * state.conductionEnvelope;
+    const auto riseOrFall = [&] (float rise, float fall) { return selectGreater (conductionTarget, state.conductionEnvelope, Lanes::broadcast (rise), Lanes::broadcast (fall)); };
+    state.conductionEnvelope = riseOrFall (1.0f - envelopeRiseCoefficient, 1.0f - envelopeFallCoefficient) * conductionTarget
+                               + riseOrFall (envelopeRiseCoefficient, envelopeFallCoefficient) * state.conductionEnvelope;
 
     state.controlMemory = onePole (node, state.controlMemory, controlMemoryCoefficient);
 

@@ -41,8 +41,9 @@ inline float scaleForExponentField (int32_t field) noexcept
 } // namespace fetPower
 
 /** factor c^3.15f in each lane holding c in 0..1 (the factor goes into the polynomial, so it
-    costs nothing); 0 where that is below the smallest normal float (as a
-    build that flushes denormals gets from powf), NaN for NaN. */
+    costs nothing); 0 where that is below the smallest normal float (as a build that flushes
+    denormals gets from powf), NaN for NaN. With usedLanes 2, only the low two lanes are worked
+    out (the table reads are scalar) and the high two give 0. */
 template <int usedLanes = 4, typename F4>
 RWGL_SIMD_INLINE F4 conductionPowerOf (F4 c, double factor = 1.0) noexcept
 {

@@ -54,19 +54,24 @@ float powerOf (float c)
 TEST (FetConductionPower, WithinOneMillionthOfTheExactPowerOverTheWholeRange)
 {
     const auto cs = sweptConductions();
-    double worst = 0.0, worstLibrary = 0.0;
+    constexpr double factor = 1420.0 / 1.6e6; // as the element scales it
+    double worst = 0.0, worstScaled = 0.0, worstLibrary = 0.0;
     float worstAt = 0.0f;
 
     for (size_t i = 0; i + 4 <= cs.size(); i += 4)
     {
-        float got[4];
+        float got[4], scaled[4];
         conductionPowerOf (simd::Float4::load (&cs[i])).store (got);
+        conductionPowerOf (simd::Float4::load (&cs[i]), factor).store (scaled);
 
         for (size_t lane = 0; lane < 4; ++lane)
         {
             const auto c = cs[i + lane];
             const auto exact = std::pow ((double) c, (double) fetPower::exponent);
             const auto error = std::abs ((double) got[lane] - exact) / exact;
+
+            if (factor * exact >= (double) FLT_MIN) // the deepest binades scaled fall below the normal floats
+                worstScaled = std::max (worstScaled, std::abs ((double) scaled[lane] - factor * exact) / (factor * exact));
 
             if (error > worst)
             {
@@ -79,6 +84,7 @@ TEST (FetConductionPower, WithinOneMillionthOfTheExactPowerOverTheWholeRange)
     }
 
     EXPECT_LE (worst, 1.0e-6) << "at c = " << worstAt;
+    EXPECT_LE (worstScaled, 1.0e-6);
     const auto scientific = [] (double x) { return (testing::Message() << std::scientific << std::setprecision (3) << x).GetString(); };
     RecordProperty ("worstRelativeError", scientific (worst));
     RecordProperty ("worstRelativeErrorOfPowf", scientific (worstLibrary));
@@ -136,6 +142,13 @@ TEST (FetConductionPower, VectorAndPortableFormsGiveTheSameBits)
         conductionPowerOf (simd::Float4::load (&awkward[i])).store (v);
         conductionPowerOf (simd::ScalarFloat4::load (&awkward[i])).store (s);
         ASSERT_EQ (std::memcmp (v, s, sizeof (v)), 0) << awkward[i];
+
+        // Two lanes worked out: the same low lanes, the high ones 0.
+        float two[4];
+        conductionPowerOf<2> (simd::Float4::load (&awkward[i])).store (two);
+        ASSERT_EQ (std::memcmp (two, v, 2 * sizeof (float)), 0) << awkward[i];
+        for (size_t lane = 2; lane < 4; ++lane)
+            ASSERT_TRUE (two[lane] == 0.0f || std::isnan (awkward[i + lane])) << awkward[i + lane];
     }
 }
 } // namespace
