@@ -9,8 +9,8 @@
 // c^3.15f for the FET channel's conduction c in 0..1, on the four-float lanes. It sits in the
 // middle of each Newton step of the element, so what counts is its latency: the table read and
 // the polynomial both start from c's bits and run side by side, then one multiplication joins
-// them. Within 1e-6 relative of the exact power (powf is within 1e-7) wherever that is a normal float; written on the
-// lane types only, so the vector and portable forms give the same bits.
+// them. Within 1e-6 relative of the exact power (powf is within 1e-7) wherever that is a normal
+// float; written on the lane types only, so the vector and portable forms give the same bits.
 
 namespace rwgl7304
 {
