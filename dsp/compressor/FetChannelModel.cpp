@@ -1,5 +1,6 @@
 #include "FetChannelModel.h"
 #include "CompressorGainComputers.h"
+#include "FetConductionPower.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SimdLanes.h"
 #include <algorithm>
@@ -117,16 +118,6 @@ inline Lanes holdLanes (Lanes x) noexcept
     return clamp (finiteOrZero (x), Lanes::broadcast (-compressorSampleLimit), Lanes::broadcast (compressorSampleLimit));
 }
 
-/** c^3.15f of each lane by the maths library's power function. Two calls that do not depend on
-    each other overlap; measured here, they are quicker than one two-lane double evaluation of
-    the same accuracy, whose chain of dependent operations is longer. */
-inline Lanes conductionPower (Lanes c) noexcept
-{
-    alignas (16) float values[4];
-    c.store (values);
-    return Lanes::set (std::pow (values[0], 3.15f), std::pow (values[1], 3.15f), 0.0f, 0.0f);
-}
-
 /** The memories of one or two channels, in lanes. */
 struct FetLanes
 {
@@ -145,42 +136,57 @@ inline Lanes fetSample (FetLanes& state, Lanes input, const FetControlTerms& t, 
 
     const auto memoryTerm = Lanes::broadcast (0.004f) * state.controlMemory;
     const auto drainSlope = Lanes::broadcast (t.drainSlope);
-    const auto envelopeBias = drainSlope * state.conductionEnvelope; // the drain slope is 0.01 control
+
+    // The conduction is ((0.01 node + memory term) modulation + gate bias + drain slope envelope
+    // + pinch-off offset - 0.02 |node|) / pinch-off offset. What does not depend on the node is
+    // summed once per sample (the envelope, the latest of the memories, last), the division
+    // folded into the factors.
+    constexpr float perOffset = 1.0f / pinchOffOffset;
+    const auto conductionBias = state.conductionEnvelope * Lanes::broadcast (t.drainSlope * perOffset)
+                                + (state.controlMemory * Lanes::broadcast (0.004f * t.modulation * perOffset)
+                                   + Lanes::broadcast ((t.gateBias + pinchOffOffset) * perOffset));
+    const auto nodeToConduction = Lanes::broadcast (0.01f * t.modulation * perOffset);
+    const auto magnitudeToConduction = Lanes::broadcast (0.02f * perOffset);
+    const auto dryCurrent = dry * Lanes::broadcast (1.0f / seriesOhms);
 
     auto node = Lanes::broadcast (restingDividerRatio) * dry;
 
     for (int iteration = 0; iteration < 2; ++iteration)
     {
         const auto magnitude = abs (node);
-        auto sum = (Lanes::broadcast (0.01f) * node + memoryTerm) * modulation;
-        sum = sum + Lanes::broadcast (t.gateBias) + envelopeBias + Lanes::broadcast (pinchOffOffset);
-        sum = sum - Lanes::broadcast (0.02f) * magnitude;
-        const auto conduction = clamp (sum * Lanes::broadcast (1.0f / pinchOffOffset), zero, one);
+        const auto conduction = clamp ((nodeToConduction * node - magnitudeToConduction * magnitude) + conductionBias, zero, one);
 
-        // The channel's conductance, 1 / clamp (1.6e6 / (1420 c^3.15 + 0.72), 620, 2.2e6), with no division.
-        const auto inverseResistance = clamp ((Lanes::broadcast (1420.0f) * conductionPower (conduction) + Lanes::broadcast (0.72f))
-                                                  * Lanes::broadcast (1.0f / 1.6e6f),
-                                              Lanes::broadcast (1.0f / 2.2e6f), Lanes::broadcast (1.0f / 620.0f));
+        // The channel's conductance g is the drive factor over clamp (1.6e6 / (1420 c^3.15 + 0.72),
+        // 620, 2.2e6); the power carries the 1420 / 1.6e6, and with c at most 1 the resistance never
+        // falls to 620 Ohm.
+        const auto inverseResistance = max (Lanes::broadcast (1.0f / 2.2e6f),
+                                            conductionPowerOf<2> (conduction, 1420.0 / 1.6e6) + Lanes::broadcast (0.72f / 1.6e6f));
         const auto drive = drainSlope * node + Lanes::broadcast (0.014f) * magnitude + memoryTerm;
-        const auto conductance = (drive * modulation + one) * inverseResistance;
+        const auto driveFactor = drive * modulation + one;
         const auto sign = selectLessOrEqual (zero, node, one, Lanes::broadcast (-1.0f));
-        auto slope = (Lanes::broadcast (0.014f) * sign + drainSlope) * modulation * conductance;
-        slope = slope * node + conductance + Lanes::broadcast (dividerConductance);
-        const auto jacobian = max (Lanes::broadcast (1.0e-7f), slope);
-        const auto current = (node - dry) * Lanes::broadcast (1.0f / seriesOhms) + node * Lanes::broadcast (1.0f / shuntOhms)
-                             + conductance * node;
-        node = node - current / jacobian;
+        const auto driveSlope = (Lanes::broadcast (0.014f) * sign + drainSlope) * modulation;
+
+        // The step node - current / slope, with current = (node - dry) / 27k + node / 47k + g node
+        // and slope = g (driveSlope node + 1) + 1 / 27k + 1 / 47k, over one denominator: the node
+        // terms of the divider cancel, and what stays is the inverse resistance times factors
+        // of the node, formed while the power runs.
+        const auto numerator = inverseResistance * (driveFactor * (driveSlope * node * node)) + dryCurrent;
+        const auto jacobian = max (Lanes::broadcast (1.0e-7f), inverseResistance * (driveFactor * (driveSlope * node + one)) + Lanes::broadcast (dividerConductance));
+        node = numerator / jacobian;
     }
 
     const auto onePole = [] (Lanes towards, Lanes memory, float k) { return Lanes::broadcast (1.0f - k) * towards + Lanes::broadcast (k) * memory; };
 
+    // node - 0.008 modulation control (node - fast memory), the memory's step expanded.
+    const auto fastPull = 0.008f * t.modulation * t.control * fastMemoryCoefficient;
+    const auto pulled = Lanes::broadcast (1.0f - fastPull) * node + Lanes::broadcast (fastPull) * state.fastMemory;
     state.fastMemory = onePole (node, state.fastMemory, fastMemoryCoefficient);
-    node = node - Lanes::broadcast (0.008f * t.modulation * t.control) * (node - state.fastMemory);
+    node = pulled;
 
-    const auto conductionTarget = clamp ((Lanes::broadcast (0.72f) * abs (node) + Lanes::broadcast (0.16f)) * Lanes::broadcast (t.control), zero, one);
-    const auto envelopeCoefficient = selectGreater (conductionTarget, state.conductionEnvelope,
-                                                    Lanes::broadcast (envelopeRiseCoefficient), Lanes::broadcast (envelopeFallCoefficient));
-    state.conductionEnvelope = (one - envelopeCoefficient) * conductionTarget + envelopeCoefficient * state.conductionEnvelope;
+    const auto conductionTarget = clamp (Lanes::broadcast (0.72f * t.control) * abs (node) + Lanes::broadcast (0.16f * t.control), zero, one);
+    const auto riseOrFall = [&] (float rise, float fall) { return selectGreater (conductionTarget, state.conductionEnvelope, Lanes::broadcast (rise), Lanes::broadcast (fall)); };
+    state.conductionEnvelope = riseOrFall (1.0f - envelopeRiseCoefficient, 1.0f - envelopeFallCoefficient) * conductionTarget
+                               + riseOrFall (envelopeRiseCoefficient, envelopeFallCoefficient) * state.conductionEnvelope;
 
     state.controlMemory = onePole (node, state.controlMemory, controlMemoryCoefficient);
 

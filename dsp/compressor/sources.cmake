@@ -12,6 +12,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/compressor/ColourStageOversampler.cpp
     dsp/compressor/FetChannelModel.h
     dsp/compressor/FetChannelModel.cpp
+    dsp/compressor/FetConductionPower.h
     dsp/compressor/OversampledColourStage.h
     dsp/compressor/FetColourStage.h
     dsp/compressor/TubeChannelState.h

@@ -119,6 +119,33 @@ struct ScalarFloat4
 
     float lane1() const noexcept { return v[1]; }
 
+    /** The significand of each lane's magnitude, scaled into 1..2 (for normal lanes). */
+    friend ScalarFloat4 significand (ScalarFloat4 a) noexcept
+    {
+        ScalarFloat4 r;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, &a.v[i], sizeof (bits));
+            bits = (bits & 0x007fffffu) | 0x3f800000u;
+            std::memcpy (&r.v[i], &bits, sizeof (bits));
+        }
+
+        return r;
+    }
+
+    /** Each lane's bits above its significand: the biased exponent, plus 256 where the sign is set. */
+    void storeExponentFields (int32_t* p) const noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, &v[i], sizeof (bits));
+            p[i] = (int32_t) (bits >> 23);
+        }
+    }
+
     friend ScalarFloat4 selectLessOrEqual (ScalarFloat4 a, ScalarFloat4 b, ScalarFloat4 x, ScalarFloat4 y) noexcept
     {
         return selectWhere (a, b, x, y, [] (float p, float q) { return p <= q; });
@@ -255,6 +282,17 @@ struct SseFloat4
     }
 
     float lane1() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+
+    friend SseFloat4 significand (SseFloat4 a) noexcept
+    {
+        const auto bits = _mm_and_si128 (_mm_castps_si128 (a.v), _mm_set1_epi32 (0x007fffff));
+        return { _mm_castsi128_ps (_mm_or_si128 (bits, _mm_set1_epi32 (0x3f800000))) };
+    }
+
+    void storeExponentFields (int32_t* p) const noexcept
+    {
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), _mm_srli_epi32 (_mm_castps_si128 (v), 23));
+    }
 
     /** Lanes where a <= b take x, the others (NaN lanes among them) y. */
     friend SseFloat4 selectLessOrEqual (SseFloat4 a, SseFloat4 b, SseFloat4 x, SseFloat4 y) noexcept

@@ -11,6 +11,7 @@ rwgl_add_test(CompressorEngineTest
     dsp/compressor/CompressorGainComputersTest.cpp
     dsp/compressor/CompressorColourStagesTest.cpp
     dsp/compressor/CompressorRampTest.cpp
+    dsp/compressor/FetConductionPowerTest.cpp
     dsp/compressor/CompressorEngineTest.cpp)
 rwgl_add_test(EqSectionBuildersTest dsp/eq/EqSectionBuildersTest.cpp)
 rwgl_add_test(EqResponseTest dsp/eq/EqResponseTest.cpp)

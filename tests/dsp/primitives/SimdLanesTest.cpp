@@ -133,6 +133,43 @@ TEST (SimdLanes, FiniteGuardAndClampGiveWhatTheScalarCodeGivesInBothForms)
     }
 }
 
+template <typename F4>
+void expectBinadeSplit()
+{
+    const auto& v = awkwardValues();
+
+    for (size_t i = 0; i + 4 <= v.size(); ++i)
+    {
+        const auto A = F4::load (&v[i]);
+        float significands[4];
+        int32_t fields[4];
+        significand (A).store (significands);
+        A.storeExponentFields (fields);
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            uint32_t bits, got;
+            std::memcpy (&bits, &v[i + k], sizeof (bits));
+            std::memcpy (&got, &significands[k], sizeof (got));
+            EXPECT_EQ (got, (bits & 0x007fffffu) | 0x3f800000u) << v[i + k];
+            EXPECT_EQ (fields[k], (int32_t) (bits >> 23)) << v[i + k];
+
+            if (std::isnormal (v[i + k]))
+            {
+                int exponent = 0;
+                EXPECT_EQ (2.0f * std::frexp (std::fabs (v[i + k]), &exponent), significands[k]);
+                EXPECT_EQ ((fields[k] & 255) - 127, exponent - 1);
+            }
+        }
+    }
+}
+
+TEST (SimdLanes, SignificandAndExponentFieldsSplitEachLaneInBothForms)
+{
+    expectBinadeSplit<simd::Float4>();
+    expectBinadeSplit<simd::ScalarFloat4>();
+}
+
 /** Finite, infinite, NaN, signed zero, subnormal, either side of the float range, and random. */
 std::vector<double> doubleArguments()
 {
