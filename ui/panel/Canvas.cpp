@@ -8,6 +8,7 @@
 #include "ui/widgets/KnobValueText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rwgl7304::ui::panel
 {
@@ -311,6 +312,38 @@ void Canvas::syncScaleCombo (int percent)
 
 void Canvas::paint (juce::Graphics& g)
 {
+    const auto* order = parameterState.getRawParameterValue (ParameterIds::compPreEq);
+    const bool compressorFirst = order != nullptr && order->load() >= 0.5f;
+
+    // The header and the zoomed panel image change only with the scale and the stage order, but the
+    // meters repaint parts of them sixty times a second: they are drawn once into an image of the
+    // window's pixels at this scale, which each paint copies pixel for pixel.
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    scale = std::isfinite (scale) ? juce::jlimit (0.1f, 16.0f, scale) : 1.0f;
+    const auto width = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (PanelGeometry::width) * scale)));
+    const auto height = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (PanelGeometry::height) * scale)));
+
+    if (! backdrop.isValid() || backdrop.getWidth() != width || backdrop.getHeight() != height || backdropScale != scale
+        || backdropCompressorFirst != compressorFirst)
+    {
+        backdrop = {};
+        backdrop = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        backdropScale = scale;
+        backdropCompressorFirst = compressorFirst;
+        juce::Graphics ig (backdrop);
+        // What lies under the canvas where its last row or column covers a pixel only in part.
+        ig.fillAll (juce::Colour (0xff0b0e0eu));
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        paintBackdrop (ig, compressorFirst);
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void Canvas::paintBackdrop (juce::Graphics& g, bool compressorFirst) const
+{
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1c1au), 0.0f, juce::Colour (0xff30261eu),
                                                        static_cast<float> (PanelGeometry::headerHeight)));
     g.fillRect (headerStrip);
@@ -335,11 +368,6 @@ void Canvas::paint (juce::Graphics& g)
                          source.y, source.width, source.height);
         }
     }
-
-    const bool compressorFirst = [this] {
-        const auto* raw = parameterState.getRawParameterValue (ParameterIds::compPreEq);
-        return raw != nullptr && raw->load() >= 0.5f;
-    }();
 
     const juce::StringArray labels = compressorFirst ? juce::StringArray { "GATE", "COMP", "EQ" } : juce::StringArray { "GATE", "EQ", "COMP" };
     g.setFont (makeUiFont (fonts, 13.0f, true));

@@ -79,6 +79,8 @@ public:
     bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
 
 private:
+    /** The header and the zoomed panel image, which the backdrop holds. */
+    void paintBackdrop (juce::Graphics&, bool compressorFirst) const;
     void createKnobs();
     void createPresetRow();
     void installHoverHelp();
@@ -134,6 +136,10 @@ private:
     UiFonts fonts;
     std::shared_ptr<UiImageResources> imageResources;
     juce::Image panelImage;
+    /** What paintBackdrop draws, in the window's pixels at backdropScale. */
+    juce::Image backdrop;
+    float backdropScale = 0.0f;
+    bool backdropCompressorFirst = false;
     PanelControls controls;
     PanelMeters meters;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;

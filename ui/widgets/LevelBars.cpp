@@ -32,23 +32,42 @@ LevelBars::LevelBars()
 
 LevelBars::~LevelBars() = default;
 
+juce::Rectangle<float> LevelBars::segmentArea (int bar, int n) noexcept
+{
+    return { barX[static_cast<size_t> (bar)], rowTops[static_cast<size_t> (levelBarSegments - 1 - n)], segmentWidth, segmentHeight };
+}
+
 void LevelBars::setLevels (float inputLeftDb, float inputRightDb, float outputLeftDb, float outputRightDb)
 {
     const std::array<float, numBars> inputs { inputLeftDb, inputRightDb, outputLeftDb, outputRightDb };
-    auto changed = false;
 
     for (size_t bar = 0; bar < numBars; ++bar)
     {
         const auto v = levelBarInputDb (inputs[bar]);
         const auto level = levelBarLevelDb (levelDb[bar], v);
         const auto peak = levelBarPeakDb (peakDb[bar], v);
-        changed = changed || ! rwgl7304::approximatelyEqual (level, levelDb[bar]) || ! rwgl7304::approximatelyEqual (peak, peakDb[bar]);
         levelDb[bar] = level;
         peakDb[bar] = peak;
-    }
 
-    if (changed)
-        repaint();
+        // Only the segments whose look changed are redrawn, each with its glow and its edge's
+        // antialiasing.
+        juce::Rectangle<float> changed;
+
+        for (int n = 0; n < levelBarSegments; ++n)
+        {
+            const auto state = levelBarSegmentState (level, peak, n);
+            auto& shown = shownStates[bar][static_cast<size_t> (n)];
+
+            if (state == shown)
+                continue;
+
+            shown = state;
+            changed = changed.getUnion (segmentArea (static_cast<int> (bar), n).expanded (3.4f, 2.8f));
+        }
+
+        if (! changed.isEmpty())
+            repaint (changed.getSmallestIntegerContainer());
+    }
 }
 
 void LevelBars::paint (juce::Graphics& g)
@@ -57,9 +76,14 @@ void LevelBars::paint (juce::Graphics& g)
     {
         for (int n = levelBarSegments - 1; n >= 0; --n)
         {
-            const juce::Rectangle<float> r (barX[bar], rowTops[static_cast<size_t> (levelBarSegments - 1 - n)], segmentWidth, segmentHeight);
+            const auto r = segmentArea (static_cast<int> (bar), n);
+
+            // A segment's glow reaches 2.4 x 1.8 px beyond it; one outside the clip draws nothing.
+            if (! g.clipRegionIntersects (r.expanded (3.4f, 2.8f).getSmallestIntegerContainer()))
+                continue;
+
             const auto c = segmentColour (n);
-            const auto state = levelBarSegmentState (levelDb[bar], peakDb[bar], n);
+            const auto state = shownStates[bar][static_cast<size_t> (n)];
 
             if (state == LevelSegmentState::dark)
             {
