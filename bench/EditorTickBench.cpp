@@ -170,8 +170,15 @@ void editorTickWithPaint (benchmark::State& state)
         return;
     }
 
-    const testdisplay::ScopedWindowManagerAtoms windowManagerAtoms;
-    const juce::ScopedJuceInitialiser_GUI gui;
+    // One display connection and one JUCE for every run of the benchmark: Xvfb forgets the window
+    // manager's atoms whenever its last client goes.
+    struct Gui
+    {
+        testdisplay::ScopedWindowManagerAtoms windowManagerAtoms;
+        juce::ScopedJuceInitialiser_GUI juce;
+    };
+
+    [[maybe_unused]] static const auto* gui = new Gui();
     LiveEditor live ((int) state.range (0));
 
     if (live.canvas == nullptr)
@@ -182,16 +189,20 @@ void editorTickWithPaint (benchmark::State& state)
 
     live.dirtyPixels = 0.0;
     int64_t ticks = 0;
+    double seconds = 0.0;
 
     for (auto _ : state)
     {
-        state.SetIterationTime (live.tick());
+        const auto tickSeconds = live.tick();
+        state.SetIterationTime (tickSeconds);
+        seconds += tickSeconds;
         ++ticks;
     }
 
     // The share of one core the ticks and paints take at 60 ticks a second.
-    state.counters["core_percent_at_60Hz"] = benchmark::Counter ((double) ticks / 6000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["dirty_kpixels_per_tick"] = live.dirtyPixels / 1000.0 / (double) juce::jmax ((int64_t) 1, ticks);
+    const auto perTick = 1.0 / (double) juce::jmax ((int64_t) 1, ticks);
+    state.counters["core_percent_at_60Hz"] = seconds * perTick * 60.0 * 100.0;
+    state.counters["dirty_kpixels_per_tick"] = live.dirtyPixels / 1000.0 * perTick;
 }
 
 BENCHMARK (editorTickWithPaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMicrosecond)->MinTime (2.0);

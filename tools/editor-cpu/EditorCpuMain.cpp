@@ -5,14 +5,16 @@
 // thread and of the whole process, as % of one core, and reads the resident memory.
 //
 //   xvfb-run -a -s "-screen 0 3200x1800x24" build/tools/editor-cpu/rwgl_editor_cpu \
-//       [--bundle path/to/RW-GLIDE04.vst3] [--scale 100] [--seconds 20] [--settle 3] [--no-editor]
+//       [--bundle path/to/RW-GLIDE04.vst3] [--scale 100] [--seconds 20] [--settle 3] [--no-editor] [--mappings]
 
 #include "HostEditorWindow.h"
 #include "HostRunLoop.h"
 #include "RawVst3Host.h"
 #include "tests/support/ScopedWindowManagerAtoms.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,8 @@
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <time.h>
 
 namespace
@@ -38,6 +42,7 @@ struct Options
     double seconds = 20.0;
     double settleSeconds = 3.0;
     bool editor = true;
+    bool mappings = false;
 };
 
 /** A bundle folder names its Linux binary inside; anything else is taken as the binary itself. */
@@ -72,6 +77,8 @@ bool parse (int argc, char** argv, Options& options)
             options.settleSeconds = std::atof (argv[++i]);
         else if (arg == "--no-editor")
             options.editor = false;
+        else if (arg == "--mappings")
+            options.mappings = true;
         else
             return false;
     }
@@ -107,6 +114,38 @@ std::pair<double, double> residentMegabytes()
     }
 
     return { current, peak };
+}
+
+/** The resident memory of each mapping (anonymous ones by size), largest first, from
+    /proc/self/smaps: where the megabytes are. */
+void printLargestMappings (int count)
+{
+    std::ifstream smaps ("/proc/self/smaps");
+    std::string line, name;
+    std::vector<std::pair<double, std::string>> mappings;
+
+    while (std::getline (smaps, line))
+    {
+        if (! line.empty() && std::isxdigit ((unsigned char) line[0]) && line.find ('-') != std::string::npos && line.find (':') > line.find ('-'))
+        {
+            const auto start = std::stoull (line.substr (0, line.find ('-')), nullptr, 16);
+            const auto end = std::stoull (line.substr (line.find ('-') + 1, line.find (' ') - line.find ('-') - 1), nullptr, 16);
+            const auto path = line.find ('/');
+            name = path != std::string::npos ? line.substr (path) : "[anonymous " + std::to_string ((end - start) >> 20) + " MB mapping]";
+
+            if (line.find ('[') != std::string::npos)
+                name = line.substr (line.find ('['));
+        }
+        else if (line.rfind ("Rss:", 0) == 0)
+        {
+            mappings.emplace_back (std::atof (line.c_str() + 4) / 1024.0, name);
+        }
+    }
+
+    std::sort (mappings.begin(), mappings.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+
+    for (int i = 0; i < count && i < (int) mappings.size(); ++i)
+        std::printf ("  %7.1f MB  %s\n", mappings[(size_t) i].first, mappings[(size_t) i].second.c_str());
 }
 
 /** Paul Kellet's pink filter over a white LCG: about -10 dBFS RMS, the same on every run. */
@@ -216,7 +255,7 @@ int main (int argc, char** argv)
 
     if (! parse (argc, argv, options))
     {
-        std::fprintf (stderr, "usage: %s [--bundle PATH] [--scale 75..200] [--seconds S] [--settle S] [--no-editor]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--bundle PATH] [--scale 75..200] [--seconds S] [--settle S] [--no-editor] [--mappings]\n", argv[0]);
         return 2;
     }
 
@@ -302,6 +341,9 @@ int main (int argc, char** argv)
     std::printf ("process   %6.2f %% of a core\n", 100.0 * process / wall);
     std::printf ("rss       %.1f MB now, %.1f MB peak (%.1f MB before loading, %.1f MB loaded without editor)\n", memory.first,
                  memory.second, memoryBefore.first, memoryLoaded.first);
+
+    if (options.mappings)
+        printLargestMappings (25);
 
     if (window != nullptr)
     {

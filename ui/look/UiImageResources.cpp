@@ -72,6 +72,13 @@ juce::Image UiImageResources::getImage (const char* resourceName)
     if (data == nullptr)
         return {};
 
+    // Names whose images are the same bytes (most knob strips) share one decoded copy.
+    if (auto same = decodedByData.find (data); same != decodedByData.end())
+    {
+        images.emplace (name, same->second);
+        return same->second;
+    }
+
     auto decoded = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes));
 
     // Plain software pixels, so drawing a film-strip frame only copies a sub-rectangle.
@@ -79,6 +86,7 @@ juce::Image UiImageResources::getImage (const char* resourceName)
         decoded = juce::SoftwareImageType().convert (decoded);
 
     images.emplace (name, decoded);
+    decodedByData.emplace (data, decoded);
     return decoded;
 }
 

@@ -231,6 +231,31 @@ TEST (ImageCache, RepeatedLookupsShareTheDecodedPixels)
     EXPECT_EQ (first.getWidth(), 71);
 }
 
+TEST (ImageCache, NamesOfTheSameEncodedBytesShareOneDecodedImage)
+{
+    // Most knob strips are the same picture, embedded once under several names; each is decoded once.
+    UiImageResources cache;
+    size_t sharedPairs = 0;
+
+    for (const auto& a : imageSpecs)
+    {
+        for (const auto& b : imageSpecs)
+        {
+            if (&a == &b)
+                continue;
+
+            int bytesA = 0, bytesB = 0;
+            const bool sameBytes = getNamedImageResource (a.name, bytesA) == getNamedImageResource (b.name, bytesB);
+            const bool samePixels = cache.getImage (a.name).getPixelData() == cache.getImage (b.name).getPixelData();
+            EXPECT_EQ (samePixels, sameBytes) << a.name << " and " << b.name;
+            sharedPairs += samePixels ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT (sharedPairs, 0u);
+    EXPECT_EQ (cache.getNumCachedImages(), std::size (imageSpecs));
+}
+
 TEST (ImageCache, UnknownNamesGiveInvalidImagesAndCacheNothing)
 {
     UiImageResources cache;
