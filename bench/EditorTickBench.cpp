@@ -7,6 +7,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "tests/support/ScopedWindowManagerAtoms.h"
+#include "tests/ui/InvalidatedArea.h"
 #include "ui/panel/Canvas.h"
 
 #include <benchmark/benchmark.h>
@@ -16,29 +17,6 @@
 
 namespace
 {
-/** Collects what the editor and its children invalidate instead of handing it to the window, so
-    that the benchmark paints it itself. */
-struct DirtyArea final : juce::CachedComponentImage
-{
-    explicit DirtyArea (juce::Component& c) : owner (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        area.add (owner.getLocalBounds());
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& r) override
-    {
-        area.add (r);
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::Component& owner;
-    juce::RectangleList<int> area;
-};
-
 /** Paul Kellet's pink filter over a seeded white generator. */
 struct PinkNoise
 {
@@ -74,8 +52,8 @@ struct LiveEditor
         editor->setVisible (true);
         canvas = dynamic_cast<rwgl7304::ui::panel::Canvas*> (editor->getChildComponent (0));
         settle();
-        dirty = new DirtyArea (*editor);
-        editor->setCachedComponentImage (dirty);
+        // What the ticks invalidate is painted here instead of in the window.
+        dirty = &uitest::InvalidatedArea::on (*editor);
         pixels = juce::Image (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
 
         // A second of audio and ticks first: the analyser's hold, the meters' ballistics, the caches.
@@ -130,15 +108,15 @@ struct LiveEditor
         if ((++tickCount & 1) == 0)
             canvas->getAnalyser().timerCallback();
 
-        if (! dirty->area.isEmpty())
+        if (! dirty->rectangles.isEmpty())
         {
-            for (const auto& r : dirty->area)
+            for (const auto& r : dirty->rectangles)
                 dirtyPixels += (double) r.getWidth() * (double) r.getHeight();
 
-            juce::LowLevelGraphicsSoftwareRenderer context (pixels, {}, dirty->area);
+            juce::LowLevelGraphicsSoftwareRenderer context (pixels, {}, dirty->rectangles);
             juce::Graphics g (context);
             editor->paintEntireComponent (g, true);
-            dirty->area.clear();
+            dirty->rectangles.clear();
         }
 
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
@@ -150,7 +128,7 @@ struct LiveEditor
     RWGL7304AudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     rwgl7304::ui::panel::Canvas* canvas = nullptr;
-    DirtyArea* dirty = nullptr;
+    uitest::InvalidatedArea* dirty = nullptr;
     juce::Image pixels;
     juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;

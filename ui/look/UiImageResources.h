@@ -18,6 +18,10 @@ public:
         no such resource. A resource that fails to decode is cached as an invalid image. */
     juce::Image getImage (const char* resourceName);
 
+    /** Drops the cache's copy of that resource (holders keep theirs); the next getImage decodes it
+        again. */
+    void forget (const char* resourceName);
+
     /** How many names the cache holds (decoded or failed). */
     size_t getNumCachedImages() const noexcept { return images.size(); }
 

@@ -40,6 +40,7 @@ juce::Rectangle<float> LevelBars::segmentArea (int bar, int n) noexcept
 void LevelBars::setLevels (float inputLeftDb, float inputRightDb, float outputLeftDb, float outputRightDb)
 {
     const std::array<float, numBars> inputs { inputLeftDb, inputRightDb, outputLeftDb, outputRightDb };
+    std::array<bool, numBars / 2> pairChanged {};
 
     for (size_t bar = 0; bar < numBars; ++bar)
     {
@@ -49,25 +50,28 @@ void LevelBars::setLevels (float inputLeftDb, float inputRightDb, float outputLe
         levelDb[bar] = level;
         peakDb[bar] = peak;
 
-        // Only the segments whose look changed are redrawn, each with its glow and its edge's
-        // antialiasing.
-        juce::Rectangle<float> changed;
-
         for (int n = 0; n < levelBarSegments; ++n)
         {
             const auto state = levelBarSegmentState (level, peak, n);
             auto& shown = shownStates[bar][static_cast<size_t> (n)];
-
-            if (state == shown)
-                continue;
-
+            pairChanged[bar / 2] = pairChanged[bar / 2] || state != shown;
             shown = state;
-            changed = changed.getUnion (segmentArea (static_cast<int> (bar), n).expanded (3.4f, 2.8f));
         }
-
-        if (! changed.isEmpty())
-            repaint (changed.getSmallestIntegerContainer());
     }
+
+    // Only a pair whose look (dark, lit, peak) changed is redrawn, over its whole height: the glows of
+    // neighbouring segments overlap, and a redrawn area whose edge cut through one would round its
+    // edge pixels differently from a whole paint.
+    for (size_t pair = 0; pair < pairChanged.size(); ++pair)
+        if (pairChanged[pair])
+            repaint (pairArea (static_cast<int> (pair)));
+}
+
+juce::Rectangle<int> LevelBars::pairArea (int pair) const noexcept
+{
+    const auto left = segmentArea (2 * pair, 0), right = segmentArea (2 * pair + 1, 0);
+    return juce::Rectangle<float>::leftTopRightBottom (left.getX() - 3.4f, 0.0f, right.getRight() + 3.4f, static_cast<float> (getHeight()))
+        .getSmallestIntegerContainer();
 }
 
 void LevelBars::paint (juce::Graphics& g)

@@ -256,6 +256,30 @@ TEST (ImageCache, NamesOfTheSameEncodedBytesShareOneDecodedImage)
     EXPECT_EQ (cache.getNumCachedImages(), std::size (imageSpecs));
 }
 
+TEST (ImageCache, ForgottenImagesDecodeAgainWhileTheirHoldersKeepThem)
+{
+    UiImageResources cache;
+    const auto held = cache.getImage ("panel_3d_png");
+    const auto mix = cache.getImage ("knob_comp_mix_png");
+    EXPECT_EQ (mix.getPixelData(), cache.getImage ("knob_comp_shared_ratio_png").getPixelData());
+    const auto ratio = cache.getImage ("knob_comp_shared_ratio_png");
+    ASSERT_TRUE (held.isValid());
+
+    cache.forget ("panel_3d_png");
+    EXPECT_EQ (cache.getNumCachedImages(), 2u);
+    EXPECT_EQ (held.getWidth(), 1600) << "the holder keeps its pixels";
+    const auto again = cache.getImage ("panel_3d_png");
+    EXPECT_NE (again.getPixelData(), held.getPixelData()) << "decoded afresh";
+    EXPECT_EQ (again.getPixelAt (800, 400).getARGB(), held.getPixelAt (800, 400).getARGB());
+
+    // A name of shared bytes goes alone: the others keep showing the decoded copy.
+    cache.forget ("knob_comp_mix_png");
+    EXPECT_EQ (cache.getImage ("knob_comp_shared_ratio_png").getPixelData(), ratio.getPixelData());
+    EXPECT_EQ (cache.getImage ("knob_comp_mix_png").getPixelData(), ratio.getPixelData());
+    cache.forget ("nothing_png");
+    cache.forget (nullptr);
+}
+
 TEST (ImageCache, UnknownNamesGiveInvalidImagesAndCacheNothing)
 {
     UiImageResources cache;

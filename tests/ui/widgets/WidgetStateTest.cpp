@@ -1,4 +1,5 @@
 #include "tests/support/SyntheticMouse.h"
+#include "tests/ui/InvalidatedArea.h"
 #include "ui/widgets/ClipLamp.h"
 #include "ui/widgets/GateKeyMeter.h"
 #include "ui/widgets/GrStepLamps.h"
@@ -289,6 +290,81 @@ TEST (LevelBars, LevelsFallFasterThanPeaksAndOneSegmentHoldsThePeak)
         bars.setLevels (-120.0f, -120.0f, -120.0f, -120.0f);
     EXPECT_EQ (bars.getLevelDb (0), -120.0f);
     EXPECT_EQ (bars.getPeakDb (0), -120.0f);
+}
+
+/** Whether two pictures hold the same pixels. */
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB())
+                return false;
+
+    return a.getBounds() == b.getBounds();
+}
+
+TEST (LevelBars, RepaintOnlyWhereASegmentsLookChangedAndTheRepaintsAddUpToTheWholePicture)
+{
+    LevelBars bars;
+    bars.setBounds (0, 0, 80, 248);
+    bars.setVisible (true);
+    auto& invalidated = uitest::InvalidatedArea::on (bars);
+
+    const auto paintWhole = [&] {
+        juce::Image image (juce::Image::ARGB, 80, 248, true);
+        juce::Graphics g (image);
+        bars.paintEntireComponent (g, true);
+        return image;
+    };
+
+    // What a window shows: the first picture, then only the invalidated areas painted again.
+    auto shown = paintWhole();
+    invalidated.rectangles.clear();
+    const auto repaintInvalidated = [&] {
+        for (const auto& area : invalidated.rectangles)
+            shown.clear (area);
+
+        juce::LowLevelGraphicsSoftwareRenderer context (shown, {}, invalidated.rectangles);
+        juce::Graphics g (context);
+        bars.paintEntireComponent (g, true);
+        invalidated.rectangles.clear();
+    };
+
+    // The input's bars (with their glow) and the output's.
+    const juce::Rectangle<int> inputBars { 1, 0, 24, 248 }, outputBars { 55, 0, 24, 248 };
+
+    struct Step
+    {
+        std::array<float, 4> levelsDb;
+        bool inputRepaints, outputRepaints;
+        const char* what;
+    };
+
+    const Step steps[] = {
+        { { -33.0f, -120.0f, -120.0f, -120.0f }, true, false, "the input's left bar rises" },
+        { { -33.5f, -120.0f, -120.0f, -120.0f }, false, false, "it moves within its top segment" },
+        { { -33.5f, -120.0f, -120.0f, 0.0f }, false, true, "the output's right bar rises" },
+        { { -33.5f, -10.0f, -120.0f, 0.0f }, true, false, "the input's right bar rises" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        bars.setLevels (step.levelsDb[0], step.levelsDb[1], step.levelsDb[2], step.levelsDb[3]);
+        EXPECT_EQ (invalidated.rectangles.intersects (inputBars), step.inputRepaints);
+        EXPECT_EQ (invalidated.rectangles.intersects (outputBars), step.outputRepaints);
+
+        repaintInvalidated();
+        EXPECT_TRUE (samePixels (shown, paintWhole()));
+    }
+
+    // The falls that follow, tick by tick, until nothing is lit.
+    for (int tick = 0; tick < 80; ++tick)
+    {
+        bars.setLevels (-120.0f, -120.0f, -120.0f, -120.0f);
+        repaintInvalidated();
+        ASSERT_TRUE (samePixels (shown, paintWhole())) << "tick " << tick;
+    }
 }
 
 TEST (GateKeyMeter, LampsFollowTheShownReduction)
