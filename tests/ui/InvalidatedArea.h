@@ -9,11 +9,13 @@ namespace uitest
 {
 struct InvalidatedArea final : juce::CachedComponentImage
 {
-    /** Installs itself on the component, which owns it from then on. */
+    /** Installs itself on the component, which owns it from then on; the repaint that installing
+        makes is not kept. */
     static InvalidatedArea& on (juce::Component& component)
     {
         auto* area = new InvalidatedArea (component);
         component.setCachedComponentImage (area);
+        area->rectangles.clear();
         return *area;
     }
 
