@@ -9,6 +9,9 @@ namespace
 constexpr float segmentWidth = 6.601f, segmentHeight = 7.447f;
 constexpr std::array<float, LevelBars::numBars> barX { 4.276f, 15.277f, 57.589f, 68.590f };
 
+// How far a lit segment's glow (2.4 x 1.8 px) and its antialiasing reach beyond the segment.
+constexpr float glowReachX = 3.4f, glowReachY = 2.8f;
+
 // Row tops from the top row (segment 23) down to the bottom row (segment 0).
 constexpr std::array<float, levelBarSegments> rowTops { 4.120f, 14.191f, 24.261f, 34.331f, 44.402f, 54.472f,
                                                         64.542f, 74.613f, 84.683f, 94.753f, 104.824f, 114.894f,
@@ -40,7 +43,7 @@ juce::Rectangle<float> LevelBars::segmentArea (int bar, int n) noexcept
 void LevelBars::setLevels (float inputLeftDb, float inputRightDb, float outputLeftDb, float outputRightDb)
 {
     const std::array<float, numBars> inputs { inputLeftDb, inputRightDb, outputLeftDb, outputRightDb };
-    std::array<bool, numBars / 2> pairChanged {};
+    std::array<juce::Rectangle<float>, numBars> changed {};
 
     for (size_t bar = 0; bar < numBars; ++bar)
     {
@@ -54,24 +57,18 @@ void LevelBars::setLevels (float inputLeftDb, float inputRightDb, float outputLe
         {
             const auto state = levelBarSegmentState (level, peak, n);
             auto& shown = shownStates[bar][static_cast<size_t> (n)];
-            pairChanged[bar / 2] = pairChanged[bar / 2] || state != shown;
+
+            if (state != shown)
+                changed[bar] = changed[bar].getUnion (segmentArea (static_cast<int> (bar), n).expanded (glowReachX, glowReachY));
+
             shown = state;
         }
     }
 
-    // Only a pair whose look (dark, lit, peak) changed is redrawn, over its whole height: the glows of
-    // neighbouring segments overlap, and a redrawn area whose edge cut through one would round its
-    // edge pixels differently from a whole paint.
-    for (size_t pair = 0; pair < pairChanged.size(); ++pair)
-        if (pairChanged[pair])
-            repaint (pairArea (static_cast<int> (pair)));
-}
-
-juce::Rectangle<int> LevelBars::pairArea (int pair) const noexcept
-{
-    const auto left = segmentArea (2 * pair, 0), right = segmentArea (2 * pair + 1, 0);
-    return juce::Rectangle<float>::leftTopRightBottom (left.getX() - 3.4f, 0.0f, right.getRight() + 3.4f, static_cast<float> (getHeight()))
-        .getSmallestIntegerContainer();
+    // Only the segments whose look (dark, lit, peak) changed are redrawn, with their glow.
+    for (const auto& area : changed)
+        if (! area.isEmpty())
+            repaint (area.getSmallestIntegerContainer());
 }
 
 void LevelBars::paint (juce::Graphics& g)
@@ -82,8 +79,8 @@ void LevelBars::paint (juce::Graphics& g)
         {
             const auto r = segmentArea (static_cast<int> (bar), n);
 
-            // A segment's glow reaches 2.4 x 1.8 px beyond it; one outside the clip draws nothing.
-            if (! g.clipRegionIntersects (r.expanded (3.4f, 2.8f).getSmallestIntegerContainer()))
+            // A segment outside the clip, glow and all, draws nothing.
+            if (! g.clipRegionIntersects (r.expanded (glowReachX, glowReachY).getSmallestIntegerContainer()))
                 continue;
 
             const auto c = segmentColour (n);

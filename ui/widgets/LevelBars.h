@@ -18,7 +18,7 @@ public:
     ~LevelBars() override;
 
     /** One timer tick, in dBFS. Levels fall 1.1 dB and peak markers 0.4 dB per call and rise at once;
-        repaints only the pair of bars (input, output) in which some segment's look changed. */
+        repaints only the segments whose look (dark, lit, peak) changed. */
     void setLevels (float inputLeftDb, float inputRightDb, float outputLeftDb, float outputRightDb);
 
     float getLevelDb (int bar) const noexcept { return levelDb[static_cast<size_t> (bar)]; }
@@ -28,8 +28,6 @@ public:
 
 private:
     static juce::Rectangle<float> segmentArea (int bar, int n) noexcept;
-    /** The input's (0) or the output's (1) two bars with their glow, over the whole height. */
-    juce::Rectangle<int> pairArea (int pair) const noexcept;
 
     std::array<float, numBars> levelDb { -120.0f, -120.0f, -120.0f, -120.0f };
     std::array<float, numBars> peakDb { -120.0f, -120.0f, -120.0f, -120.0f };
