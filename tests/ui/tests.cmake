@@ -58,6 +58,9 @@ target_compile_definitions(rwgl_widget_tests PRIVATE RWGL_DIALOG_RENDER_DIR="${C
 # The widget gallery and the analyser screens, for looking at: a program, not a test.
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/render ${CMAKE_BINARY_DIR}/tools/render)
 
+# The editor's CPU and memory cost in a bare VST3 host, for measuring: a program, not a test.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/editor-cpu ${CMAKE_BINARY_DIR}/tools/editor-cpu)
+
 # The analyser's arithmetic: spectrum, plot geometry, response curves, frequency texts.
 rwgl_add_test(rwgl_analyser_tests
     support/CommaLocale.h

@@ -47,6 +47,11 @@ bool isInPlot (juce::Point<float> p, juce::Rectangle<float> plot) noexcept
 
 AnalyserPlotPainter::AnalyserPlotPainter (const UiFonts& f) : fonts (f) {}
 
+juce::Rectangle<int> AnalyserPlotPainter::plotClip (juce::Rectangle<float> plot) noexcept
+{
+    return roundedBox (plot.getX(), plot.getY(), plot.getWidth(), plot.getHeight());
+}
+
 //==============================================================================
 bool AnalyserPlotPainter::paint (juce::Graphics& g, const AnalyserPlotScene& scene)
 {
@@ -61,7 +66,7 @@ bool AnalyserPlotPainter::paint (juce::Graphics& g, const AnalyserPlotScene& sce
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (roundedBox (plot.getX(), plot.getY(), plot.getWidth(), plot.getHeight()));
+        g.reduceClipRegion (plotClip (plot));
         paintSpectrum (g, scene);
         paintCurves (g, scene);
 

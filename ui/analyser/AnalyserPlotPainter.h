@@ -55,6 +55,10 @@ public:
     /** fonts must outlive the painter. */
     explicit AnalyserPlotPainter (const UiFonts& fonts);
 
+    /** The pixels of a plot that the spectrum and the curves are drawn in (and clipped to): what a
+        new spectrum alone changes. */
+    static juce::Rectangle<int> plotClip (juce::Rectangle<float> plot) noexcept;
+
     /** Paints the scene; false (nothing painted) while the plot is under 10 px either way. */
     bool paint (juce::Graphics& g, const AnalyserPlotScene& scene);
 

@@ -33,6 +33,23 @@ bool curvesDiffer (const AnalyserParameterValues& a, const AnalyserParameterValu
 
     return a.eq.mode != b.eq.mode || a.eq.bypass != b.eq.bypass;
 }
+
+/** isShowing without asking whether the window is minimised: every component up to the top-level
+    one visible, and that one on the desktop. */
+bool isVisibleInAWindow (const juce::Component& component) noexcept
+{
+    for (auto* c = &component;; c = c->getParentComponent())
+    {
+        if (! c->isVisible())
+            return false;
+
+        if (c->getParentComponent() == nullptr)
+            return c->getPeer() != nullptr;
+    }
+}
+
+/** Ticks between two full checks of the activity in the tick (half a second). */
+constexpr int ticksPerWindowCheck = 15;
 } // namespace
 
 //==============================================================================
@@ -155,14 +172,23 @@ void EqAnalyzer::timerCallback()
 {
     // One reading of the clock serves the whole tick.
     const auto t = now();
-    updateActivity (t);
+
+    // isShowing asks the window system whether the window is minimised, a round trip to the X
+    // server on Linux; the tick asks it only twice a second. Hiding and removal are seen at once.
+    if (! isVisibleInAWindow (*this) || ++ticksSinceWindowCheck >= ticksPerWindowCheck)
+    {
+        ticksSinceWindowCheck = 0;
+        updateActivity (t);
+    }
 
     if (! analyserActive)
         return;
 
     editor.endPausedWheelGesture (t);
 
+    // A new spectrum alone redraws only the plot; anything else the whole view.
     bool changed = refreshFromParameters();
+    bool spectrumMoved = false;
 
     const auto generation = processor.prepareGeneration.load();
 
@@ -187,7 +213,7 @@ void EqAnalyzer::timerCallback()
 
         const bool moved = processFrame (incomingFrame);
         spectrumDirty = spectrumDirty || moved;
-        changed = changed || moved;
+        spectrumMoved = spectrumMoved || moved;
         gotFrame = true;
     }
 
@@ -195,28 +221,18 @@ void EqAnalyzer::timerCallback()
     lastTickTimeMs = t;
 
     if (gotFrame)
-    {
         lastFrameTimeMs = t;
-
-        if (changed)
-            repaint();
-
-        return;
-    }
-
-    // Hold for three hops of 2048 samples, then fall.
-    if (t - lastFrameTimeMs > 6.144e6 / displaySampleRate)
+    else if (t - lastFrameTimeMs > 6.144e6 / displaySampleRate) // hold for three hops of 2048 samples, then fall
     {
         const bool anyAbove = spectrum.decay (dt);
         spectrumDirty = spectrumDirty || anyAbove;
+        spectrumMoved = spectrumMoved || anyAbove;
+    }
 
-        if (anyAbove || changed)
-            repaint();
-    }
-    else if (changed)
-    {
+    if (changed)
         repaint();
-    }
+    else if (spectrumMoved)
+        repaint (AnalyserPlotPainter::plotClip (getPlotArea()));
 }
 
 //==============================================================================

@@ -136,6 +136,7 @@ private:
     float topFrequency = 20000.0f;
     float dbRange = 18.0f;
     int64_t lastPrepareGeneration = 0;
+    int32_t ticksSinceWindowCheck = 0;
     bool expanded = false;
     bool compareCurves = false;
     bool curvesDirty = true;

@@ -2,6 +2,8 @@
 
 #include "RwglResources.h"
 
+#include <algorithm>
+
 namespace rwgl7304::ui
 {
 namespace
@@ -72,6 +74,13 @@ juce::Image UiImageResources::getImage (const char* resourceName)
     if (data == nullptr)
         return {};
 
+    // Names whose images are the same bytes (most knob strips) share one decoded copy.
+    if (auto same = decodedByData.find (data); same != decodedByData.end())
+    {
+        images.emplace (name, same->second);
+        return same->second;
+    }
+
     auto decoded = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes));
 
     // Plain software pixels, so drawing a film-strip frame only copies a sub-rectangle.
@@ -79,7 +88,31 @@ juce::Image UiImageResources::getImage (const char* resourceName)
         decoded = juce::SoftwareImageType().convert (decoded);
 
     images.emplace (name, decoded);
+    decodedByData.emplace (data, decoded);
     return decoded;
+}
+
+void UiImageResources::forget (const char* resourceName)
+{
+    if (resourceName == nullptr)
+        return;
+
+    const auto found = images.find (juce::String (resourceName));
+
+    if (found == images.end())
+        return;
+
+    const auto pixels = found->second.getPixelData();
+    images.erase (found);
+
+    // The decoded copy goes too unless another name still shows it.
+    if (std::none_of (images.begin(), images.end(), [&] (const auto& entry) { return entry.second.getPixelData() == pixels; }))
+        for (auto entry = decodedByData.begin(); entry != decodedByData.end(); ++entry)
+            if (entry->second.getPixelData() == pixels)
+            {
+                decodedByData.erase (entry);
+                break;
+            }
 }
 
 std::shared_ptr<UiImageResources> getSharedImageResources()

@@ -13,16 +13,22 @@ namespace rwgl7304::ui
 class UiImageResources
 {
 public:
-    /** The decoded image of that resource, sharing pixels with the cached copy; an invalid image,
-        cached as nothing, when there is no such resource. A resource that fails to decode is
-        cached as an invalid image. */
+    /** The decoded image of that resource, sharing pixels with the cached copy (and with every
+        other name of the same encoded bytes); an invalid image, cached as nothing, when there is
+        no such resource. A resource that fails to decode is cached as an invalid image. */
     juce::Image getImage (const char* resourceName);
+
+    /** Drops the cache's copy of that resource (holders keep theirs); the next getImage decodes it
+        again. */
+    void forget (const char* resourceName);
 
     /** How many names the cache holds (decoded or failed). */
     size_t getNumCachedImages() const noexcept { return images.size(); }
 
 private:
     std::map<juce::String, juce::Image> images;
+    /** The same images by their encoded bytes, which several names may share. */
+    std::map<const char*, juce::Image> decodedByData;
 };
 
 /** The process-wide cache, created (with the main panel's images decoded) when no editor holds one,

@@ -8,6 +8,7 @@
 #include "ui/widgets/KnobValueText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rwgl7304::ui::panel
 {
@@ -18,6 +19,15 @@ const juce::Rectangle<int> panelArea { 0, PanelGeometry::headerHeight, PanelGeom
                                        PanelGeometry::height - PanelGeometry::headerHeight };
 
 constexpr int scaleMenuPercents[] = { 75, 100, 125, 150, 200 };
+
+const char* const panelImageName = "panel_3d_png";
+
+/** The signal-flow legend in the header: three labels of 62 px with two arrows of 18 px between. */
+const juce::Rectangle<int> legendArea { 56, 10, 62 * 3 + 18 * 2, 32 };
+
+/** How long the decoded panel image is kept after the backdrop was drawn from it: while a window
+    is being resized the backdrop is drawn again and again. */
+constexpr juce::uint32 panelImageKeptMs = 3000;
 } // namespace
 
 juce::AffineTransform Canvas::panelZoom()
@@ -27,7 +37,7 @@ juce::AffineTransform Canvas::panelZoom()
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), scaleRequest (std::move (request)), fonts (makeUiFonts()),
-      imageResources (getSharedImageResources()), panelImage (imageResources->getImage ("panel_3d_png")),
+      imageResources (getSharedImageResources()), panelImage (imageResources->getImage (panelImageName)),
       controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
       previousPresetButton ("Previous preset"), nextPresetButton ("Next preset"), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
@@ -311,6 +321,57 @@ void Canvas::syncScaleCombo (int percent)
 
 void Canvas::paint (juce::Graphics& g)
 {
+    const auto* order = parameterState.getRawParameterValue (ParameterIds::compPreEq);
+    const bool compressorFirst = order != nullptr && order->load() >= 0.5f;
+
+    // The header and the zoomed panel image change only with the scale, but the meters repaint parts
+    // of them sixty times a second: they are drawn once into an image of the window's pixels at this
+    // scale, which each paint copies pixel for pixel. The signal-flow legend goes on top.
+    auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    scale = std::isfinite (scale) ? juce::jlimit (0.1f, 16.0f, scale) : 1.0f;
+    const auto width = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (PanelGeometry::width) * scale)));
+    const auto height = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (PanelGeometry::height) * scale)));
+
+    if (! backdrop.isValid() || backdrop.getWidth() != width || backdrop.getHeight() != height || backdropScale != scale)
+    {
+        backdrop = {};
+        backdrop = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        backdropScale = scale;
+        backdropMadeMs = nowMs();
+
+        if (! panelImage.isValid())
+            panelImage = imageResources->getImage (panelImageName);
+
+        juce::Graphics ig (backdrop);
+        // What lies under the canvas where its last row or column covers a pixel only in part.
+        ig.fillAll (juce::Colour (0xff0b0e0eu));
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        paintBackdrop (ig);
+    }
+
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    if (g.clipRegionIntersects (legendArea.expanded (2)))
+        paintLegend (g, compressorFirst);
+}
+
+void Canvas::releasePanelImageWhenSettled (juce::uint32 now)
+{
+    // Only the backdrop is drawn from it: the 5 MB of decoded pixels are decoded again when the
+    // scale changes.
+    if (panelImage.isValid() && backdrop.isValid() && now - backdropMadeMs >= panelImageKeptMs)
+    {
+        panelImage = {};
+        imageResources->forget (panelImageName);
+    }
+}
+
+void Canvas::paintBackdrop (juce::Graphics& g) const
+{
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1c1au), 0.0f, juce::Colour (0xff30261eu),
                                                        static_cast<float> (PanelGeometry::headerHeight)));
     g.fillRect (headerStrip);
@@ -335,15 +396,13 @@ void Canvas::paint (juce::Graphics& g)
                          source.y, source.width, source.height);
         }
     }
+}
 
-    const bool compressorFirst = [this] {
-        const auto* raw = parameterState.getRawParameterValue (ParameterIds::compPreEq);
-        return raw != nullptr && raw->load() >= 0.5f;
-    }();
-
+void Canvas::paintLegend (juce::Graphics& g, bool compressorFirst) const
+{
     const juce::StringArray labels = compressorFirst ? juce::StringArray { "GATE", "COMP", "EQ" } : juce::StringArray { "GATE", "EQ", "COMP" };
     g.setFont (makeUiFont (fonts, 13.0f, true));
-    int x = 56;
+    int x = legendArea.getX();
 
     for (int i = 0; i < labels.size(); ++i)
     {

@@ -79,6 +79,12 @@ public:
     bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
 
 private:
+    /** The header and the zoomed panel image, which the backdrop holds. */
+    void paintBackdrop (juce::Graphics&) const;
+    /** The stages in signal order, drawn over the backdrop. */
+    void paintLegend (juce::Graphics&, bool compressorFirst) const;
+    /** Lets the panel image go once the backdrop has held for a while. */
+    void releasePanelImageWhenSettled (juce::uint32 now);
     void createKnobs();
     void createPresetRow();
     void installHoverHelp();
@@ -134,6 +140,10 @@ private:
     UiFonts fonts;
     std::shared_ptr<UiImageResources> imageResources;
     juce::Image panelImage;
+    /** What paintBackdrop draws, in the window's pixels at backdropScale. */
+    juce::Image backdrop;
+    float backdropScale = 0.0f;
+    juce::uint32 backdropMadeMs = 0;
     PanelControls controls;
     PanelMeters meters;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;

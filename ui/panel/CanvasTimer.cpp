@@ -1,5 +1,6 @@
-// The main panel's 60 Hz tick: the wheel gesture's time-out, the workspace's held clicks, the meters,
-// the value bubble's and the hover help's timing, the key-bus warning and the preset row's refresh.
+// The main panel's 60 Hz tick: the wheel gesture's time-out, the workspace's held clicks, the panel
+// image's release, the meters, the value bubble's and the hover help's timing, the key-bus warning
+// and the preset row's refresh.
 
 #include "ui/panel/Canvas.h"
 
@@ -18,6 +19,7 @@ void Canvas::timerCallback()
         endWheelGesture();
 
     releaseWorkspaceClicksWhenDue (now);
+    releasePanelImageWhenSettled (now);
     meters.tick();
     tickKnobBubble();
 

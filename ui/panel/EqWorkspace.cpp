@@ -50,7 +50,7 @@ juce::AffineTransform EqWorkspace::zoom()
 }
 
 EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, const ImageLoader& loadImage)
-    : processor (p), fonts (uiFonts), panelImage (loadImage ("eq_workspace_panel_png")),
+    : processor (p), fonts (uiFonts), loadPanelImage (loadImage),
       characterSwitch ({ "Noble", "Console", "Pure" }, uiFonts), backButton ("Back to strip", false, uiFonts),
       compareButton ("Compare curves", true, uiFonts), eqInButton ("EQ In", true, uiFonts)
 {
@@ -214,6 +214,13 @@ void EqWorkspace::paint (juce::Graphics& g)
     g.addTransform (zoom());
     g.reduceClipRegion (panelClip);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    // Decoded when the workspace is first drawn: 22 MB that an editor never opened to it does not need.
+    if (! panelImage.isValid() && loadPanelImage != nullptr)
+    {
+        panelImage = loadPanelImage ("eq_workspace_panel_png");
+        loadPanelImage = nullptr;
+    }
 
     if (panelImage.isValid())
     {

@@ -68,6 +68,7 @@ private:
 
     RWGL7304AudioProcessor& processor;
     const UiFonts* fonts = nullptr;
+    ImageLoader loadPanelImage;
     juce::Image panelImage;
     juce::Path panelClip;
     SegmentSwitch characterSwitch;

@@ -9,6 +9,9 @@ namespace
 constexpr float segmentWidth = 6.601f, segmentHeight = 7.447f;
 constexpr std::array<float, LevelBars::numBars> barX { 4.276f, 15.277f, 57.589f, 68.590f };
 
+// How far a lit segment's glow (2.4 x 1.8 px) and its antialiasing reach beyond the segment.
+constexpr float glowReachX = 3.4f, glowReachY = 2.8f;
+
 // Row tops from the top row (segment 23) down to the bottom row (segment 0).
 constexpr std::array<float, levelBarSegments> rowTops { 4.120f, 14.191f, 24.261f, 34.331f, 44.402f, 54.472f,
                                                         64.542f, 74.613f, 84.683f, 94.753f, 104.824f, 114.894f,
@@ -32,23 +35,40 @@ LevelBars::LevelBars()
 
 LevelBars::~LevelBars() = default;
 
+juce::Rectangle<float> LevelBars::segmentArea (int bar, int n) noexcept
+{
+    return { barX[static_cast<size_t> (bar)], rowTops[static_cast<size_t> (levelBarSegments - 1 - n)], segmentWidth, segmentHeight };
+}
+
 void LevelBars::setLevels (float inputLeftDb, float inputRightDb, float outputLeftDb, float outputRightDb)
 {
     const std::array<float, numBars> inputs { inputLeftDb, inputRightDb, outputLeftDb, outputRightDb };
-    auto changed = false;
+    std::array<juce::Rectangle<float>, numBars> changed {};
 
     for (size_t bar = 0; bar < numBars; ++bar)
     {
         const auto v = levelBarInputDb (inputs[bar]);
         const auto level = levelBarLevelDb (levelDb[bar], v);
         const auto peak = levelBarPeakDb (peakDb[bar], v);
-        changed = changed || ! rwgl7304::approximatelyEqual (level, levelDb[bar]) || ! rwgl7304::approximatelyEqual (peak, peakDb[bar]);
         levelDb[bar] = level;
         peakDb[bar] = peak;
+
+        for (int n = 0; n < levelBarSegments; ++n)
+        {
+            const auto state = levelBarSegmentState (level, peak, n);
+            auto& shown = shownStates[bar][static_cast<size_t> (n)];
+
+            if (state != shown)
+                changed[bar] = changed[bar].getUnion (segmentArea (static_cast<int> (bar), n).expanded (glowReachX, glowReachY));
+
+            shown = state;
+        }
     }
 
-    if (changed)
-        repaint();
+    // Only the segments whose look (dark, lit, peak) changed are redrawn, with their glow.
+    for (const auto& area : changed)
+        if (! area.isEmpty())
+            repaint (area.getSmallestIntegerContainer());
 }
 
 void LevelBars::paint (juce::Graphics& g)
@@ -57,9 +77,14 @@ void LevelBars::paint (juce::Graphics& g)
     {
         for (int n = levelBarSegments - 1; n >= 0; --n)
         {
-            const juce::Rectangle<float> r (barX[bar], rowTops[static_cast<size_t> (levelBarSegments - 1 - n)], segmentWidth, segmentHeight);
+            const auto r = segmentArea (static_cast<int> (bar), n);
+
+            // A segment outside the clip, glow and all, draws nothing.
+            if (! g.clipRegionIntersects (r.expanded (glowReachX, glowReachY).getSmallestIntegerContainer()))
+                continue;
+
             const auto c = segmentColour (n);
-            const auto state = levelBarSegmentState (levelDb[bar], peakDb[bar], n);
+            const auto state = shownStates[bar][static_cast<size_t> (n)];
 
             if (state == LevelSegmentState::dark)
             {

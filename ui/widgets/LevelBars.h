@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeterStepping.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 
@@ -16,7 +18,7 @@ public:
     ~LevelBars() override;
 
     /** One timer tick, in dBFS. Levels fall 1.1 dB and peak markers 0.4 dB per call and rise at once;
-        repaints once when anything changed. */
+        repaints only the segments whose look (dark, lit, peak) changed. */
     void setLevels (float inputLeftDb, float inputRightDb, float outputLeftDb, float outputRightDb);
 
     float getLevelDb (int bar) const noexcept { return levelDb[static_cast<size_t> (bar)]; }
@@ -25,8 +27,12 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    static juce::Rectangle<float> segmentArea (int bar, int n) noexcept;
+
     std::array<float, numBars> levelDb { -120.0f, -120.0f, -120.0f, -120.0f };
     std::array<float, numBars> peakDb { -120.0f, -120.0f, -120.0f, -120.0f };
+    /** What paint draws, segment 0 at the bottom: the states of the levels above. */
+    std::array<std::array<LevelSegmentState, levelBarSegments>, numBars> shownStates {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelBars)
 };

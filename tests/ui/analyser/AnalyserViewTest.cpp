@@ -1,6 +1,7 @@
 #include "AnalyserViewFixture.h"
 #include "dsp/eq/EqResponse.h"
 #include "processor/ParameterIds.h"
+#include "tests/ui/InvalidatedArea.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,39 @@ TEST (AnalyserView, FramesOfAnEarlierPrepareOrShowingAreDropped)
     parent.removeChildComponent (&view);
     EXPECT_FALSE (access.analyserActive());
     EXPECT_EQ (processor.analyserEnableWord.load() & 1, 0);
+}
+
+TEST (AnalyserView, ANewSpectrumRepaintsOnlyThePlotAndACurveChangeTheWholeView)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    for (const bool expanded : { false, true })
+    {
+        SCOPED_TRACE (expanded ? "expanded" : "compact");
+        ViewFixture f (expanded);
+        // The first frames bring the analyser's sample rate, which redraws the curves.
+        f.feed (4096, 0.5f, 1000.0);
+        f.tick (33);
+        auto& invalidated = uitest::InvalidatedArea::on (*f.view);
+        const auto bounds = f.view->getLocalBounds();
+        const auto plot = rwgl7304::ui::AnalyserPlotPainter::plotClip (rwgl7304::ui::analyserPlotArea (bounds.toFloat(), expanded));
+
+        f.feed (4096, 0.5f, 3000.0);
+        f.tick (33);
+        ASSERT_FALSE (invalidated.rectangles.isEmpty());
+        EXPECT_EQ (invalidated.rectangles.getBounds(), plot);
+
+        // The spectrum falls after its hold: still only the plot.
+        invalidated.rectangles.clear();
+        f.tick (200);
+        f.tick (33);
+        EXPECT_EQ (invalidated.rectangles.getBounds(), plot);
+
+        invalidated.rectangles.clear();
+        setParameter (f.processor, ParameterIds::eqBodyAmountDb, 6.0f);
+        f.tick (33);
+        EXPECT_EQ (invalidated.rectangles.getBounds(), bounds);
+    }
 }
 
 TEST (AnalyserView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)

@@ -231,6 +231,55 @@ TEST (ImageCache, RepeatedLookupsShareTheDecodedPixels)
     EXPECT_EQ (first.getWidth(), 71);
 }
 
+TEST (ImageCache, NamesOfTheSameEncodedBytesShareOneDecodedImage)
+{
+    // Most knob strips are the same picture, embedded once under several names; each is decoded once.
+    UiImageResources cache;
+    size_t sharedPairs = 0;
+
+    for (const auto& a : imageSpecs)
+    {
+        for (const auto& b : imageSpecs)
+        {
+            if (&a == &b)
+                continue;
+
+            int bytesA = 0, bytesB = 0;
+            const bool sameBytes = getNamedImageResource (a.name, bytesA) == getNamedImageResource (b.name, bytesB);
+            const bool samePixels = cache.getImage (a.name).getPixelData() == cache.getImage (b.name).getPixelData();
+            EXPECT_EQ (samePixels, sameBytes) << a.name << " and " << b.name;
+            sharedPairs += samePixels ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT (sharedPairs, 0u);
+    EXPECT_EQ (cache.getNumCachedImages(), std::size (imageSpecs));
+}
+
+TEST (ImageCache, ForgottenImagesDecodeAgainWhileTheirHoldersKeepThem)
+{
+    UiImageResources cache;
+    const auto held = cache.getImage ("panel_3d_png");
+    const auto mix = cache.getImage ("knob_comp_mix_png");
+    EXPECT_EQ (mix.getPixelData(), cache.getImage ("knob_comp_shared_ratio_png").getPixelData());
+    const auto ratio = cache.getImage ("knob_comp_shared_ratio_png");
+    ASSERT_TRUE (held.isValid());
+
+    cache.forget ("panel_3d_png");
+    EXPECT_EQ (cache.getNumCachedImages(), 2u);
+    EXPECT_EQ (held.getWidth(), 1600) << "the holder keeps its pixels";
+    const auto again = cache.getImage ("panel_3d_png");
+    EXPECT_NE (again.getPixelData(), held.getPixelData()) << "decoded afresh";
+    EXPECT_EQ (again.getPixelAt (800, 400).getARGB(), held.getPixelAt (800, 400).getARGB());
+
+    // A name of shared bytes goes alone: the others keep showing the decoded copy.
+    cache.forget ("knob_comp_mix_png");
+    EXPECT_EQ (cache.getImage ("knob_comp_shared_ratio_png").getPixelData(), ratio.getPixelData());
+    EXPECT_EQ (cache.getImage ("knob_comp_mix_png").getPixelData(), ratio.getPixelData());
+    cache.forget ("nothing_png");
+    cache.forget (nullptr);
+}
+
 TEST (ImageCache, UnknownNamesGiveInvalidImagesAndCacheNothing)
 {
     UiImageResources cache;

@@ -34,6 +34,7 @@ struct CanvasTestAccess
     float outputLevelDb (size_t channel) const { return canvas.meters.outputLevelDb (channel); }
     float needlePosition() const { return canvas.meters.needlePosition(); }
     int idleTicks() const { return canvas.meters.idleTicks(); }
+    bool holdsPanelImage() const { return canvas.panelImage.isValid(); }
     juce::Component* bubbleKnob() const { return canvas.bubbleKnob; }
     juce::Component* hoverComponent() const { return canvas.hoverHelp.getHoveredControl(); }
     bool hintShown() const { return canvas.hoverHelp.isShown(); }

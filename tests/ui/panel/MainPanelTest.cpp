@@ -1,4 +1,5 @@
 #include "tests/ui/editor/EditorTestRig.h"
+#include "tests/ui/panel/CanvasTestAccess.h"
 
 #include "processor/ParameterIds.h"
 
@@ -377,5 +378,40 @@ TEST (MainPanel, LegendShowsTheSignalOrder)
 
     editortest::writeScreenshot (compressorFirst, "legend_comp_first.png");
     editortest::writeScreenshot (eqFirst, "legend_eq_first.png");
+}
+
+TEST (MainPanel, PanelImageGoesOnceTheBackdropHeldAndComesBackForANewScale)
+{
+    SKIP_WITHOUT_DISPLAY();
+    EditorRig rig;
+    rig.open();
+    const auto whole = rig.editor().getLocalBounds();
+    const auto shown = rig.editor().createComponentSnapshot (whole);
+
+    juce::uint32 now = 1000;
+    rig.canvas().setMillisecondClock ([&now] { return now; });
+    rwgl7304::ui::panel::CanvasTestAccess access (rig.canvas());
+
+    // A picture at another scale draws the backdrop again, at this clock's time.
+    const auto doubled = rig.editor().createComponentSnapshot (whole, true, 2.0f);
+    ASSERT_EQ (doubled.getWidth(), 2 * whole.getWidth());
+    now += 2900;
+    rig.canvas().timerCallback();
+    EXPECT_TRUE (access.holdsPanelImage()) << "kept while the scale may still be changing";
+    now += 200;
+    rig.canvas().timerCallback();
+    EXPECT_FALSE (access.holdsPanelImage());
+
+    // Back at the window's scale the image is decoded again, and the panel looks as before.
+    const auto again = rig.editor().createComponentSnapshot (whole);
+    EXPECT_TRUE (access.holdsPanelImage());
+    ASSERT_EQ (again.getBounds(), shown.getBounds());
+    int differing = 0;
+
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            differing += shown.getPixelAt (x, y) != again.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/support/SyntheticMouse.h"
+#include "tests/ui/InvalidatedArea.h"
 #include "ui/widgets/ClipLamp.h"
 #include "ui/widgets/GateKeyMeter.h"
 #include "ui/widgets/GrStepLamps.h"
@@ -289,6 +290,87 @@ TEST (LevelBars, LevelsFallFasterThanPeaksAndOneSegmentHoldsThePeak)
         bars.setLevels (-120.0f, -120.0f, -120.0f, -120.0f);
     EXPECT_EQ (bars.getLevelDb (0), -120.0f);
     EXPECT_EQ (bars.getPeakDb (0), -120.0f);
+}
+
+/** The largest difference of one channel between two pictures of the same size. */
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()));
+        }
+
+    return largest;
+}
+
+TEST (LevelBars, RepaintOnlySegmentsWhoseLookChangedAndTheRepaintsAddUpToTheWholePicture)
+{
+    LevelBars bars;
+    bars.setBounds (0, 0, 80, 248);
+    bars.setVisible (true);
+    auto& invalidated = uitest::InvalidatedArea::on (bars);
+
+    // The bars drawn on an opaque panel, as the main panel shows them.
+    const juce::Colour panel (0xff2a2c2bu);
+    const auto paintWhole = [&] {
+        juce::Image image (juce::Image::RGB, 80, 248, false);
+        juce::Graphics g (image);
+        g.fillAll (panel);
+        bars.paintEntireComponent (g, true);
+        return image;
+    };
+
+    // What a window shows: the first picture, then only the invalidated areas painted again. Where
+    // the edge of a redrawn area cuts through a neighbour's glow, the renderer rounds the coverage of
+    // that edge's pixels a step differently from a whole paint (as for any partial repaint).
+    auto shown = paintWhole();
+    const auto repaintInvalidated = [&] {
+        juce::LowLevelGraphicsSoftwareRenderer context (shown, {}, invalidated.rectangles);
+        juce::Graphics g (context);
+        g.fillAll (panel);
+        bars.paintEntireComponent (g, true);
+        invalidated.rectangles.clear();
+    };
+
+    // The segments of the input's left bar and of the output's left bar, without their glow.
+    const juce::Rectangle<int> inputLeftSegments { 5, 0, 5, 248 }, outputLeftSegments { 58, 0, 6, 248 };
+
+    struct Step
+    {
+        std::array<float, 4> levelsDb;
+        bool repaints, inputLeftRepaints;
+        const char* what;
+    };
+
+    const Step steps[] = {
+        { { -33.0f, -120.0f, -120.0f, -120.0f }, true, true, "the input's left bar rises" },
+        { { -33.5f, -120.0f, -120.0f, -120.0f }, false, false, "it moves within its top segment" },
+        { { -33.5f, -10.0f, -120.0f, 0.0f }, true, false, "the input's right and the output's right bar rise" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        bars.setLevels (step.levelsDb[0], step.levelsDb[1], step.levelsDb[2], step.levelsDb[3]);
+        EXPECT_EQ (! invalidated.rectangles.isEmpty(), step.repaints);
+        EXPECT_EQ (invalidated.rectangles.intersects (inputLeftSegments), step.inputLeftRepaints);
+        EXPECT_FALSE (invalidated.rectangles.intersects (outputLeftSegments)) << "the output's left bar never changes";
+        repaintInvalidated();
+        EXPECT_LE (largestDifference (shown, paintWhole()), 2);
+    }
+
+    // The falls that follow, tick by tick, until nothing is lit.
+    for (int tick = 0; tick < 80; ++tick)
+    {
+        bars.setLevels (-120.0f, -120.0f, -120.0f, -120.0f);
+        repaintInvalidated();
+        ASSERT_LE (largestDifference (shown, paintWhole()), 2) << "tick " << tick;
+    }
 }
 
 TEST (GateKeyMeter, LampsFollowTheShownReduction)
