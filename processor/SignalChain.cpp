@@ -183,12 +183,24 @@ void SignalChain::processChunk (juce::AudioBuffer<float>& main, const juce::Audi
 
     auto* const* channels = chunk.getArrayOfWritePointers();
 
-    for (int i = 0; i < length; ++i)
+    if (! polaritySmoother.isSmoothing() && ! inputTrimSmoother.isSmoothing())
     {
+        // At rest the gain is the same for every sample: one product, then plain loops.
         const float gain = polaritySmoother.getNextValue() * inputTrimSmoother.getNextValue();
 
         for (int ch = 0; ch < n; ++ch)
-            channels[ch][i] *= gain;
+            for (int i = 0; i < length; ++i)
+                channels[ch][i] *= gain;
+    }
+    else
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            const float gain = polaritySmoother.getNextValue() * inputTrimSmoother.getNextValue();
+
+            for (int ch = 0; ch < n; ++ch)
+                channels[ch][i] *= gain;
+        }
     }
 
     inputFilter.setParameters (p.inputHpfHz, p.inputLpfHz, juce::roundToInt (p.inputFilterSlope) == 1);
@@ -216,18 +228,32 @@ void SignalChain::processChunk (juce::AudioBuffer<float>& main, const juce::Audi
     // Output trim and the bypass crossfade against the delayed dry input.
     float outputChunkPeaks[2] {};
 
-    for (int i = 0; i < length; ++i)
+    const auto mixOutput = [&] (int ch, int i, float g, float b) {
+        const float w = finiteOrZero (g * channels[ch][i]);
+        const float d = dryBuffer.getSample (ch, i);
+        const float y = finiteOrZero ((d - w) * b + w);
+        channels[ch][i] = y;
+        outputChunkPeaks[ch] = juce::jmax (outputChunkPeaks[ch], std::abs (y));
+    };
+
+    if (! outputTrimSmoother.isSmoothing() && ! bypassSmoother.isSmoothing())
     {
         const float g = outputTrimSmoother.getNextValue();
         const float b = bypassSmoother.getNextValue();
 
         for (int ch = 0; ch < n; ++ch)
+            for (int i = 0; i < length; ++i)
+                mixOutput (ch, i, g, b);
+    }
+    else
+    {
+        for (int i = 0; i < length; ++i)
         {
-            const float w = finiteOrZero (g * channels[ch][i]);
-            const float d = dryBuffer.getSample (ch, i);
-            const float y = finiteOrZero ((d - w) * b + w);
-            channels[ch][i] = y;
-            outputChunkPeaks[ch] = juce::jmax (outputChunkPeaks[ch], std::abs (y));
+            const float g = outputTrimSmoother.getNextValue();
+            const float b = bypassSmoother.getNextValue();
+
+            for (int ch = 0; ch < n; ++ch)
+                mixOutput (ch, i, g, b);
         }
     }
 

@@ -67,6 +67,8 @@ struct CompressorEngine::Impl
     void runColourStages (int length, int n) noexcept;
     void writeOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n, float& peak,
                       float& lastReduction) noexcept;
+    void writeSteadyOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n, float& peak,
+                            float& lastReduction) noexcept;
     bool stageNeeded (int mode) const noexcept;
 
     CompressorRamp& characterRamp (int mode, CharacterParameter parameter) noexcept
@@ -460,6 +462,12 @@ void CompressorEngine::Impl::runColourStages (int length, int n) noexcept
 void CompressorEngine::Impl::writeOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n,
                                           float& peak, float& lastReduction) noexcept
 {
+    if (! modeFading)
+    {
+        writeSteadyOutput (buffer, offset, length, n, peak, lastReduction);
+        return;
+    }
+
     const auto target = oneHot (currentMode);
 
     for (int i = 0; i < length; ++i)
@@ -500,6 +508,44 @@ void CompressorEngine::Impl::writeOutput (juce::AudioBuffer<float>& buffer, int 
             y = dry + (y - dry) * enableAmount[index];
             y = y + (delayedKey.getSample (ch, i) - y) * keyListenAmount[index];
             buffer.setSample (ch, offset + i, holdSample (y));
+        }
+    }
+}
+
+void CompressorEngine::Impl::writeSteadyOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n,
+                                                float& peak, float& lastReduction) noexcept
+{
+    // Without a character fade the weights hold for the whole sub-block, so the reading and each
+    // channel's mix run as loops of their own: the same operations on the same values.
+    const auto weights = modeWeights;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto index = (size_t) i;
+        lastReduction = (weights[0] * fetGainReductionDb[index] + weights[1] * tubeGainReductionDb[index]
+                         + weights[2] * vcaGainReductionDb[index])
+                        * enableAmount[index];
+        peak = std::max (peak, lastReduction);
+    }
+
+    for (int ch = 0; ch < n; ++ch)
+    {
+        const auto* dryIn = delayedDry.getReadPointer (ch);
+        const auto* fet = fetOutput.getReadPointer (ch);
+        const auto* tube = tubeOutput.getReadPointer (ch);
+        const auto* vca = vcaOutput.getReadPointer (ch);
+        const auto* key = delayedKey.getReadPointer (ch);
+        auto* out = buffer.getWritePointer (ch, offset);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto index = (size_t) i;
+            const auto dry = dryIn[i];
+            const auto wet = (weights[0] * fet[i] + weights[1] * tube[i] + weights[2] * vca[i]) * makeupGain[index];
+            auto y = dry + (wet - dry) * mixAmount[index];
+            y = dry + (y - dry) * enableAmount[index];
+            y = y + (key[i] - y) * keyListenAmount[index];
+            out[i] = holdSample (y);
         }
     }
 }
