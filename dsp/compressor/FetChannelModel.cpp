@@ -11,7 +11,6 @@ namespace rwgl7304
 namespace
 {
 constexpr float seriesOhms = 27000.0f;
-constexpr float shuntOhms = 47000.0f;
 constexpr float shuntConductance = 2.1276595e-5f;  // 1 / 47 kOhm
 constexpr float dividerConductance = 5.831363e-5f; // 1 / 27 kOhm + 1 / 47 kOhm
 constexpr float restingDividerRatio = 0.6302227f;  // divider ratio with the channel fully off
