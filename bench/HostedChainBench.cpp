@@ -6,6 +6,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "tests/host/RawVst3Host.h"
+#include "tests/support/PinkNoise.h"
 
 #include "bench/BenchSupport.h"
 
@@ -77,35 +78,23 @@ std::string utf8Of (const Vst::String128 title)
     return text;
 }
 
-/** Pink noise (Paul Kellet's filter over a seeded white noise) at -12 dBFS, dropping to -42 dBFS
-    every other quarter second, as the Ardour session's generator feeds both tracks. */
-class PinkNoise
+/** Pink noise at -12 dBFS, dropping to -42 dBFS every other quarter second, as the Ardour
+    session's generator feeds both tracks. */
+class ToggledPinkNoise
 {
 public:
     void fill (float* left, float* right, int numSamples)
     {
         for (int i = 0; i < numSamples; ++i, ++index)
         {
-            state = state * 1664525u + 1013904223u;
-            const double white = ((double) (state >> 8) / 8388608.0 - 1.0);
-            b0 = 0.99886 * b0 + white * 0.0555179;
-            b1 = 0.99332 * b1 + white * 0.0750759;
-            b2 = 0.96900 * b2 + white * 0.1538520;
-            b3 = 0.86650 * b3 + white * 0.3104856;
-            b4 = 0.55000 * b4 + white * 0.5329522;
-            b5 = -0.7616 * b5 - white * 0.0168980;
-            const double pink = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362) * 0.11;
-            b6 = white * 0.115926;
-
             const bool loud = (index / (int64_t) (0.25 * sampleRate)) % 2 == 0;
-            left[i] = right[i] = (float) (pink * (loud ? 0.251 : 0.00794));
+            left[i] = right[i] = noise.next() * (loud ? 1.0f : 0.0316f);
         }
     }
 
 private:
-    uint32_t state = 4711u;
+    rwgl7304::testing::PinkNoise noise { 0.11f, 4711u };
     int64_t index = 0;
-    double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
 };
 
 /** What runs on the core between two of the strip's calls. */
@@ -210,7 +199,7 @@ void inProcessChain (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    PinkNoise noise;
+    ToggledPinkNoise noise;
 
     timeCalls (state, otherWork, [&] {
         noise.fill (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
@@ -259,7 +248,7 @@ void vst3Process (benchmark::State& state)
     for (const auto& [id, value] : changes)
         plugin.controller().setParamNormalized (id, value);
 
-    PinkNoise noise;
+    ToggledPinkNoise noise;
     bool first = true;
 
     timeCalls (state, otherWork, [&] {

@@ -10,6 +10,7 @@
 #include "HostEditorWindow.h"
 #include "HostRunLoop.h"
 #include "RawVst3Host.h"
+#include "tests/support/PinkNoise.h"
 #include "tests/support/ScopedWindowManagerAtoms.h"
 
 #include <algorithm>
@@ -148,29 +149,7 @@ void printLargestMappings (int count)
         std::printf ("  %7.1f MB  %s\n", mappings[(size_t) i].first, mappings[(size_t) i].second.c_str());
 }
 
-/** Paul Kellet's pink filter over a white LCG: about -10 dBFS RMS, the same on every run. */
-class PinkNoise
-{
-public:
-    float next() noexcept
-    {
-        state = state * 1664525u + 1013904223u;
-        const auto white = ((float) (state >> 8) / 8388608.0f - 1.0f) * 0.25f;
-        b0 = 0.99886f * b0 + white * 0.0555179f;
-        b1 = 0.99332f * b1 + white * 0.0750759f;
-        b2 = 0.96900f * b2 + white * 0.1538520f;
-        b3 = 0.86650f * b3 + white * 0.3104856f;
-        b4 = 0.55000f * b4 + white * 0.5329522f;
-        b5 = -0.7616f * b5 - white * 0.0168980f;
-        const auto pink = b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362f;
-        b6 = white * 0.115926f;
-        return pink * 0.25f;
-    }
-
-private:
-    uint32_t state = 12345u;
-    float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-};
+using rwgl7304::testing::PinkNoise;
 
 /** Calls process with 512-sample blocks of pink noise, one every 512 / 48 kHz on the clock. */
 class AudioThread
