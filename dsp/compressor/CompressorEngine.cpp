@@ -69,6 +69,25 @@ struct CompressorEngine::Impl
                       float& lastReduction) noexcept;
     void writeSteadyOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n, float& peak,
                             float& lastReduction) noexcept;
+
+    /** The gain reduction reading of sample i under the character weights. */
+    float reductionReading (const std::array<float, numCharacters>& weights, size_t i) const noexcept
+    {
+        return (weights[0] * fetGainReductionDb[i] + weights[1] * tubeGainReductionDb[i] + weights[2] * vcaGainReductionDb[i])
+               * enableAmount[i];
+    }
+
+    /** One channel's output at sample i: the characters' outputs weighted, made up, mixed with the
+        dry, faded by the enable ramp, replaced by the key under key listen, held. */
+    float mixedSample (const std::array<float, numCharacters>& weights, size_t i, float dry, float fet, float tube,
+                       float vca, float key) const noexcept
+    {
+        const auto wet = (weights[0] * fet + weights[1] * tube + weights[2] * vca) * makeupGain[i];
+        auto y = dry + (wet - dry) * mixAmount[i];
+        y = dry + (y - dry) * enableAmount[i];
+        y = y + (key - y) * keyListenAmount[i];
+        return holdSample (y);
+    }
     bool stageNeeded (int mode) const noexcept;
 
     CompressorRamp& characterRamp (int mode, CharacterParameter parameter) noexcept
@@ -493,22 +512,14 @@ void CompressorEngine::Impl::writeOutput (juce::AudioBuffer<float>& buffer, int 
         }
 
         const auto index = (size_t) i;
-        lastReduction = (weights[0] * fetGainReductionDb[index] + weights[1] * tubeGainReductionDb[index]
-                         + weights[2] * vcaGainReductionDb[index])
-                        * enableAmount[index];
+        lastReduction = reductionReading (weights, index);
         peak = std::max (peak, lastReduction);
 
         for (int ch = 0; ch < n; ++ch)
-        {
-            const auto dry = delayedDry.getSample (ch, i);
-            const auto wet = (weights[0] * fetOutput.getSample (ch, i) + weights[1] * tubeOutput.getSample (ch, i)
-                              + weights[2] * vcaOutput.getSample (ch, i))
-                             * makeupGain[index];
-            auto y = dry + (wet - dry) * mixAmount[index];
-            y = dry + (y - dry) * enableAmount[index];
-            y = y + (delayedKey.getSample (ch, i) - y) * keyListenAmount[index];
-            buffer.setSample (ch, offset + i, holdSample (y));
-        }
+            buffer.setSample (ch, offset + i,
+                              mixedSample (weights, index, delayedDry.getSample (ch, i), fetOutput.getSample (ch, i),
+                                           tubeOutput.getSample (ch, i), vcaOutput.getSample (ch, i),
+                                           delayedKey.getSample (ch, i)));
     }
 }
 
@@ -521,10 +532,7 @@ void CompressorEngine::Impl::writeSteadyOutput (juce::AudioBuffer<float>& buffer
 
     for (int i = 0; i < length; ++i)
     {
-        const auto index = (size_t) i;
-        lastReduction = (weights[0] * fetGainReductionDb[index] + weights[1] * tubeGainReductionDb[index]
-                         + weights[2] * vcaGainReductionDb[index])
-                        * enableAmount[index];
+        lastReduction = reductionReading (weights, (size_t) i);
         peak = std::max (peak, lastReduction);
     }
 
@@ -538,15 +546,7 @@ void CompressorEngine::Impl::writeSteadyOutput (juce::AudioBuffer<float>& buffer
         auto* out = buffer.getWritePointer (ch, offset);
 
         for (int i = 0; i < length; ++i)
-        {
-            const auto index = (size_t) i;
-            const auto dry = dryIn[i];
-            const auto wet = (weights[0] * fet[i] + weights[1] * tube[i] + weights[2] * vca[i]) * makeupGain[index];
-            auto y = dry + (wet - dry) * mixAmount[index];
-            y = dry + (y - dry) * enableAmount[index];
-            y = y + (key[i] - y) * keyListenAmount[index];
-            out[i] = holdSample (y);
-        }
+            out[i] = mixedSample (weights, (size_t) i, dryIn[i], fet[i], tube[i], vca[i], key[i]);
     }
 }
 
