@@ -374,6 +374,75 @@ int requestsStopOnAGoneWindow()
     return 0;
 }
 
+// Two instances' editors: the first closes, then the second's window is destroyed under it. The
+// plug-in keeps its errors to itself as long as any of its windows is open.
+int secondEditorAfterTheFirstClosed()
+{
+    XSetErrorHandler (fatalHandler);
+    HostDisplay display;
+    check (display.isOpen(), "no display");
+    hostConnection = xDisplay (display);
+    HostRunLoop loop;
+    RawVst3Plugin first (pluginBinary), second (pluginBinary);
+    check (first.error().empty() && second.error().empty(), "the plug-in does not load");
+    HostEditorWindow firstWindow (display, loop, 0, 0, windowWidth, windowHeight);
+    HostEditorWindow secondWindow (display, loop, windowWidth + 10, 0, windowWidth, windowHeight);
+    check (firstWindow.createView (first.controller()) && firstWindow.attachView(), "the first editor does not open");
+    check (secondWindow.createView (second.controller()) && secondWindow.attachView(), "the second editor does not open");
+    loop.run (800);
+
+    firstWindow.removeView();
+    firstWindow.releaseView();
+    loop.run (300);
+    secondWindow.destroyNativeWindow();
+    loop.run (500);
+    goOnWithoutTheWindow (second, secondWindow, loop);
+    return 0;
+}
+
+// A host handler, set after the view opens, that hands what it does not know to the handler it
+// replaced (by then the plug-in's): each error of the host's reaches exactly one of its handlers,
+// and none of the plug-in's does.
+int chainingHostHandler()
+{
+    static int firstHeard = 0, chainingHeard = 0;
+    static XErrorHandler replaced = nullptr;
+
+    XSetErrorHandler ([] (::Display*, XErrorEvent*) {
+        ++firstHeard;
+        return 0;
+    });
+
+    Host host;
+    HostDisplay other;
+    check (other.isOpen(), "no second connection");
+    host.openEditor();
+
+    replaced = XSetErrorHandler ([] (::Display* display, XErrorEvent* event) {
+        if (display != hostConnection)
+            return replaced (display, event);
+
+        ++chainingHeard;
+        return 0;
+    });
+    host.loop.run (200);
+
+    for (auto* connection : { xDisplay (host.display), xDisplay (other) })
+    {
+        const auto missing = XCreateSimpleWindow (connection, DefaultRootWindow (connection), 0, 0, 10, 10, 0, 0, 0);
+        XDestroyWindow (connection, missing);
+        XMapWindow (connection, missing);
+        XSync (connection, False);
+    }
+
+    host.window.destroyNativeWindow();
+    host.loop.run (500);
+    goOnWithoutTheWindow (host.plugin, host.window, host.loop);
+    check (chainingHeard == 1, "the chaining handler heard of " + std::to_string (chainingHeard) + " errors, not 1");
+    check (firstHeard == 1, "the first handler heard of " + std::to_string (firstHeard) + " errors, not 1");
+    return 0;
+}
+
 // Errors on the host's own connection reach the host's handler while the editor is open, and the
 // host's handler is in place again when the editor has gone.
 int hostErrorsReachItsHandler (HandlerSet handler)
@@ -446,6 +515,8 @@ int run (const std::string& scenario)
         { "attached-to-a-missing-window", attachedToAMissingWindow },
         { "window-manager-closes-the-frame", windowManagerClosesTheFrame },
         { "requests-stop-on-a-gone-window", requestsStopOnAGoneWindow },
+        { "second-editor-after-the-first-closed", secondEditorAfterTheFirstClosed },
+        { "chaining-host-handler", chainingHostHandler },
         { "host-errors-reach-its-handler-set-before", [] { return hostErrorsReachItsHandler (HandlerSet::beforeTheViewOpens); } },
         { "host-errors-reach-its-handler-set-after", [] { return hostErrorsReachItsHandler (HandlerSet::afterTheViewOpens); } },
         { "exits-with-the-editor-open", []() -> int { exitsWithTheEditorOpen (false); } },

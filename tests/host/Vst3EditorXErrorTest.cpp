@@ -43,6 +43,8 @@ const Case cases[] = {
     { "attached-to-a-missing-window", false },
     { "window-manager-closes-the-frame", false },
     { "requests-stop-on-a-gone-window", false },
+    { "second-editor-after-the-first-closed", false },
+    { "chaining-host-handler", false },
     { "host-errors-reach-its-handler-set-before", false },
     { "host-errors-reach-its-handler-set-after", false },
     { "exits-with-the-editor-open", false },
