@@ -63,6 +63,22 @@ void check (bool condition, const std::string& what)
         throw Failure { what };
 }
 
+/** The display the fatal handler names as the host's. */
+void useAsHostConnection (const HostDisplay& display)
+{
+    check (display.isOpen(), "the host cannot open the display");
+    hostConnection = xDisplay (display);
+}
+
+/** An id that was a window a moment ago: certainly none now. */
+::Window missingWindow (::Display* display)
+{
+    const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow (display, window);
+    XSync (display, False);
+    return window;
+}
+
 /** Runs what the host asks of the server with errors on its connection ignored: a focus request
     on a window that is not yet viewable is the host's own business, not the plug-in's. */
 void ignoringErrors (::Display* display, const std::function<void()>& requests)
@@ -109,9 +125,8 @@ struct Host
 {
     Host() : plugin (pluginBinary)
     {
-        check (display.isOpen(), "the host cannot open the display");
+        useAsHostConnection (display);
         check (plugin.error().empty(), "the plug-in does not load: " + plugin.error());
-        hostConnection = xDisplay (display);
     }
 
     void openEditor()
@@ -197,11 +212,7 @@ int attachedToAMissingWindow()
     XSetErrorHandler (fatalHandler);
     Host host;
 
-    // An id that was a window of the host's a moment ago: certainly none now.
-    auto* dpy = xDisplay (host.display);
-    const auto missing = XCreateSimpleWindow (dpy, DefaultRootWindow (dpy), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow (dpy, missing);
-    XSync (dpy, False);
+    const auto missing = missingWindow (xDisplay (host.display));
 
     check (host.window.createView (host.plugin.controller()), "no editor view");
     host.window.view()->attached (reinterpret_cast<void*> (missing), Steinberg::kPlatformTypeX11EmbedWindowID);
@@ -267,8 +278,8 @@ int windowManagerClosesTheFrame()
 {
     XSetErrorHandler (fatalHandler);
     HostDisplay display, wmDisplay;
-    check (display.isOpen() && wmDisplay.isOpen(), "no display");
-    hostConnection = xDisplay (display);
+    useAsHostConnection (display);
+    check (wmDisplay.isOpen(), "the window manager cannot open the display");
     HostRunLoop loop;
     RawVst3Plugin plugin (pluginBinary);
     check (plugin.error().empty(), "the plug-in does not load: " + plugin.error());
@@ -322,8 +333,7 @@ int requestsStopOnAGoneWindow()
 {
     XSetErrorHandler (fatalHandler);
     HostDisplay display;
-    check (display.isOpen(), "no display");
-    hostConnection = xDisplay (display);
+    useAsHostConnection (display);
     XErrorCountingProxy proxy;
 
     if (proxy.displayName().empty())
@@ -380,8 +390,7 @@ int secondEditorAfterTheFirstClosed()
 {
     XSetErrorHandler (fatalHandler);
     HostDisplay display;
-    check (display.isOpen(), "no display");
-    hostConnection = xDisplay (display);
+    useAsHostConnection (display);
     HostRunLoop loop;
     RawVst3Plugin first (pluginBinary), second (pluginBinary);
     check (first.error().empty() && second.error().empty(), "the plug-in does not load");
@@ -429,9 +438,7 @@ int chainingHostHandler()
 
     for (auto* connection : { xDisplay (host.display), xDisplay (other) })
     {
-        const auto missing = XCreateSimpleWindow (connection, DefaultRootWindow (connection), 0, 0, 10, 10, 0, 0, 0);
-        XDestroyWindow (connection, missing);
-        XMapWindow (connection, missing);
+        XMapWindow (connection, missingWindow (connection));
         XSync (connection, False);
     }
 
@@ -461,9 +468,7 @@ int hostErrorsReachItsHandler (HandlerSet handler)
 
     Host host;
     auto* dpy = xDisplay (host.display);
-    const auto missing = XCreateSimpleWindow (dpy, DefaultRootWindow (dpy), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow (dpy, missing);
-    XSync (dpy, False);
+    const auto missing = missingWindow (dpy);
     const auto makeAnError = [&] {
         XMapWindow (dpy, missing);
         XSync (dpy, False);
