@@ -18,7 +18,10 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0004-vst3-run-loop-registration-per-view.patch"
     "${rwgl_juce_patch_dir}/0005-vst3-oversized-blocks-in-slices.patch"
     "${rwgl_juce_patch_dir}/0006-vst3-non-finite-host-values-ignored.patch"
-    "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch")
+    "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch"
+    "${rwgl_juce_patch_dir}/0008-x11-own-connection-errors-stay-in-the-plug-in.patch"
+    "${rwgl_juce_patch_dir}/0009-x11-no-requests-on-windows-that-are-gone.patch"
+    "${rwgl_juce_patch_dir}/0010-x11-shared-memory-segments-freed-with-the-process.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)

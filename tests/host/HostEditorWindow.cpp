@@ -91,7 +91,16 @@ HostEditorWindow::~HostEditorWindow()
         removeView();
 
     releaseView();
+    destroyNativeWindow();
+}
+
+void HostEditorWindow::destroyNativeWindow()
+{
+    if (window == 0)
+        return;
+
     XDestroyWindow (xDisplay (display), window);
+    window = 0;
     display.sync();
 }
 
@@ -153,6 +162,10 @@ PixelArea HostEditorWindow::grab() const
 {
     auto* dpy = xDisplay (display);
     PixelArea area;
+
+    if (window == 0)
+        return area;
+
     const auto previous = XSetErrorHandler (ignoreXErrors);
     auto* image = XGetImage (dpy, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
     XSync (dpy, False);

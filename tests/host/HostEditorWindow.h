@@ -63,6 +63,11 @@ public:
     void releaseView();
 
     Steinberg::IPlugView* view() const noexcept { return plugView; }
+    /** The host's X11 window the view is attached to; 0 once destroyed. */
+    unsigned long nativeWindow() const noexcept { return window; }
+    /** Destroys the host's window (and so every window the view made in it) with the view left
+        attached, as a host closing its window before telling the view does. */
+    void destroyNativeWindow();
     bool isAttached() const noexcept { return attached; }
 
     void hide();

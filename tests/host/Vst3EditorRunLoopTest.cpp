@@ -3,6 +3,7 @@
 // editor must keep running on the loop: follow its parameters and repaint when shown again.
 
 #include "HostEditorWindow.h"
+#include "ParameterLookup.h"
 #include "RawVst3Host.h"
 #include "tests/support/DisplaySkip.h"
 
@@ -25,20 +26,6 @@ using Steinberg::Vst::ParamID;
 // editor, where the input trim knob is.
 constexpr int windowWidth = 420, windowHeight = 840, windowStep = 430;
 constexpr int settleMs = 300, patienceMs = 3000;
-
-std::optional<ParamID> findParameter (Steinberg::Vst::IEditController& controller, const std::u16string& title)
-{
-    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        Steinberg::Vst::ParameterInfo info {};
-
-        if (controller.getParameterInfo (i, info) == Steinberg::kResultOk
-            && std::u16string (reinterpret_cast<const char16_t*> (info.title)) == title)
-            return info.id;
-    }
-
-    return std::nullopt;
-}
 
 /** Pixels that differ by more than a few steps in a channel: a repaint of part of the panel
     may round its gradients a little differently from the first full paint. */

@@ -88,6 +88,8 @@ add_executable(rwgl_vst3_editor_tests
     host/Vst3EditorTestMain.cpp
     host/Vst3EditorRunLoopTest.cpp
     host/Vst3EditorSizeTest.cpp
+    host/Vst3EditorXErrorTest.cpp
+    host/ParameterLookup.h
     host/HostEditorWindow.h
     host/HostEditorWindow.cpp
     host/HostRunLoop.h
@@ -99,5 +101,25 @@ add_executable(rwgl_vst3_editor_tests
 rwgl_use_raw_host(rwgl_vst3_editor_tests)
 target_include_directories(rwgl_vst3_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rwgl_vst3_editor_tests PRIVATE GTest::gtest X11)
-add_dependencies(rwgl_vst3_editor_tests RWGlide04_VST3)
+target_compile_definitions(rwgl_vst3_editor_tests PRIVATE RWGL_EDITOR_HOST_PROGRAM="$<TARGET_FILE:rwgl_vst3_editor_host>")
+add_dependencies(rwgl_vst3_editor_tests RWGlide04_VST3 rwgl_vst3_editor_host)
 gtest_discover_tests(rwgl_vst3_editor_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host ${RWGL_DISPLAY_LOCK})
+
+# A host process for one editor, run by rwgl_vst3_editor_tests once per case: hosts that destroy
+# the editor's windows, end the process from their X error handler or die with the editor open.
+add_executable(rwgl_vst3_editor_host
+    host/Vst3EditorHostProcess.cpp
+    host/ParameterLookup.h
+    host/HostEditorWindow.h
+    host/HostEditorWindow.cpp
+    host/HostRunLoop.h
+    host/HostRunLoop.cpp
+    host/XErrorCountingProxy.h
+    host/XErrorCountingProxy.cpp
+    support/ScopedWindowManagerAtoms.h
+    support/ScopedWindowManagerAtoms.cpp
+    ${rwgl_raw_host_sources})
+rwgl_use_raw_host(rwgl_vst3_editor_host)
+target_include_directories(rwgl_vst3_editor_host PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(rwgl_vst3_editor_host PRIVATE X11)
+add_dependencies(rwgl_vst3_editor_host RWGlide04_VST3)
