@@ -18,7 +18,10 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0004-vst3-run-loop-registration-per-view.patch"
     "${rwgl_juce_patch_dir}/0005-vst3-oversized-blocks-in-slices.patch"
     "${rwgl_juce_patch_dir}/0006-vst3-non-finite-host-values-ignored.patch"
-    "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch")
+    "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch"
+    "${rwgl_juce_patch_dir}/0014-vst3-unknown-indices-and-null-arguments-refused.patch"
+    "${rwgl_juce_patch_dir}/0015-vst3-state-streams-bounded-and-written-wholly.patch"
+    "${rwgl_juce_patch_dir}/0016-vst3-parameter-conversions-within-range.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)
