@@ -532,7 +532,9 @@ template <Vst::IUnitInfo* (*units) (RawVst3Plugin&)>
 tresult programNameOfAnotherList (RawVst3Plugin& p, int32 index)
 {
     Vst::String128 name {};
-    return units (p)->getProgramName (firstProgramList (*units (p)).id + (index == 0 ? 1 : index), 0, name);
+    // Unsigned, so that the ids wrap around instead of overflowing.
+    const auto listId = (Steinberg::uint32) firstProgramList (*units (p)).id + (Steinberg::uint32) (index == 0 ? 1 : index);
+    return units (p)->getProgramName ((Vst::ProgramListID) listId, 0, name);
 }
 
 int32 one (RawVst3Plugin&) { return 1; }
