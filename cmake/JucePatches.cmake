@@ -21,7 +21,10 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch"
     "${rwgl_juce_patch_dir}/0008-x11-own-connection-errors-stay-in-the-plug-in.patch"
     "${rwgl_juce_patch_dir}/0009-x11-no-requests-on-windows-that-are-gone.patch"
-    "${rwgl_juce_patch_dir}/0010-x11-shared-memory-segments-freed-with-the-process.patch")
+    "${rwgl_juce_patch_dir}/0010-x11-shared-memory-segments-freed-with-the-process.patch"
+    "${rwgl_juce_patch_dir}/0014-vst3-unknown-indices-and-null-arguments-refused.patch"
+    "${rwgl_juce_patch_dir}/0015-vst3-state-streams-bounded-and-written-wholly.patch"
+    "${rwgl_juce_patch_dir}/0016-vst3-parameter-conversions-within-range.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)

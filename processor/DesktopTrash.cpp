@@ -1,4 +1,5 @@
 #include "DesktopTrash.h"
+#include "DurableFileWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,45 +28,14 @@ bool makePrivateFolder (const juce::File& folder)
     return ::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0 || (errno == EEXIST && folder.isDirectory());
 }
 
-/** Creates the record file, failing when one of that name exists: the record's name is what
-    reserves the file's name in the trash. */
+/** Places the complete record file only under a free name: the record's name is what reserves
+    the file's name in the trash. */
 bool writeRecordExclusively (const juce::String& path, const juce::String& record, bool& nameTaken)
 {
-    nameTaken = false;
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-
-    if (fd < 0)
-    {
-        nameTaken = errno == EEXIST;
-        return false;
-    }
-
-    const auto* bytes = record.toRawUTF8();
-    auto remaining = record.getNumBytesAsUTF8();
-    bool written = true;
-
-    while (remaining > 0 && written)
-    {
-        const auto n = ::write (fd, bytes, remaining);
-
-        if (n < 0 && errno == EINTR)
-            continue;
-
-        written = n > 0;
-
-        if (written)
-        {
-            bytes += n;
-            remaining -= static_cast<size_t> (n);
-        }
-    }
-
-    written = ::close (fd) == 0 && written;
-
-    if (! written)
-        ::unlink (path.toRawUTF8());
-
-    return written;
+    const auto result = writeFileDurably (juce::File (path), record.toRawUTF8(), record.getNumBytesAsUTF8(),
+                                          FilePlacement::keepExisting, 0600);
+    nameTaken = result == FileWriteResult::targetTaken;
+    return result == FileWriteResult::written;
 }
 
 /** Renames without ever replacing what is at target; a file on another file system is copied
@@ -84,9 +54,13 @@ bool moveWithoutReplacing (const juce::File& file, const juce::String& target)
     if (errno != EXDEV || file.isSymbolicLink() || ! file.existsAsFile())
         return false;
 
+    // The copy must be whole before the original goes.
     const juce::File copy (target);
 
-    if (file.copyFileTo (copy) && file.deleteFile())
+    if (copyFileDurably (file, copy, FilePlacement::keepExisting) != FileWriteResult::written)
+        return false;
+
+    if (file.deleteFile())
         return true;
 
     copy.deleteFile();

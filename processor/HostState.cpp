@@ -8,6 +8,9 @@
 
 namespace rwgl7304
 {
+// The VST3 wrapper reads a host's state stream up to this size (and its own data), no further.
+static_assert (JUCE_VST3_MAXIMUM_STATE_BYTES == StateFormat::maximumStateBytes);
+
 namespace
 {
 struct LegacyEqRow

@@ -336,7 +336,9 @@ float parseBoolText (const juce::String& text)
 juce::String formatDrivePercent (float value, int)
 {
     static const auto range = makeDriveRange();
-    const auto position = std::pow (juce::jlimit (0.0f, 1.0f, value / range.end), range.skew);
+    // NaN passes any clamp and has no integer: it shows the default.
+    const auto drive = std::isnan (value) ? parameterCatalogue[parameterRowOf (ParameterIds::satDriveDb)].defaultValue : value;
+    const auto position = std::pow (juce::jlimit (0.0f, 1.0f, drive / range.end), range.skew);
     return juce::String ((int) std::nearbyint (position * 100.0f));
 }
 

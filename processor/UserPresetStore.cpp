@@ -1,4 +1,5 @@
 #include "UserPresetStore.h"
+#include "DurableFileWriter.h"
 #include "HostState.h"
 #include "RegularFile.h"
 #include "SafeXml.h"
@@ -6,6 +7,18 @@
 
 namespace rwgl7304
 {
+namespace
+{
+/** The preset as JUCE's default text format gives it, in place of file only once all of it is on the disk. */
+bool writePresetFile (const juce::XmlElement& xml, const juce::File& file)
+{
+    juce::MemoryOutputStream text;
+    xml.writeTo (text);
+    return writeFileDurably (file, text.getData(), text.getDataSize(), FilePlacement::replaceExisting)
+           == FileWriteResult::written;
+}
+} // namespace
+
 UserPresetStore::UserPresetStore (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programs,
                                   UndoHistory& history, juce::CriticalSection& lock)
     : parameterState (state), programsAndSnapshots (programs), undoHistory (history), stateLock (lock)
@@ -60,7 +73,7 @@ bool UserPresetStore::save (const juce::String& name, juce::String& error)
 
     const auto xml = preset.createXml();
 
-    if (xml == nullptr || ! xml->writeTo (file))
+    if (xml == nullptr || ! writePresetFile (*xml, file))
     {
         error = PresetMessages::cannotWrite;
         return false;

@@ -42,6 +42,8 @@ target_sources(RWGlide04 PRIVATE
     processor/SnapshotSlot.h
     processor/UndoHistory.h
     processor/UndoHistory.cpp
+    processor/DurableFileWriter.h
+    processor/DurableFileWriter.cpp
     processor/DesktopTrash.h
     processor/DesktopTrash.cpp
     processor/UserPresetFiles.h

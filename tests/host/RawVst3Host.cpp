@@ -99,9 +99,9 @@ tresult PLUGIN_API MemoryStream::write (void* buffer, int32 numBytes, int32* num
     return kResultTrue;
 }
 
-tresult PLUGIN_API MemoryStream::seek (int64 pos, int32 mode, int64* result)
+tresult seekWithin (int64& position, int64 size, int64 pos, int32 mode, int64* result)
 {
-    const auto base = mode == kIBSeekSet ? 0 : (mode == kIBSeekCur ? position : (int64) bytes.size());
+    const auto base = mode == IBStream::kIBSeekSet ? 0 : (mode == IBStream::kIBSeekCur ? position : size);
 
     if (base + pos < 0)
         return kResultFalse;
@@ -114,12 +114,22 @@ tresult PLUGIN_API MemoryStream::seek (int64 pos, int32 mode, int64* result)
     return kResultTrue;
 }
 
-tresult PLUGIN_API MemoryStream::tell (int64* pos)
+tresult tellAt (int64 position, int64* pos)
 {
     if (pos != nullptr)
         *pos = position;
 
     return kResultTrue;
+}
+
+tresult PLUGIN_API MemoryStream::seek (int64 pos, int32 mode, int64* result)
+{
+    return seekWithin (position, (int64) bytes.size(), pos, mode, result);
+}
+
+tresult PLUGIN_API MemoryStream::tell (int64* pos)
+{
+    return tellAt (position, pos);
 }
 
 //==============================================================================

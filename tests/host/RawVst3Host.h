@@ -91,6 +91,13 @@ private:
     Steinberg::int32 numQueues = 0;
 };
 
+/** IBStream::seek over a stream of size bytes whose read position is position. */
+Steinberg::tresult seekWithin (Steinberg::int64& position, Steinberg::int64 size, Steinberg::int64 pos, Steinberg::int32 mode,
+                               Steinberg::int64* result);
+
+/** IBStream::tell of a stream at position. */
+Steinberg::tresult tellAt (Steinberg::int64 position, Steinberg::int64* pos);
+
 /** A byte stream in memory, as a host hands the plug-in for its state. */
 class MemoryStream final : public HostObject<Steinberg::IBStream>
 {

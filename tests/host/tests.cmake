@@ -74,9 +74,14 @@ set_target_properties(rwgl_unpatched_vst3 PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
-# Damaged states, over-long process calls and parameter values that are not numbers, through the
+# Damaged states and streams, over-long or over-wide process calls, indices and ids that name
+# nothing, null messages and arrangements and parameter values that are not numbers, through the
 # bare VST3 interfaces. The sanitizer tree builds the same test over its own bundle.
-add_executable(rwgl_vst3_hostile_tests host/HostHostileInputTest.cpp ${rwgl_raw_host_sources})
+add_executable(rwgl_vst3_hostile_tests
+    host/HostHostileInputTest.cpp
+    host/HostileHostObjects.h
+    host/HostileHostObjects.cpp
+    ${rwgl_raw_host_sources})
 rwgl_use_raw_host(rwgl_vst3_hostile_tests)
 target_link_libraries(rwgl_vst3_hostile_tests PRIVATE GTest::gtest GTest::gtest_main)
 add_dependencies(rwgl_vst3_hostile_tests RWGlide04_VST3)

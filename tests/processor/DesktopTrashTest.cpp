@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/DesktopTrash.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <cstdlib>
 #include <optional>
@@ -185,6 +186,55 @@ TEST_F (DesktopTrash, AnUnusableTrashDeletesOutrightAndSaysSo)
     EXPECT_FALSE (processor.deleteUserPreset (preset, deletedOutright));
     EXPECT_FALSE (deletedOutright);
     EXPECT_EQ (moveToTrashOrDelete (preset), FileRemoval::failed);
+}
+
+/** The device a path lies on, -1 when it does not exist. */
+long long deviceOf (const juce::File& file)
+{
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (long long) info.st_dev : -1;
+}
+
+/** Every entry under folder, hidden ones included, as one text. */
+juce::String everythingUnder (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getRelativePathFrom (folder));
+
+    names.sort (false);
+    return names.joinIntoString (" | ");
+}
+
+// A trash on another file system takes a copy, and the original goes only once the copy is whole.
+TEST_F (DesktopTrash, ACopyToATrashElsewhereThatTheDiskCutsShortKeepsTheFile)
+{
+    const juce::File trash ("/dev/shm/rwgl-trash-" + juce::String ((int) ::getpid()));
+    trash.deleteRecursively();
+
+    if (deviceOf (trash.getParentDirectory()) < 0 || deviceOf (trash.getParentDirectory()) == deviceOf (home))
+        GTEST_SKIP() << "no second file system at /dev/shm";
+
+    const auto text = "<preset " + juce::String::repeatedString ("long ", 800) + "/>";
+    ASSERT_TRUE (preset.replaceWithText (text));
+    bool moved = true;
+
+    {
+        // Room for the record, not for the copy.
+        const testfiles::ScopedFileSizeLimit fileSizeLimit (1024);
+        ASSERT_TRUE (fileSizeLimit.isApplied());
+        moved = moveToDesktopTrash (preset, trash);
+    }
+
+    EXPECT_FALSE (moved);
+    EXPECT_EQ (preset.loadFileAsString(), text);
+    EXPECT_EQ (everythingUnder (trash), "files | info") << "a cut copy or record was left";
+
+    // With room the move goes through as a copy.
+    EXPECT_TRUE (moveToDesktopTrash (preset, trash));
+    expectTrashed (trash, "Vox.rwgl7304preset", text);
+    trash.deleteRecursively();
 }
 
 TEST (TrashInfoPath, KeepsSafeCharactersAndEncodesEveryOtherByte)

@@ -323,6 +323,18 @@ TEST (ValueTexts, FrequencyTimeBoolAndDrive)
     EXPECT_EQ (formatDrivePercent (9.0f, 0), "50");
     EXPECT_EQ (formatDrivePercent (0.0f, 0), "0");
     EXPECT_EQ (formatDrivePercent (24.0f, 0), "100");
+
+    // Values no knob gives: NaN shows the default, the infinities the ends of the travel.
+    // clang-format off
+    const std::pair<float, const char*> drives[] = {
+        { std::numeric_limits<float>::quiet_NaN(), "0" }, { -std::numeric_limits<float>::quiet_NaN(), "0" },
+        { std::numeric_limits<float>::infinity(), "100" }, { -std::numeric_limits<float>::infinity(), "0" },
+        { -1.0f, "0" }, { 1.0e30f, "100" },
+    };
+    // clang-format on
+
+    for (const auto& [v, text] : drives)
+        EXPECT_EQ (formatDrivePercent (v, 0), text) << v;
 }
 
 TEST (ValueTexts, ParsingIgnoresTheCLocale)

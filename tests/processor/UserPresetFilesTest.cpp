@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterCatalogue.h"
 #include "processor/SafeXml.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/Utf16Text.h"
 
 #include <condition_variable>
@@ -178,6 +179,62 @@ TEST_F (UserPresetFiles, SecondSaveUnderOneNameReplacesTheFile)
     RWGL7304AudioProcessor other;
     ASSERT_TRUE (other.loadUserPreset (expectedFile ("Same"), error)) << error;
     EXPECT_NEAR (valueOf (other, "comp.mix"), 60.0f, 1.0e-4f);
+}
+
+/** Every entry of the folder, hidden ones included, as one text: a save leaves nothing of its own behind. */
+juce::String entriesOf (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+
+    names.sort (false);
+    return names.joinIntoString (" | ");
+}
+
+TEST_F (UserPresetFiles, ASaveTheDiskTakesOnlyPartOfLeavesTheOldPresetAsItWas)
+{
+    juce::String error;
+    testutil::setParameter (processor, "comp.mix", 40.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Kept", error)) << error;
+    const auto file = expectedFile ("Kept");
+    const auto old = file.loadFileAsString();
+    constexpr rlim_t limit = 2048;
+    ASSERT_GT (old.getNumBytesAsUTF8(), (size_t) limit) << "the new file must reach past the limit";
+
+    testutil::setParameter (processor, "comp.mix", 60.0f);
+    const auto observed = observe (processor);
+
+    // Over the old preset and under a new name: neither may leave a cut file.
+    for (const auto* name : { "Kept", "New" })
+    {
+        SCOPED_TRACE (name);
+        error.clear();
+        bool saved = true;
+
+        {
+            const testfiles::ScopedFileSizeLimit fileSizeLimit (limit);
+            ASSERT_TRUE (fileSizeLimit.isApplied());
+            saved = processor.saveUserPreset (name, error);
+        }
+
+        EXPECT_FALSE (saved);
+        EXPECT_EQ (error, "Could not write the preset file.");
+        EXPECT_TRUE (observe (processor) == observed);
+        EXPECT_EQ (file.loadFileAsString(), old);
+        EXPECT_EQ (entriesOf (folder), "Kept.rwgl7304preset");
+    }
+
+    RWGL7304AudioProcessor other;
+    ASSERT_TRUE (other.loadUserPreset (file, error)) << error;
+    EXPECT_NEAR (valueOf (other, "comp.mix"), 40.0f, 1.0e-4f);
+
+    // Without the limit the same save goes through.
+    ASSERT_TRUE (processor.saveUserPreset ("Kept", error)) << error;
+    ASSERT_TRUE (other.loadUserPreset (file, error)) << error;
+    EXPECT_NEAR (valueOf (other, "comp.mix"), 60.0f, 1.0e-4f);
+    EXPECT_EQ (entriesOf (folder), "Kept.rwgl7304preset");
 }
 
 TEST_F (UserPresetFiles, ListIsSortedIgnoringCaseAndHoldsOnlyPresetFiles)

@@ -97,6 +97,27 @@ void writeHostileStates (const juce::MemoryBlock& state, const juce::File& folde
     }
 }
 
+/** A state as far as a stream that failed, or was cut off, handed it on: its first half, and all
+    of it but the last byte of the wrapper's marker. */
+void writeCutStates (const juce::File& whole, const juce::File& folder)
+{
+    juce::MemoryBlock blob;
+    whole.loadFileAsData (blob);
+    folder.getChildFile ("cut-in-half.bin").replaceWithData (blob.getData(), blob.getSize() / 2);
+    folder.getChildFile ("cut-before-the-end.bin").replaceWithData (blob.getData(), blob.getSize() - 1);
+}
+
+/** A preset as a disk that took only part of the file would have left it. */
+void writeCutPresets (const juce::File& preset, const juce::File& folder)
+{
+    juce::MemoryBlock bytes;
+    preset.loadFileAsData (bytes);
+
+    for (const size_t size : { (size_t) 2048, bytes.getSize() / 2, bytes.getSize() - 1 })
+        if (size < bytes.getSize())
+            folder.getChildFile ("cut-at-" + juce::String ((int) size) + ".rwgl7304preset").replaceWithData (bytes.getData(), size);
+}
+
 void writeUtf16 (const juce::File& file, const juce::String& text, bool bigEndian)
 {
     const auto bytes = testtext::utf16WithByteOrderMark (text, bigEndian);
@@ -144,6 +165,7 @@ int main (int argc, char** argv)
     processor.setUiScalePercent (150);
     writeState (processor, stateFolder, "preset-and-snapshots.bin");
     writeStateWithWrapperTrailer (processor, stateFolder, "with-wrapper-trailer.bin");
+    writeCutStates (stateFolder.getChildFile ("with-wrapper-trailer.bin"), stateFolder);
 
     // The bare parameter tree older hosts stored.
     juce::MemoryBlock legacy;
@@ -162,6 +184,7 @@ int main (int argc, char** argv)
     {
         file.copyFileTo (presetFolder.getChildFile (file.getFileName()));
         writeHostilePresets (file, presetFolder);
+        writeCutPresets (file, presetFolder);
     }
 
     return 0;
