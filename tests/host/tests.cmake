@@ -88,6 +88,8 @@ add_executable(rwgl_vst3_editor_tests
     host/Vst3EditorTestMain.cpp
     host/Vst3EditorRunLoopTest.cpp
     host/Vst3EditorSizeTest.cpp
+    host/Vst3EditorLifetimeTest.cpp
+    host/Vst3EditorRunLoopRemovalTest.cpp
     host/HostEditorWindow.h
     host/HostEditorWindow.cpp
     host/HostRunLoop.h
