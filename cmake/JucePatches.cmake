@@ -22,6 +22,9 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0008-x11-own-connection-errors-stay-in-the-plug-in.patch"
     "${rwgl_juce_patch_dir}/0009-x11-no-requests-on-windows-that-are-gone.patch"
     "${rwgl_juce_patch_dir}/0010-x11-shared-memory-segments-freed-with-the-process.patch"
+    "${rwgl_juce_patch_dir}/0011-vst3-editor-view-keeps-its-processor.patch"
+    "${rwgl_juce_patch_dir}/0012-vst3-host-sizes-and-scales-bounded.patch"
+    "${rwgl_juce_patch_dir}/0013-vst3-run-loop-handler-per-descriptor-and-confirmed-size.patch"
     "${rwgl_juce_patch_dir}/0014-vst3-unknown-indices-and-null-arguments-refused.patch"
     "${rwgl_juce_patch_dir}/0015-vst3-state-streams-bounded-and-written-wholly.patch"
     "${rwgl_juce_patch_dir}/0016-vst3-parameter-conversions-within-range.patch")

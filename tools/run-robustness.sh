@@ -30,7 +30,7 @@ build_fuzz() {
     "$root/tools/configure-tree.sh" "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGL_SANITIZE=fuzz \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null &&
         cmake --build "$fuzz_build" --parallel "$jobs" --target "${fuzz_targets[@]%%:*}" rwgl_fuzz_seeds \
-            RWGlide04_VST3 rwgl_hostile_host_tests
+            RWGlide04_VST3 rwgl_hostile_host_tests rwgl_editor_lifetime_host_tests
 }
 
 # Each tree builds only what its checks run. The two build side by side: each one's slow stretches
@@ -74,6 +74,10 @@ run_checks() {
     # bundle.
     ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
         "$fuzz_build/tests/robustness/rwgl_hostile_host_tests"
+
+    # The same bundle's editor while the host ends the instance in every order, on a display.
+    ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+        xvfb-run -a "$fuzz_build/tests/robustness/rwgl_editor_lifetime_host_tests"
 
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT

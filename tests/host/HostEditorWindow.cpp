@@ -1,6 +1,7 @@
 #include "HostEditorWindow.h"
 
 #include <pluginterfaces/base/funknown.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -63,8 +64,22 @@ tresult PLUGIN_API HostEditorWindow::Frame::resizeView (IPlugView* view, ViewRec
     if (view == nullptr || newSize == nullptr)
         return kInvalidArgument;
 
-    // The host grants every request: the view takes the size, and the window shows what fits.
+    // The view takes the size it is granted, and the window shows what fits.
     lastRequest = *newSize;
+
+    if (answer == ResizeAnswer::refuse)
+        return kResultFalse;
+
+    if (answer == ResizeAnswer::unlessSizeIsSame)
+    {
+        ViewRect current {};
+
+        if (view->getSize (&current) == kResultTrue && current.left == newSize->left && current.top == newSize->top
+            && current.right == newSize->right && current.bottom == newSize->bottom)
+            return kResultTrue;
+    }
+
+    lastConfirmed = *newSize;
     return view->onSize (newSize);
 }
 
@@ -192,6 +207,7 @@ namespace Steinberg
 {
 DEF_CLASS_IID (IPlugView)
 DEF_CLASS_IID (IPlugFrame)
+DEF_CLASS_IID (IPlugViewContentScaleSupport)
 
 namespace Linux
 {

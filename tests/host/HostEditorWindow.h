@@ -76,8 +76,20 @@ public:
     /** What the window shows (the view and its children included); empty when not viewable. */
     PixelArea grab() const;
 
-    /** The last size the view asked for with resizeView, which the host passes back with onSize. */
+    /** The last size the view asked for with resizeView. */
     Steinberg::ViewRect lastRequestedSize() const noexcept { return frame.lastRequest; }
+    /** The last size the frame passed to onSize in answer to a resizeView. */
+    Steinberg::ViewRect lastConfirmedSize() const noexcept { return frame.lastConfirmed; }
+
+    /** How the frame answers the view's resizeView. */
+    enum class ResizeAnswer
+    {
+        grantEvery,       ///< onSize with the size asked for, every time
+        unlessSizeIsSame, ///< nothing when getSize already reports that size, as Steinberg's editorhost does
+        refuse            ///< false, and the view keeps the size the host gave it
+    };
+
+    void setResizeAnswer (ResizeAnswer answer) noexcept { frame.answer = answer; }
 
 private:
     struct Frame final : Steinberg::IPlugFrame
@@ -90,7 +102,8 @@ private:
         Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
 
         HostRunLoop& runLoop;
-        Steinberg::ViewRect lastRequest {};
+        ResizeAnswer answer = ResizeAnswer::grantEvery;
+        Steinberg::ViewRect lastRequest {}, lastConfirmed {};
     };
 
     HostDisplay& display;

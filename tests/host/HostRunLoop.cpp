@@ -21,9 +21,20 @@ tresult PLUGIN_API HostRunLoop::unregisterEventHandler (Linux::IEventHandler* ha
     if (handler == nullptr)
         return kInvalidArgument;
 
-    descriptors.erase (std::remove_if (descriptors.begin(), descriptors.end(),
-                                       [handler] (const Descriptor& d) { return d.handler == handler; }),
-                       descriptors.end());
+    const auto isHandlers = [handler] (const Descriptor& d) { return d.handler == handler; };
+
+    if (unregistering == Unregistering::firstDescriptor)
+    {
+        const auto first = std::find_if (descriptors.begin(), descriptors.end(), isHandlers);
+
+        if (first == descriptors.end())
+            return kResultFalse;
+
+        descriptors.erase (first);
+        return kResultTrue;
+    }
+
+    descriptors.erase (std::remove_if (descriptors.begin(), descriptors.end(), isHandlers), descriptors.end());
     return kResultTrue;
 }
 

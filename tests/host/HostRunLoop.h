@@ -17,9 +17,17 @@ namespace hostcheck
 class HostRunLoop final : public HostObject<Steinberg::Linux::IRunLoop>
 {
 public:
+    /** What one unregisterEventHandler call removes. */
+    enum class Unregistering
+    {
+        everyDescriptor, ///< all registrations of the handler, as most DAWs do
+        firstDescriptor  ///< only the first one, as Steinberg's editorhost does
+    };
+
+    explicit HostRunLoop (Unregistering u = Unregistering::everyDescriptor) : unregistering (u) {}
+
     Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler,
                                                         Steinberg::Linux::FileDescriptor fd) override;
-    /** Drops every descriptor of the handler. */
     Steinberg::tresult PLUGIN_API unregisterEventHandler (Steinberg::Linux::IEventHandler* handler) override;
     Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
                                                  Steinberg::Linux::TimerInterval milliseconds) override;
@@ -56,6 +64,7 @@ private:
     void servePosted();
     bool isRegistered (const Descriptor&) const;
 
+    Unregistering unregistering;
     std::vector<Descriptor> descriptors;
     std::vector<Timer> timers;
     std::vector<std::function<void()>> posted;

@@ -153,6 +153,22 @@ RawVst3Plugin::RawVst3Plugin (const std::string& binaryPath)
 
 RawVst3Plugin::~RawVst3Plugin()
 {
+    terminate (Part::controller);
+    terminate (Part::component);
+    release (Part::controller);
+    release (Part::component);
+    factory = nullptr;
+
+    if (moduleEntered)
+        if (auto exitModule = (bool (*)()) dlsym (library, "ModuleExit"))
+            exitModule();
+
+    // The module stays mapped: JUCE leaves threads and singletons behind that would outlive
+    // an unmapped library's code.
+}
+
+void RawVst3Plugin::disconnect()
+{
     stop();
 
     if (componentConnection != nullptr && controllerConnection != nullptr)
@@ -163,24 +179,34 @@ RawVst3Plugin::~RawVst3Plugin()
 
     componentConnection = nullptr;
     controllerConnection = nullptr;
+}
 
-    if (controllerInitialised)
+void RawVst3Plugin::terminate (Part part)
+{
+    disconnect();
+
+    if (part == Part::controller && controllerInitialised)
         editController->terminate();
-
-    if (componentInitialised)
+    else if (part == Part::component && componentInitialised)
         pluginComponent->terminate();
 
+    (part == Part::controller ? controllerInitialised : componentInitialised) = false;
+}
+
+void RawVst3Plugin::release (Part part)
+{
+    disconnect();
+
+    if (part == Part::controller)
+    {
+        controllerInitialised = false;
+        editController = nullptr;
+        return;
+    }
+
+    componentInitialised = false;
     audioProcessor = nullptr;
-    editController = nullptr;
     pluginComponent = nullptr;
-    factory = nullptr;
-
-    if (moduleEntered)
-        if (auto exitModule = (bool (*)()) dlsym (library, "ModuleExit"))
-            exitModule();
-
-    // The module stays mapped: JUCE leaves threads and singletons behind that would outlive
-    // an unmapped library's code.
 }
 
 bool RawVst3Plugin::load (const std::string& binaryPath)

@@ -149,6 +149,19 @@ public:
     bool start (double sampleRate, Steinberg::int32 maxBlockSize);
     void stop();
 
+    /** The two halves of an instance, which a host terminates and releases in an order of its own. */
+    enum class Part
+    {
+        component, ///< with its audio processor
+        controller
+    };
+
+    /** Disconnects the two parts (once) and terminates one, as a host closing the instance does;
+        the destructor then leaves it alone. */
+    void terminate (Part);
+    /** Drops the host's references to one part; the destructor terminates nothing it no longer holds. */
+    void release (Part);
+
     /** The component's state, as a DAW saves it with a project. */
     std::vector<char> saveState();
 
@@ -168,6 +181,8 @@ private:
     };
 
     bool load (const std::string& binaryPath);
+    /** Stops processing and disconnects the two parts, once. */
+    void disconnect();
 
     Host host;
     void* library = nullptr;

@@ -95,6 +95,8 @@ add_executable(rwgl_vst3_editor_tests
     host/Vst3EditorSizeTest.cpp
     host/Vst3EditorXErrorTest.cpp
     host/ParameterLookup.h
+    host/Vst3EditorLifetimeTest.cpp
+    host/Vst3EditorRunLoopRemovalTest.cpp
     host/HostEditorWindow.h
     host/HostEditorWindow.cpp
     host/HostRunLoop.h

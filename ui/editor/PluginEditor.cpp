@@ -128,6 +128,11 @@ void RWGL7304AudioProcessorEditor::resized()
             placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight());
     }
 
+    // Past 200 % the panel shows nothing more and its backdrop would grow with the window: a larger
+    // window shows it at 200 %, centred on the background.
+    if (constexpr auto largestScale = EditorScaling::maximumPercent / 100.0f; placement.scale > largestScale)
+        placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight(), largestScale);
+
     if (placement.scale <= 0.0f)
         return;
 

@@ -181,6 +181,9 @@ TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
         // A host that keeps to the aspect (within a pixel) sees the same editor as before.
         { 2376, 1260, juce::AffineTransform::scale (1.5f), 150 },
         { 2376, 1261, juce::AffineTransform::scale (1.5f), 150 },
+        // Beyond 200 % the panel stays at 200 %, centred.
+        { 6336, 3360, placed (2.0f, 1584, 840), 200 },
+        { 7000, 2000, placed (2.0f, 1916, 160), 200 },
     };
 
     for (const auto& c : cases)
