@@ -232,7 +232,8 @@ void Canvas::installHoverHelp()
 
     hoverHelp.add (previousPresetButton, "Previous preset");
     hoverHelp.add (nextPresetButton, "Next preset");
-    hoverHelp.add (scaleCombo, "Window size");
+    // Most of the combo box is its text, a child of its own.
+    hoverHelp.add (scaleCombo, "Window size", true);
     hoverHelp.addDescribed (toggle (PanelToggle::undo));
     hoverHelp.addDescribed (toggle (PanelToggle::redo));
     hoverHelp.addTooltipped (presetCombo);
