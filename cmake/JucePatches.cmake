@@ -18,7 +18,8 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0004-vst3-run-loop-registration-per-view.patch"
     "${rwgl_juce_patch_dir}/0005-vst3-oversized-blocks-in-slices.patch"
     "${rwgl_juce_patch_dir}/0006-vst3-non-finite-host-values-ignored.patch"
-    "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch")
+    "${rwgl_juce_patch_dir}/0007-focus-taken-before-the-window-hears-of-it-stays.patch"
+    "${rwgl_juce_patch_dir}/0017-unused-keys-passed-to-the-host-window.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)
