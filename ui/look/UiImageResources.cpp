@@ -66,14 +66,17 @@ SharedImageHolder sharedHolder;
 
 /** How long the decoded images stay after the last panel let them go: an editor closed and opened
     again (a host showing another track, a window toggled) then opens at once. */
-constexpr juce::uint32 keptAfterLastPanelMs = 30000;
+std::atomic<juce::uint32> keptAfterLastPanelMs { 30000 };
 
 /** Holds the shared cache and lets it go once no one else has held it for keptAfterLastPanelMs.
     Deleted at the latest when JUCE shuts down (the last plug-in instance goes). */
 class CacheKeeper final : private juce::Timer, private juce::DeletedAtShutdown
 {
 public:
-    explicit CacheKeeper (std::shared_ptr<UiImageResources> cache) : kept (std::move (cache)) { startTimer (1000); }
+    explicit CacheKeeper (std::shared_ptr<UiImageResources> cache) : kept (std::move (cache))
+    {
+        startTimer (static_cast<int> (juce::jlimit (1u, 1000u, keptAfterLastPanelMs.load() / 4)));
+    }
 
     ~CacheKeeper() override
     {
@@ -115,7 +118,7 @@ private:
                 return;
             }
 
-            if (now - unusedSinceMs < keptAfterLastPanelMs)
+            if (now - unusedSinceMs < keptAfterLastPanelMs.load())
                 return;
         }
 
@@ -299,6 +302,11 @@ void releaseKeptImageResources()
     }
 
     delete keeper;
+}
+
+void setImageKeepTime (juce::uint32 milliseconds)
+{
+    keptAfterLastPanelMs = milliseconds;
 }
 
 size_t getKeptImageBytes()

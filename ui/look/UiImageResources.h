@@ -54,6 +54,10 @@ std::shared_ptr<UiImageResources> getSharedImageResources();
 /** Lets the kept cache go now; it is freed once no holder is left. Message thread. */
 void releaseKeptImageResources();
 
+/** How long the cache is kept after the last holder let it go (30 s unless set); for a keeper made
+    after the call. Any thread. */
+void setImageKeepTime (juce::uint32 milliseconds);
+
 /** The bytes of decoded pixels of the shared cache, while it lives. Any thread. */
 size_t getKeptImageBytes();
 

@@ -330,6 +330,31 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwar
     EXPECT_NE (decodedAgain.getPixelData(), heldPanel.getPixelData());
 }
 
+TEST (ImageCache, AKeptCacheIsFreedOnceNoOneHeldItForTheKeepTime)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    rwgl7304::ui::releaseKeptImageResources();
+    rwgl7304::ui::setImageKeepTime (300);
+    std::weak_ptr<UiImageResources> watcher = rwgl7304::ui::getSharedImageResources();
+
+    const auto runFor = [] (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); };
+    runFor (200);
+    EXPECT_FALSE (watcher.expired()) << "kept for the keep time";
+
+    // A holder in the meantime starts the time again.
+    {
+        const auto held = watcher.lock();
+        runFor (700);
+        EXPECT_FALSE (watcher.expired());
+    }
+
+    runFor (150);
+    EXPECT_FALSE (watcher.expired());
+    runFor (1000);
+    EXPECT_TRUE (watcher.expired()) << "freed after the keep time without a holder";
+    rwgl7304::ui::setImageKeepTime (30000);
+}
+
 /** Records what a toggle or switch is handed, in the shape the editor's widgets take it. */
 struct RecordingToggle
 {
