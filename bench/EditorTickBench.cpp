@@ -5,9 +5,9 @@
 // meters and the spectrum move as they do in a host. Needs a display (run under xvfb-run); without
 // one the benchmark reports an error and skips.
 
+#include "bench/EditorBenchGui.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/PinkNoise.h"
-#include "tests/support/ScopedWindowManagerAtoms.h"
 #include "tests/ui/InvalidatedArea.h"
 #include "ui/panel/Canvas.h"
 
@@ -121,23 +121,8 @@ struct LiveEditor
 
 void editorTickWithPaint (benchmark::State& state)
 {
-    const char* display = std::getenv ("DISPLAY");
-
-    if (display == nullptr || *display == 0)
-    {
-        state.SkipWithError ("needs a display: run under xvfb-run");
+    if (! rwgl7304::bench::startEditorGui (state))
         return;
-    }
-
-    // One display connection and one JUCE for every run of the benchmark: Xvfb forgets the window
-    // manager's atoms whenever its last client goes.
-    struct Gui
-    {
-        testdisplay::ScopedWindowManagerAtoms windowManagerAtoms;
-        juce::ScopedJuceInitialiser_GUI juce;
-    };
-
-    [[maybe_unused]] static const auto* gui = new Gui();
     LiveEditor live ((int) state.range (0));
 
     if (live.canvas == nullptr)

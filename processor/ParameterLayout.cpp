@@ -124,6 +124,11 @@ juce::StringArray choiceNames (const ParameterChoices& choices)
 ParameterPtr makeFloatParameter (const ParameterRow& row, juce::NormalisableRange<float> range,
                                  juce::AudioParameterFloatAttributes attributes)
 {
+    // Continuous plain numbers (Q, ratio) read as the value the user set, not as JUCE's seven
+    // decimals of the float the host's position gives back; the value itself stays as it is.
+    if (attributes.getStringFromValueFunction() == nullptr && range.interval == 0.0f)
+        attributes = attributes.withStringFromValueFunction ([range] (float value, int length) { return formatPlainValue (range, value, length); });
+
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { row.id, row.versionHint }, row.name,
                                                         range, row.defaultValue, attributes);
 }
@@ -169,6 +174,31 @@ ParameterPtr makeParameter (const ParameterRow& row)
 } // namespace
 
 //==============================================================================
+juce::String formatPlainValue (const juce::NormalisableRange<float>& range, float value, int maximumStringLength)
+{
+    const auto cut = [maximumStringLength] (const juce::String& text) {
+        return maximumStringLength > 0 ? text.substring (0, maximumStringLength) : text;
+    };
+
+    if (! std::isfinite (value))
+        return cut (juce::String (value, 7));
+
+    const auto position = range.convertTo0to1 (value);
+
+    for (int decimals = 1; decimals < 7; ++decimals)
+    {
+        const auto text = juce::String (value, decimals);
+
+        // The text's number at the value's position, or one whose position gives the value back.
+        const auto textPosition = range.convertTo0to1 (text.getFloatValue());
+
+        if (textPosition == position || range.convertFrom0to1 (textPosition) == value)
+            return cut (text);
+    }
+
+    return cut (juce::String (value, 7));
+}
+
 juce::NormalisableRange<float> makeSkewedRange (float start, float end, float centre)
 {
     juce::NormalisableRange<float> shape (start, end);

@@ -117,7 +117,8 @@ TEST (HostImposedSize, OffTheAspectTheWholePanelShowsOnTheBackground)
         HostEditorWindow window (display, loop, 0, 0, 420, 840);
         ASSERT_TRUE (window.createView (plugin.controller()));
         ASSERT_TRUE (window.attachView());
-        loop.run (500);
+        // Past the opening, in which the host's sizes are its memory of its window, not a drag.
+        loop.run (1200);
 
         Steinberg::ViewRect imposed { 0, 0, c.width, c.height };
         ASSERT_EQ (window.view()->onSize (&imposed), Steinberg::kResultTrue);

@@ -2,6 +2,7 @@
 
 #include "KnobScale.h"
 #include "PanelLayout.h"
+#include "ui/look/LayoutRectangles.h"
 #include "ui/look/UiPalette.h"
 
 #include <cmath>
@@ -113,7 +114,7 @@ void MainPanelRenderer::paintFurniture (juce::Graphics& g, const Engraving& engr
     paintEmblem (g, engraving, { 246.0f, 196.0f }, 40.0f);
 
     engraving.text (g, juce::String::fromUTF8 ("ANALOGUE SIGNAL PATH  \xc2\xb7  INPUT  \xc2\xb7  GATE  \xc2\xb7  COMPRESSOR  \xc2\xb7  EQUALISER  \xc2\xb7  TONE  \xc2\xb7  OUTPUT"),
-                    { 400.0f, 760.0f, 800.0f, 14.0f }, 7.5f, true, 0.3f);
+                    rwgl7304::ui::rectangleOf (rwgl7304::ui::PanelGeometry::signalPathLegend).toFloat(), 7.5f, true, 0.3f);
 
     for (const auto& [x, y] : { std::pair { 170.0f, 84.0f }, std::pair { 1428.0f, 84.0f }, std::pair { 170.0f, 772.0f }, std::pair { 1428.0f, 772.0f } })
         engraving.screw (g, { x, y }, 7.0f, juce::degreesToRadians (x < 700.0f ? 28.0f : -61.0f) + (y > 400.0f ? 0.9f : 0.0f));

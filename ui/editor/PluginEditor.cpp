@@ -4,6 +4,7 @@
 #include "ui/panel/Canvas.h"
 #include "ui/editor/EditorScaling.h"
 #include "ui/editor/RendererChoice.h"
+#include "ui/editor/ScaleKeeping.h"
 
 #include <optional>
 #include <utility>
@@ -31,6 +32,17 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
     }
 
     void handleAsyncUpdate() override { processor.setUiScalePercent (lastScalePercent); }
+
+    rwgl7304::ui::HostSizing hostSizing() const
+    {
+        using rwgl7304::ui::HostSizing, rwgl7304::ui::ScaleKeeping;
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now - openedAtMs < ScaleKeeping::openingMs)
+            return HostSizing::opening;
+
+        return draggedAtMs.has_value() && now - *draggedAtMs < ScaleKeeping::dragMs ? HostSizing::dragging : HostSizing::settled;
+    }
 
     /** The scale chosen in the menu when the host answers that choice by handing back the size the
         window had before it (a host that does not shrink its window does so); else nothing, and the
@@ -64,6 +76,10 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
     juce::ComponentBoundsConstrainer constrainer;
     int32_t lastScalePercent = -1;
     std::optional<ScaleRequest> requestBeforeHost;
+    juce::uint32 openedAtMs = juce::Time::getMillisecondCounter();
+    bool hadPeer = false;
+    /** When a size the host gave last changed the scale. */
+    std::optional<juce::uint32> draggedAtMs;
 };
 
 RWGL7304AudioProcessorEditor::RWGL7304AudioProcessorEditor (RWGL7304AudioProcessor& p)
@@ -124,8 +140,17 @@ void RWGL7304AudioProcessorEditor::resized()
     {
         if (const auto chosen = impl->scaleRefusedByHost (getWidth(), getHeight()))
             placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight(), *chosen);
-        else if (step.action == Action::correctHeight)
-            placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight());
+        else if (impl->lastScalePercent > 0
+                 && rwgl7304::ui::hostSizeKeepsChosenScale (getWidth(), getHeight(), impl->lastScalePercent, impl->hostSizing()))
+            placement = rwgl7304::ui::placeChosenScaleInside (getWidth(), getHeight(), impl->lastScalePercent);
+        else
+        {
+            if (step.action == Action::correctHeight)
+                placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight());
+
+            if (placement.percent != impl->lastScalePercent)
+                impl->draggedAtMs = juce::Time::getMillisecondCounter();
+        }
     }
 
     // Past 200 % the panel shows nothing more and its backdrop would grow with the window: a larger
@@ -155,6 +180,10 @@ void RWGL7304AudioProcessorEditor::parentHierarchyChanged()
 
     if (peer == nullptr)
         return;
+
+    // The host sizes its window once it is on the screen, which may be long after the editor was made.
+    if (impl != nullptr && ! std::exchange (impl->hadPeer, true))
+        impl->openedAtMs = juce::Time::getMillisecondCounter();
 
     const auto engines = peer->getAvailableRenderingEngines();
     auto choice = rwgl7304::ui::chooseRenderer (engines, peer->getCurrentRenderingEngine());

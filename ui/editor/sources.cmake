@@ -3,4 +3,5 @@ target_sources(RWGlide04 PRIVATE
     ui/editor/EditorScaling.h
     ui/editor/PluginEditor.h
     ui/editor/PluginEditor.cpp
-    ui/editor/RendererChoice.h)
+    ui/editor/RendererChoice.h
+    ui/editor/ScaleKeeping.h)

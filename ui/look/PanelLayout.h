@@ -166,6 +166,9 @@ struct PanelGeometry
     static constexpr float workspaceZoomX = 792.0f, workspaceZoomY = 394.0f;
     /** The part of the panel image drawn at (0, 52, 1584, 788). */
     static constexpr LayoutBox panelImageSource { 4, 40, 1584, 788 };
+    /** The signal-path legend engraved along the panel image's foot, in panel-image pixels: low
+        enough that the open EQ workspace, whose plate ends just above it, leaves all of it in view. */
+    static constexpr LayoutBox signalPathLegend { 400, 768, 800, 14 };
 };
 
 /** Where the main panel's other controls sit, in canvas pixels. "Zoomed" ones carry the panel zoom. */

@@ -3,6 +3,9 @@
 #include "RwglResources.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace rwgl7304::ui
 {
@@ -48,14 +51,92 @@ constexpr std::array<const char*, 35> preloadOrder {
     "meter_gr_needle_png",
 };
 
+class CacheKeeper;
+
 /** Lives from load to unload, so a cache can always be found or made. */
 struct SharedImageHolder
 {
     juce::SpinLock lock;
     std::weak_ptr<UiImageResources> instance;
+    /** Holds the cache while no panel does, for a while; null when nothing keeps it. */
+    CacheKeeper* keeper = nullptr;
 };
 
 SharedImageHolder sharedHolder;
+
+/** How long the decoded images stay after the last panel let them go: an editor closed and opened
+    again (a host showing another track, a window toggled) then opens at once. */
+std::atomic<juce::uint32> keptAfterLastPanelMs { 30000 };
+
+/** Holds the shared cache and lets it go once no one else has held it for keptAfterLastPanelMs.
+    Deleted at the latest when JUCE shuts down (the last plug-in instance goes). */
+class CacheKeeper final : private juce::Timer, private juce::DeletedAtShutdown
+{
+public:
+    explicit CacheKeeper (std::shared_ptr<UiImageResources> cache) : kept (std::move (cache))
+    {
+        startTimer (static_cast<int> (juce::jlimit (1u, 1000u, keptAfterLastPanelMs.load() / 4)));
+    }
+
+    ~CacheKeeper() override
+    {
+        stopTimer();
+        std::shared_ptr<UiImageResources> released;
+
+        {
+            const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
+
+            if (sharedHolder.keeper == this)
+                sharedHolder.keeper = nullptr;
+
+            released = std::move (kept);
+        }
+    }
+
+    std::shared_ptr<UiImageResources> kept;
+    juce::uint32 unusedSinceMs = 0;
+    bool unused = false;
+
+private:
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        {
+            const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
+
+            if (kept.use_count() > 1)
+            {
+                unused = false;
+                return;
+            }
+
+            if (! unused)
+            {
+                unused = true;
+                unusedSinceMs = now;
+                return;
+            }
+
+            if (now - unusedSinceMs < keptAfterLastPanelMs.load())
+                return;
+        }
+
+        delete this;
+    }
+};
+
+/** Decodes one embedded image into plain software pixels, so drawing a film-strip frame only
+    copies a sub-rectangle. Any thread. */
+juce::Image decodeEmbedded (const char* data, int numBytes)
+{
+    auto decoded = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes));
+
+    if (decoded.isValid())
+        decoded = juce::SoftwareImageType().convert (decoded);
+
+    return decoded;
+}
 } // namespace
 
 juce::Image UiImageResources::getImage (const char* resourceName)
@@ -81,12 +162,7 @@ juce::Image UiImageResources::getImage (const char* resourceName)
         return same->second;
     }
 
-    auto decoded = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes));
-
-    // Plain software pixels, so drawing a film-strip frame only copies a sub-rectangle.
-    if (decoded.isValid())
-        decoded = juce::SoftwareImageType().convert (decoded);
-
+    auto decoded = decodeEmbedded (data, numBytes);
     images.emplace (name, decoded);
     decodedByData.emplace (data, decoded);
     return decoded;
@@ -115,20 +191,129 @@ void UiImageResources::forget (const char* resourceName)
             }
 }
 
+void UiImageResources::preload (const char* const* names, size_t count)
+{
+    struct Decode
+    {
+        const char* data = nullptr;
+        int numBytes = 0;
+        juce::Image image;
+    };
+
+    std::vector<Decode> decodes;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        int numBytes = 0;
+        const char* data = resources::getNamedImageResource (names[i], numBytes);
+
+        if (data != nullptr && decodedByData.count (data) == 0
+            && std::none_of (decodes.begin(), decodes.end(), [data] (const Decode& d) { return d.data == data; }))
+            decodes.push_back ({ data, numBytes, {} });
+    }
+
+    // The largest first, so that no core is left with a large one at the end.
+    std::sort (decodes.begin(), decodes.end(), [] (const Decode& a, const Decode& b) { return a.numBytes > b.numBytes; });
+
+    std::atomic<size_t> next { 0 };
+    const auto decodeRemaining = [&] {
+        for (auto i = next++; i < decodes.size(); i = next++)
+            decodes[i].image = decodeEmbedded (decodes[i].data, decodes[i].numBytes);
+    };
+
+    const auto cores = static_cast<size_t> (juce::jmax (1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+
+    try
+    {
+        while (helpers.size() + 1 < juce::jmin (cores, decodes.size()))
+            helpers.emplace_back (decodeRemaining);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads: the ones there are (this one at least) decode the rest.
+    }
+
+    decodeRemaining();
+
+    for (auto& helper : helpers)
+        helper.join();
+
+    for (auto& decode : decodes)
+        decodedByData.emplace (decode.data, decode.image);
+
+    for (size_t i = 0; i < count; ++i)
+        getImage (names[i]);
+}
+
+size_t UiImageResources::getDecodedBytes() const
+{
+    size_t bytes = 0;
+
+    for (const auto& [data, image] : decodedByData)
+        if (image.isValid())
+            bytes += static_cast<size_t> (image.getWidth()) * static_cast<size_t> (image.getHeight())
+                     * static_cast<size_t> (juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).pixelStride);
+
+    if (backdrop.isValid())
+        bytes += static_cast<size_t> (backdrop.getWidth()) * static_cast<size_t> (backdrop.getHeight())
+                 * static_cast<size_t> (juce::Image::BitmapData (backdrop, juce::Image::BitmapData::readOnly).pixelStride);
+
+    return bytes;
+}
+
+juce::Image UiImageResources::findBackdrop (float scale) const
+{
+    return backdrop.isValid() && backdropScale == scale ? backdrop : juce::Image();
+}
+
+void UiImageResources::keepBackdrop (float scale, const juce::Image& image)
+{
+    backdrop = image;
+    backdropScale = scale;
+}
+
 std::shared_ptr<UiImageResources> getSharedImageResources()
 {
     const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
 
-    if (auto existing = sharedHolder.instance.lock())
-        return existing;
+    auto cache = sharedHolder.instance.lock();
 
-    auto created = std::make_shared<UiImageResources>();
+    if (cache == nullptr)
+    {
+        cache = std::make_shared<UiImageResources>();
+        cache->preload (preloadOrder.data(), preloadOrder.size());
+        sharedHolder.instance = cache;
+    }
 
-    for (const auto* name : preloadOrder)
-        created->getImage (name);
+    if (sharedHolder.keeper == nullptr)
+        sharedHolder.keeper = new CacheKeeper (cache);
 
-    sharedHolder.instance = created;
-    return created;
+    return cache;
+}
+
+void releaseKeptImageResources()
+{
+    CacheKeeper* keeper = nullptr;
+
+    {
+        const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
+        keeper = std::exchange (sharedHolder.keeper, nullptr);
+    }
+
+    delete keeper;
+}
+
+void setImageKeepTime (juce::uint32 milliseconds)
+{
+    keptAfterLastPanelMs = milliseconds;
+}
+
+size_t getKeptImageBytes()
+{
+    const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
+    const auto cache = sharedHolder.instance.lock();
+    return cache != nullptr ? cache->getDecodedBytes() : 0;
 }
 
 ToggleImages getToggleImages (UiImageResources& resources, const juce::String& name)

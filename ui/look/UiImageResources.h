@@ -25,15 +25,41 @@ public:
     /** How many names the cache holds (decoded or failed). */
     size_t getNumCachedImages() const noexcept { return images.size(); }
 
+    /** Fetches these images as getImage does, one after the other, but decodes the ones not yet
+        decoded side by side on the machine's cores first. The thread that calls it. */
+    void preload (const char* const* names, size_t count);
+
+    /** The bytes of decoded pixels the cache holds (each decoded copy once), the backdrop too. */
+    size_t getDecodedBytes() const;
+
+    /** The main panel's backdrop (its header and zoomed panel image) as last drawn for this many
+        pixels per panel unit, shared by every panel at that scale; invalid when none is kept. */
+    juce::Image findBackdrop (float scale) const;
+    /** Keeps a backdrop drawn for a scale, in place of the one kept before. */
+    void keepBackdrop (float scale, const juce::Image& image);
+
 private:
     std::map<juce::String, juce::Image> images;
     /** The same images by their encoded bytes, which several names may share. */
     std::map<const char*, juce::Image> decodedByData;
+    juce::Image backdrop;
+    float backdropScale = 0.0f;
 };
 
-/** The process-wide cache, created (with the main panel's images decoded) when no editor holds one,
-    freed when the last holder lets it go. Any thread that creates an editor. */
+/** The process-wide cache, created (with the main panel's images decoded) when there is none. It is
+    kept for a while after the last holder let it go, so an editor opened again soon finds it, and
+    freed after that (or when JUCE shuts down). Any thread that creates an editor. */
 std::shared_ptr<UiImageResources> getSharedImageResources();
+
+/** Lets the kept cache go now; it is freed once no holder is left. Message thread. */
+void releaseKeptImageResources();
+
+/** How long the cache is kept after the last holder let it go (30 s unless set); for a keeper made
+    after the call. Any thread. */
+void setImageKeepTime (juce::uint32 milliseconds);
+
+/** The bytes of decoded pixels of the shared cache, while it lives. Any thread. */
+size_t getKeptImageBytes();
 
 /** The three faces of toggle `name`, fetched as "button_<name>_pressed_png", "_on_png", "_off_png". */
 struct ToggleImages

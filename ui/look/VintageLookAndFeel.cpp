@@ -170,6 +170,13 @@ void VintageLookAndFeel::drawPopupMenuSectionHeaderWithOptions (juce::Graphics& 
     g.drawText (sectionName.toUpperCase(), menuTextArea (menuItemArea (area)), juce::Justification::bottomLeft, true);
 }
 
+juce::PopupMenu::Options VintageLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    auto options = juce::LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label);
+    const int itemHeight = box.getProperties()[menuItemHeightProperty];
+    return itemHeight > 0 ? options.withStandardItemHeight (itemHeight) : options;
+}
+
 juce::Font VintageLookAndFeel::getPopupMenuFont()
 {
     return boldFont (13.5f);

@@ -30,6 +30,12 @@ public:
     /** Bold, 14 design pixels. */
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    /** JUCE's, with the item height a box's menuItemHeightProperty asks for (a menu that must be
+        shorter to fit its screen). */
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+
+    /** A combo box property: its menu's item height when it is not the box's text height. */
+    static inline const juce::Identifier menuItemHeightProperty { "menuItemHeight" };
     /** The box's "nothing selected" text in the box's text colour, undimmed, where its label sits
         (JUCE 7 draws it dimmed at the box's top left, in the look-and-feel's colour). */
     void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;

@@ -37,7 +37,7 @@ juce::AffineTransform Canvas::panelZoom()
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), scaleRequest (std::move (request)), fonts (makeUiFonts()),
-      imageResources (getSharedImageResources()), panelImage (imageResources->getImage (panelImageName)),
+      imageResources (getSharedImageResources()),
       controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
       previousPresetButton ("Previous preset"), nextPresetButton ("Next preset"), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
@@ -232,7 +232,8 @@ void Canvas::installHoverHelp()
 
     hoverHelp.add (previousPresetButton, "Previous preset");
     hoverHelp.add (nextPresetButton, "Next preset");
-    hoverHelp.add (scaleCombo, "Window size");
+    // Most of the combo box is its text, a child of its own.
+    hoverHelp.add (scaleCombo, "Window size", true);
     hoverHelp.addDescribed (toggle (PanelToggle::undo));
     hoverHelp.addDescribed (toggle (PanelToggle::redo));
     hoverHelp.addTooltipped (presetCombo);
@@ -333,6 +334,10 @@ void Canvas::paint (juce::Graphics& g)
     const auto height = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (PanelGeometry::height) * scale)));
 
     if (! backdrop.isValid() || backdrop.getWidth() != width || backdrop.getHeight() != height || backdropScale != scale)
+        backdrop = imageResources->findBackdrop (scale);
+
+    // Another panel at this scale (or this one before it was closed) may have drawn it already.
+    if (! backdrop.isValid() || backdrop.getWidth() != width || backdrop.getHeight() != height)
     {
         backdrop = {};
         backdrop = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
@@ -347,6 +352,11 @@ void Canvas::paint (juce::Graphics& g)
         ig.fillAll (juce::Colour (0xff0b0e0eu));
         ig.addTransform (juce::AffineTransform::scale (scale));
         paintBackdrop (ig);
+        imageResources->keepBackdrop (scale, backdrop);
+    }
+    else
+    {
+        backdropScale = scale;
     }
 
     {

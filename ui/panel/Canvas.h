@@ -139,6 +139,7 @@ private:
     WatchedAncestors watchedAncestors;
     UiFonts fonts;
     std::shared_ptr<UiImageResources> imageResources;
+    /** Fetched when the backdrop is drawn (none is kept for this scale), let go once it held. */
     juce::Image panelImage;
     /** What paintBackdrop draws, in the window's pixels at backdropScale. */
     juce::Image backdrop;

@@ -14,9 +14,9 @@ HoverHelp::~HoverHelp()
     removeAll();
 }
 
-void HoverHelp::add (juce::Component& control, const juce::String& text)
+void HoverHelp::add (juce::Component& control, const juce::String& text, bool withChildren)
 {
-    listen (control, Source::text, text, false);
+    listen (control, Source::text, text, withChildren);
 }
 
 void HoverHelp::addDescribed (juce::Component& control)

@@ -24,8 +24,9 @@ public:
     HoverHelp (Clock clock, Show show, Hide hide);
     ~HoverHelp() override;
 
-    /** A control with a help text of its own. */
-    void add (juce::Component& control, const juce::String& text);
+    /** A control with a help text of its own; `withChildren` when the pointer may rest on one of
+        its children instead (a combo box's text). */
+    void add (juce::Component& control, const juce::String& text, bool withChildren = false);
     /** A control whose help is its description at the time (undo, redo). */
     void addDescribed (juce::Component& control);
     /** A control whose help is its tooltip at the time, hovered over any of its children too (the

@@ -4,6 +4,9 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/DialogPlacement.h"
 #include "ui/presets/PresetMenuModel.h"
+#include "ui/look/VintageLookAndFeel.h"
+
+#include <algorithm>
 
 namespace rwgl7304::ui::panel
 {
@@ -41,8 +44,16 @@ void PresetBrowser::rebuildMenu()
     const auto entries = buildPresetMenuEntries (processor.getFactoryPresetList(), getFactoryPresetDisplayOrder(), userPresetFiles,
                                                  processor.getUserPresetName());
 
+    const auto columnStarts = layOutMenuColumns (entries);
+    size_t entryIndex = 0;
+
     for (const auto& entry : entries)
     {
+        // Columns, so that the menu fits the screen it opens on with every entry in reach.
+        if (std::find (columnStarts.begin(), columnStarts.end(), entryIndex++) != columnStarts.end())
+            if (auto* menu = presetCombo.getRootMenu())
+                menu->addColumnBreak();
+
         switch (entry.kind)
         {
             case PresetMenuEntry::Kind::heading: presetCombo.addSectionHeading (entry.text); break;
@@ -59,6 +70,73 @@ void PresetBrowser::rebuildMenu()
 
     if (selectedId > 0)
         presetCombo.setSelectedId (selectedId, juce::dontSendNotification);
+}
+
+std::vector<size_t> PresetBrowser::layOutMenuColumns (const std::vector<PresetMenuEntry>& entries)
+{
+    auto& lookAndFeel = presetCombo.getLookAndFeel();
+    auto* label = dynamic_cast<juce::Label*> (presetCombo.getChildComponent (0));
+    const auto options = label != nullptr ? lookAndFeel.getOptionsForComboBoxPopupMenu (presetCombo, *label) : juce::PopupMenu::Options();
+    const auto border = lookAndFeel.getPopupMenuBorderSizeWithOptions (options);
+    presetCombo.getProperties().remove (VintageLookAndFeel::menuItemHeightProperty);
+
+    // The menu's own rule: the screen under the selector, in the menu's (the selector's) units,
+    // less 24 pixels and the menu's border.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (presetCombo.getScreenBounds());
+
+    if (display == nullptr)
+        return {};
+
+    const auto scale = juce::jmax (0.01f, juce::Component::getApproximateScaleFactorForComponent (&presetCombo));
+    const auto area = (display->safeAreaInsets.subtractedFrom (display->totalArea).toFloat() / scale).toNearestInt();
+    const auto columnHeight = area.getHeight() - 24 - 2 * border;
+    const auto standardHeight = options.getStandardItemHeight();
+    const auto shortestHeight = juce::roundToInt (lookAndFeel.getPopupMenuFont().getHeight() * 1.3f);
+
+    // Shorter items where the columns of the usual ones would be wider than the screen.
+    for (int itemHeight = standardHeight;; itemHeight -= 2)
+    {
+        std::vector<int> heights, widths;
+
+        for (const auto& entry : entries)
+        {
+            int width = 0, height = 0;
+
+            // As the menu measures its headings and items.
+            if (entry.kind == PresetMenuEntry::Kind::heading)
+            {
+                lookAndFeel.getIdealPopupMenuItemSizeWithOptions (entry.text, false, -1, width, height, options);
+                height += height / 2;
+                width += width / 4;
+            }
+            else
+            {
+                lookAndFeel.getIdealPopupMenuItemSizeWithOptions (entry.text, entry.kind == PresetMenuEntry::Kind::separator, itemHeight,
+                                                                  width, height, options);
+            }
+
+            heights.push_back (juce::jlimit (1, 600, height));
+            widths.push_back (width);
+        }
+
+        auto starts = presetMenuColumnStarts (entries, heights, columnHeight);
+        int menuWidth = 2 * border;
+        size_t begin = 0;
+
+        for (const auto end : [&] { auto ends = starts; ends.push_back (entries.size()); return ends; }())
+        {
+            menuWidth += *std::max_element (widths.begin() + static_cast<std::ptrdiff_t> (begin), widths.begin() + static_cast<std::ptrdiff_t> (end));
+            begin = end;
+        }
+
+        if (menuWidth <= area.getWidth() - 24 || itemHeight - 2 < shortestHeight || standardHeight <= 0)
+        {
+            if (itemHeight != standardHeight)
+                presetCombo.getProperties().set (VintageLookAndFeel::menuItemHeightProperty, itemHeight);
+
+            return starts;
+        }
+    }
 }
 
 void PresetBrowser::handleMenuChoice()

@@ -60,6 +60,83 @@ std::vector<PresetMenuEntry> buildPresetMenuEntries (const std::vector<FactoryPr
     return entries;
 }
 
+namespace
+{
+/** Whether a column may start at entry i: a heading (not one right under another: "FACTORY" over
+    "VOCAL"), or the first entry after a separator. */
+bool startsGroup (const std::vector<PresetMenuEntry>& entries, size_t i)
+{
+    using Kind = PresetMenuEntry::Kind;
+    const auto previous = i > 0 ? entries[i - 1].kind : Kind::item;
+    return (entries[i].kind == Kind::heading && previous != Kind::heading) || previous == Kind::separator;
+}
+
+/** Fills columns up to `cap` from the top, starting a new one only where a group starts unless a
+    group alone is taller than a column. */
+std::vector<size_t> fillColumns (const std::vector<PresetMenuEntry>& entries, const std::vector<int>& heights, int cap)
+{
+    std::vector<size_t> starts;
+    int used = 0;
+
+    for (size_t i = 0; i < entries.size();)
+    {
+        auto end = i + 1;
+        int groupHeight = heights[i];
+
+        for (; end < entries.size() && ! startsGroup (entries, end); ++end)
+            groupHeight += heights[end];
+
+        if (used > 0 && used + groupHeight > cap)
+        {
+            starts.push_back (i);
+            used = 0;
+        }
+
+        for (; i < end; ++i)
+        {
+            // A group too tall for any column goes on in the next one, never leaving its heading alone.
+            const bool afterHeading = i > 0 && entries[i - 1].kind == PresetMenuEntry::Kind::heading;
+
+            if (used > 0 && used + heights[i] > cap && ! afterHeading)
+            {
+                starts.push_back (i);
+                used = 0;
+            }
+
+            used += heights[i];
+        }
+    }
+
+    return starts;
+}
+} // namespace
+
+std::vector<size_t> presetMenuColumnStarts (const std::vector<PresetMenuEntry>& entries, const std::vector<int>& heights, int columnHeight)
+{
+    if (entries.empty() || heights.size() != entries.size() || columnHeight <= 0)
+        return {};
+
+    const auto fewest = fillColumns (entries, heights, columnHeight);
+
+    if (fewest.empty())
+        return {};
+
+    // The lowest cap that still needs no more columns evens them out.
+    int low = *std::max_element (heights.begin(), heights.end()), high = columnHeight;
+
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+
+        if (fillColumns (entries, heights, middle).size() <= fewest.size())
+            high = middle;
+        else
+            low = middle + 1;
+    }
+
+    return fillColumns (entries, heights, high);
+}
+
 PresetMenuChoice classifyPresetMenuChoice (int id, int factoryPresetCount, int userFileCount) noexcept
 {
     using Action = PresetMenuChoice::Action;

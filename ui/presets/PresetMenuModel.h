@@ -73,6 +73,14 @@ struct PresetMenuChoice
     bool refreshRow = false;
 };
 
+/** Where the menu's columns start, as entry indices (the first column's 0 left out), so that no
+    column is taller than `columnHeight` (in the units of `heights`, one per entry): a column starts at
+    a heading or at the first item after the separator, so a heading stays with its items and the
+    actions stay together; only a group taller than a column is split between two of its items. The
+    fewest columns, then as even as the groups allow. No columns when everything fits in one. */
+std::vector<size_t> presetMenuColumnStarts (const std::vector<PresetMenuEntry>& entries, const std::vector<int>& heights,
+                                            int columnHeight);
+
 /** Maps an item ID to its choice; a user ID beyond the listed files (a stale menu) asks for nothing. */
 PresetMenuChoice classifyPresetMenuChoice (int id, int factoryPresetCount, int userFileCount) noexcept;
 } // namespace rwgl7304::ui

@@ -225,6 +225,7 @@ struct HostWindow
             return;
 
         window = XCreateSimpleWindow (display, DefaultRootWindow (display), 300, 200, 939, 44, 0, 0, 0);
+        XSelectInput (display, window, KeyPressMask | KeyReleaseMask);
         XMapWindow (display, window);
         XSync (display, False);
         XSetInputFocus (display, window, RevertToParent, CurrentTime);
@@ -258,6 +259,19 @@ struct HostWindow
         }
 
         XSync (display, False);
+    }
+
+    /** How many presses and releases of that key reached this window since the last call. */
+    int keysReceived (KeySym symbol)
+    {
+        XSync (display, False);
+        XEvent event {};
+        int count = 0;
+
+        while (XCheckWindowEvent (display, window, KeyPressMask | KeyReleaseMask, &event))
+            count += event.xkey.keycode == XKeysymToKeycode (display, symbol) ? 1 : 0;
+
+        return count;
     }
 
     Display* display = nullptr;
@@ -314,6 +328,12 @@ TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterThe
         EXPECT_FLOAT_EQ (valueOf (f.processor, c.id), c.hz);
         EXPECT_FALSE (label.isBeingEdited());
         EXPECT_EQ (label.getText(), c.shown);
+        EXPECT_EQ (host.keysReceived (XK_Return) + host.keysReceived (XK_2), 0) << "the entry's keys stay in the entry";
+
+        // Keys no entry takes go on to the host's window, press and release.
+        host.press (target, XK_space);
+        pump (50);
+        EXPECT_EQ (host.keysReceived (XK_space), 2);
 
         // Closed again, the entry leaves keys to the host.
         EXPECT_FALSE (peer.handleKeyPress (juce::KeyPress ('a', {}, 'a')));

@@ -1,5 +1,6 @@
 #include "ui/editor/EditorScaling.h"
 #include "ui/editor/RendererChoice.h"
+#include "ui/editor/ScaleKeeping.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,37 @@ TEST (EditorScaling, APanelPlacedInsideAHostsWindowStaysWholeAndCentred)
         EXPECT_LE (placement.scale * 1584.0f, static_cast<float> (c.width) + 0.01f);
         EXPECT_LE (placement.scale * 840.0f, static_cast<float> (c.height) + 0.01f);
     }
+}
+
+TEST (EditorScaling, AHostsSizeKeepsTheChosenScaleWhenOpeningOrAFewPixelsOff)
+{
+    const struct
+    {
+        int width, height, chosen;
+        HostSizing sizing;
+        bool keeps;
+    } cases[] = {
+        { 2400, 1700, 75, HostSizing::opening, true }, // the host's own window, whatever its size
+        { 800, 400, 150, HostSizing::opening, true },
+        { 1576, 866, 100, HostSizing::settled, true },   // 99 %: a few pixels
+        { 1600, 849, 100, HostSizing::settled, true },   // 101 %
+        { 1552, 823, 100, HostSizing::settled, false },  // 98 %: a choice
+        { 1616, 857, 100, HostSizing::settled, false },  // 102 %
+        { 1576, 866, 100, HostSizing::dragging, false }, // a drag goes on pixel by pixel
+        { 0, 840, 100, HostSizing::settled, false },     // nothing to keep it in
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.width << " x " << c.height << " chosen " << c.chosen);
+        EXPECT_EQ (hostSizeKeepsChosenScale (c.width, c.height, c.chosen, c.sizing), c.keeps);
+    }
+
+    // Kept, the chosen scale is shown whole, no larger than chosen, and the menu says it.
+    const auto kept = placeChosenScaleInside (1576, 866, 100);
+    EXPECT_FLOAT_EQ (kept.scale, 1576.0f / 1584.0f);
+    EXPECT_EQ (kept.percent, 100);
+    EXPECT_FLOAT_EQ (placeChosenScaleInside (2400, 1700, 82).scale, 1298.0f / 1584.0f);
 }
 
 TEST (RendererChoice, SwitchesOnlyWhenNeededAndReportsAMissingEngine)

@@ -2,6 +2,7 @@
 
 #include "tests/support/DisplaySkip.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/editor/ScaleKeeping.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,12 @@ juce::AffineTransform placed (float scale, int x, int y)
     return juce::AffineTransform::scale (scale).translated (static_cast<float> (x), static_cast<float> (y));
 }
 
+/** Waits out the time in which the host's sizes are its own memory of its window. */
+void letTheEditorOpen()
+{
+    pump (static_cast<int> (rwgl7304::ui::ScaleKeeping::openingMs) + 100);
+}
+
 TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
 {
     SKIP_WITHOUT_DISPLAY();
@@ -186,11 +193,14 @@ TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
         { 7000, 2000, placed (2.0f, 1916, 160), 200 },
     };
 
+    // Once the editor is open, a size the host gives is the user's drag of its border.
+    RWGL7304AudioProcessor processor;
+    HostFrame frame (processor);
+    letTheEditorOpen();
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.width << " x " << c.height);
-        RWGL7304AudioProcessor processor;
-        HostFrame frame (processor);
         frame.impose (c.width, c.height);
 
         EXPECT_EQ (frame.view().getWidth(), c.width) << "the host's size stays";
@@ -201,6 +211,67 @@ TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
         pump (50);
         EXPECT_EQ (processor.uiScalePercent.load(), c.percent);
     }
+}
+
+TEST (EditorShell, TheChosenScaleStaysInTheHostsOwnWindowAndAFewPixelsOff)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    const struct
+    {
+        const char* name;
+        int stored;
+        bool opening;
+        int width, height;
+        juce::AffineTransform transform;
+    } cases[] = {
+        // A host reopening its window at the size it saved, larger than the chosen scale.
+        { "75 % in a saved 100 % window", 75, true, 1584, 840, placed (0.75f, 198, 105) },
+        { "100 % in a larger window", 100, true, 2400, 1700, placed (1.0f, 408, 430) },
+        // A host window smaller than the chosen scale shows all of it, and stores nothing.
+        { "150 % in a 100 % window", 150, true, 1584, 840, juce::AffineTransform::scale (1.0f) },
+        // A few pixels off (a host counting its frame in), at any time.
+        { "100 % a few pixels narrow", 100, false, 1576, 866, placed (1576.0f / 1584.0f, 0, 15) },
+        { "100 % a few pixels wide", 100, false, 1598, 848, placed (1.0f, 7, 4) },
+        { "75 % a few pixels wide", 75, false, 1192, 632, placed (0.75f, 2, 1) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RWGL7304AudioProcessor processor;
+        processor.setUiScalePercent (c.stored);
+        HostFrame frame (processor);
+
+        if (! c.opening)
+            letTheEditorOpen();
+
+        frame.impose (c.width, c.height);
+
+        EXPECT_EQ (frame.view().getWidth(), c.width) << "the host's size stays";
+        EXPECT_EQ (frame.canvas().getTransform(), c.transform);
+        EXPECT_EQ (frame.canvas().getScaleCombo().getText(), juce::String (c.stored) + "%");
+        pump (50);
+        EXPECT_EQ (processor.uiScalePercent.load(), c.stored) << "the stored scale stays the user's";
+    }
+
+    // A clear change after the opening is the user's drag, followed pixel by pixel while it goes
+    // on; a few pixels once it has ended are not a new choice.
+    RWGL7304AudioProcessor processor;
+    processor.setUiScalePercent (75);
+    HostFrame frame (processor);
+    frame.impose (1584, 840);
+    letTheEditorOpen();
+    frame.impose (1620, 860);
+    EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "102%");
+    frame.impose (1636, 868);
+    EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "103%");
+    EXPECT_EQ (frame.canvas().getTransform(), juce::AffineTransform::scale (1636.0f / 1584.0f));
+    letTheEditorOpen();
+    frame.impose (1618, 858);
+    EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "103%");
+    pump (50);
+    EXPECT_EQ (processor.uiScalePercent.load(), 103);
 }
 
 TEST (EditorShell, AScaleTheHostWillNotShrinkToIsKeptOnTheBackground)
@@ -244,6 +315,7 @@ TEST (EditorShell, AScaleTheHostWillNotShrinkToIsKeptOnTheBackground)
         EXPECT_EQ (processor.uiScalePercent.load(), c.chosen) << "and the next editor opens at it";
 
         // A later drag of the host's border is a new size, which the panel fills again.
+        letTheEditorOpen();
         frame.impose (2500, 1326);
         EXPECT_EQ (frame.canvas().getTransform(), juce::AffineTransform::scale (2500.0f / 1584.0f));
     }
@@ -267,6 +339,7 @@ TEST (EditorShell, RendersTheLetterBoxedPanel)
     {
         SCOPED_TRACE (c.percent);
         RWGL7304AudioProcessor processor;
+        processor.setUiScalePercent (c.percent);
         HostFrame frame (processor);
         frame.impose (c.width, c.height);
         ASSERT_EQ (frame.canvas().getScaleCombo().getText(), juce::String (c.percent) + "%");

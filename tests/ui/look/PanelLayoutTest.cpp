@@ -86,3 +86,20 @@ TEST (PanelLayout, PanelAndWorkspaceBoxesFollowTheirRules)
     EXPECT_EQ (value.y, 664);
 }
 } // namespace
+
+namespace
+{
+TEST (PanelLayout, TheSignalPathLegendStaysWholeBelowTheOpenWorkspace)
+{
+    using rwgl7304::ui::PanelGeometry;
+    const auto legend = canvasBoxOfPanelImageBox (PanelGeometry::signalPathLegend);
+    const auto zoomed = [] (float y) { return PanelGeometry::panelZoomY + (y - PanelGeometry::panelZoomY) * PanelGeometry::zoom; };
+
+    // Where the workspace's plate ends on the canvas: its clip, zoomed about the workspace centre.
+    const auto plateBottom = static_cast<float> (PanelControlLayout::workspace.y) + PanelGeometry::workspaceZoomY
+                             + (WorkspaceLayout::clipBottom - PanelGeometry::workspaceZoomY) * PanelGeometry::zoom;
+
+    EXPECT_GT (zoomed (static_cast<float> (legend.y)), plateBottom + 1.0f) << "not a pixel of it under the plate";
+    EXPECT_LT (zoomed (static_cast<float> (legend.y + legend.height)), static_cast<float> (PanelGeometry::height) - 4.0f);
+}
+} // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <set>
 
 namespace
@@ -292,7 +294,7 @@ TEST (ImageCache, UnknownNamesGiveInvalidImagesAndCacheNothing)
     }
 }
 
-TEST (ImageCache, SharedCacheLivesWhileHeldAndDecodesAgainAfterwards)
+TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwards)
 {
     std::weak_ptr<UiImageResources> watcher;
     juce::Image heldPanel;
@@ -314,12 +316,43 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndDecodesAgainAfterwards)
         EXPECT_FALSE (watcher.expired()) << "one holder is left";
     }
 
-    EXPECT_TRUE (watcher.expired()) << "the last holder freed the cache";
+    // Kept a while for an editor opened again soon, with its pixels, then let go.
+    ASSERT_FALSE (watcher.expired()) << "the cache outlives its last holder for a while";
+    EXPECT_GE (rwgl7304::ui::getKeptImageBytes(), 60u * 1000u * 1000u);
+    EXPECT_EQ (rwgl7304::ui::getSharedImageResources(), watcher.lock()) << "and the next editor finds it";
+    rwgl7304::ui::releaseKeptImageResources();
+    EXPECT_TRUE (watcher.expired()) << "let go, the cache is freed";
+    EXPECT_EQ (rwgl7304::ui::getKeptImageBytes(), 0u);
 
     auto next = rwgl7304::ui::getSharedImageResources();
     const auto decodedAgain = next->getImage ("panel_3d_png");
     ASSERT_TRUE (decodedAgain.isValid());
     EXPECT_NE (decodedAgain.getPixelData(), heldPanel.getPixelData());
+}
+
+TEST (ImageCache, AKeptCacheIsFreedOnceNoOneHeldItForTheKeepTime)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    rwgl7304::ui::releaseKeptImageResources();
+    rwgl7304::ui::setImageKeepTime (300);
+    std::weak_ptr<UiImageResources> watcher = rwgl7304::ui::getSharedImageResources();
+
+    const auto runFor = [] (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); };
+    runFor (200);
+    EXPECT_FALSE (watcher.expired()) << "kept for the keep time";
+
+    // A holder in the meantime starts the time again.
+    {
+        const auto held = watcher.lock();
+        runFor (700);
+        EXPECT_FALSE (watcher.expired());
+    }
+
+    runFor (150);
+    EXPECT_FALSE (watcher.expired());
+    runFor (1000);
+    EXPECT_TRUE (watcher.expired()) << "freed after the keep time without a holder";
+    rwgl7304::ui::setImageKeepTime (30000);
 }
 
 /** Records what a toggle or switch is handed, in the shape the editor's widgets take it. */
@@ -396,5 +429,45 @@ TEST (ImageNaming, MissingFacesArriveAsInvalidImages)
     ASSERT_EQ (control.faces.size(), 3u);
     EXPECT_TRUE (control.faces[1].isValid());
     EXPECT_FALSE (control.faces[2].isValid()) << "the slope switch has two segments";
+}
+} // namespace
+
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.isValid() != b.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return false;
+
+    if (! a.isValid())
+        return true;
+
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), static_cast<size_t> (a.getWidth() * pa.pixelStride)) != 0)
+            return false;
+
+    return true;
+}
+
+TEST (ImageCache, ImagesDecodedSideBySideAreTheImagesDecodedOneByOne)
+{
+    const char* const names[] = { "knob_input_trim_db_png", "meter_gr_needle_png", "knob_comp_mix_png", "knob_gate_hold_ms_png",
+                                  "panel_3d_png", "nothing_png", "button_slope_0_png" };
+    UiImageResources together, oneByOne;
+    together.preload (names, std::size (names));
+
+    EXPECT_EQ (together.getNumCachedImages(), std::size (names) - 1) << "an unlisted name is not cached";
+    EXPECT_EQ (together.getImage ("knob_comp_mix_png").getPixelData(), together.getImage ("knob_gate_hold_ms_png").getPixelData())
+        << "one decode for names of the same bytes";
+
+    for (const auto* name : names)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_TRUE (samePixels (together.getImage (name), oneByOne.getImage (name)));
+    }
+
+    EXPECT_EQ (together.getDecodedBytes(), oneByOne.getDecodedBytes());
 }
 } // namespace

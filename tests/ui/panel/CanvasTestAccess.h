@@ -35,6 +35,7 @@ struct CanvasTestAccess
     float needlePosition() const { return canvas.meters.needlePosition(); }
     int idleTicks() const { return canvas.meters.idleTicks(); }
     bool holdsPanelImage() const { return canvas.panelImage.isValid(); }
+    std::shared_ptr<UiImageResources> imageResources() const { return canvas.imageResources; }
     juce::Component* bubbleKnob() const { return canvas.bubbleKnob; }
     juce::Component* hoverComponent() const { return canvas.hoverHelp.getHoveredControl(); }
     bool hintShown() const { return canvas.hoverHelp.isShown(); }

@@ -415,3 +415,51 @@ TEST (MainPanel, PanelImageGoesOnceTheBackdropHeldAndComesBackForANewScale)
     EXPECT_EQ (differing, 0);
 }
 } // namespace
+
+namespace
+{
+TEST (MainPanel, AnEditorOpenedAgainFindsTheImagesAndBackdropAndLooksTheSame)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    for (const int percent : { 75, 100, 200 })
+    {
+        SCOPED_TRACE (percent);
+        rwgl7304::ui::releaseKeptImageResources();
+        juce::Image pictures[3];
+        std::weak_ptr<rwgl7304::ui::UiImageResources> cache;
+
+        for (int open = 0; open < 3; ++open)
+        {
+            // The third opens after the kept images were let go: all decoded and drawn again.
+            if (open == 2)
+                rwgl7304::ui::releaseKeptImageResources();
+
+            EditorRig rig;
+            rig.processor.setUiScalePercent (percent);
+            rig.open();
+            pictures[open] = rig.editor().createComponentSnapshot (rig.editor().getLocalBounds(), true, 1.0f);
+
+            if (open == 1)
+                EXPECT_EQ (cache.lock(), rwgl7304::ui::panel::CanvasTestAccess (rig.canvas()).imageResources()) << "the same cache, kept while closed";
+
+            cache = rwgl7304::ui::panel::CanvasTestAccess (rig.canvas()).imageResources();
+            rig.close();
+        }
+
+        for (int open = 1; open < 3; ++open)
+        {
+            ASSERT_EQ (pictures[open].getBounds(), pictures[0].getBounds());
+            int differing = 0;
+
+            for (int y = 0; y < pictures[0].getHeight(); ++y)
+                for (int x = 0; x < pictures[0].getWidth(); ++x)
+                    differing += pictures[open].getPixelAt (x, y) != pictures[0].getPixelAt (x, y) ? 1 : 0;
+
+            EXPECT_EQ (differing, 0) << "open " << open;
+        }
+    }
+
+    rwgl7304::ui::releaseKeptImageResources();
+}
+} // namespace

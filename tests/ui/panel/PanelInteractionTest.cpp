@@ -335,6 +335,18 @@ TEST_F (PanelInteraction, HelpAppearsAfter700MsBelowTheBypassToggle)
     now += 700;
     tick();
     EXPECT_EQ (access().bubble().text, "Neutral starting point. Input/output trims and bypass are preserved.");
+
+    // The scale menu's help over its text as over its arrow.
+    for (const auto across : { 0.3f, 0.92f })
+    {
+        SCOPED_TRACE (across);
+        rig.move (rig.peerPoint (rig.canvas(), { 10.0f, 300.0f }));
+        rig.move (headerPoint (Layout::scaleCombo, across));
+        now += 700;
+        tick();
+        ASSERT_TRUE (access().bubble().isVisible());
+        EXPECT_EQ (access().bubble().text, "Window size");
+    }
 }
 
 //==============================================================================

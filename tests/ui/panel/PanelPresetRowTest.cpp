@@ -129,3 +129,70 @@ TEST_F (PanelPresetRow, DestroyingTheEditorWithADialogOpenLeavesNoCallbackBehind
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
 }
 } // namespace
+
+namespace
+{
+/** The window of the open popup menu: the one desktop window that is not the editor's. */
+juce::Component* openMenuWindow (juce::Component& editor)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != &editor && window->isShowing() && window->getNumChildComponents() > 0)
+            return window;
+
+    return nullptr;
+}
+
+/** The first component under `root` whose accessibility title is `title`. */
+juce::Component* findTitled (juce::Component& root, const juce::String& title)
+{
+    if (auto* handler = root.getAccessibilityHandler(); handler != nullptr && handler->getTitle() == title)
+        return &root;
+
+    for (auto* child : root.getChildren())
+        if (auto* found = findTitled (*child, title))
+            return found;
+
+    return nullptr;
+}
+
+TEST (PanelPresetMenu, FitsTheScreenWithEveryEntryInReachAtEachScale)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    for (const int percent : { 75, 100, 200 })
+    {
+        SCOPED_TRACE (percent);
+        EditorRig rig;
+        rig.processor.setUiScalePercent (percent);
+        rig.open();
+        auto& combo = CanvasTestAccess { rig.canvas() }.presetCombo();
+        combo.showPopup();
+
+        juce::Component* menu = nullptr;
+        editortest::runUntil ([&] { return (menu = openMenuWindow (rig.editor())) != nullptr; });
+        ASSERT_NE (menu, nullptr);
+
+        // The menu window's pixels on the screen it opened on.
+        const auto scale = menu->getDesktopScaleFactor();
+        const auto onScreen = menu->getScreenBounds();
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);
+        ASSERT_NE (display, nullptr);
+        EXPECT_TRUE (display->totalArea.contains (onScreen)) << "all of it on the screen";
+
+        for (const auto* title : { "Default", "Save As...", "Overwrite", "Delete", "Open Presets Folder" })
+        {
+            auto* entry = findTitled (*menu, title);
+            ASSERT_NE (entry, nullptr) << title;
+            EXPECT_TRUE (menu->getLocalBounds().contains (menu->getLocalArea (entry, entry->getLocalBounds()))) << title << " is in view";
+        }
+
+        editortest::writeScreenshot (menu->createComponentSnapshot (menu->getLocalBounds(), true, scale),
+                                     "preset-menu-" + juce::String (percent) + ".png");
+        juce::PopupMenu::dismissAllActiveMenus();
+        editortest::pump (50);
+        rig.close();
+    }
+}
+} // namespace

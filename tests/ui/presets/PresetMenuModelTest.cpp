@@ -228,3 +228,75 @@ TEST (PresetRowModel, AbSwitchAndUndoTexts)
     EXPECT_EQ (row.undoDescription, "Undo") << "nothing to undo shows no stale name";
 }
 } // namespace
+
+namespace
+{
+/** The menu's shape, without texts: h heading, i item, s separator. */
+std::vector<PresetMenuEntry> shapedMenu (const char* shape)
+{
+    std::vector<PresetMenuEntry> entries;
+
+    for (const auto* c = shape; *c != 0; ++c)
+        entries.push_back ({ *c == 'h' ? Kind::heading : *c == 's' ? Kind::separator
+                                                                   : Kind::item,
+                             "x", 0, true });
+
+    return entries;
+}
+
+TEST (PresetMenuModel, ColumnsStartAtGroupsAndFitTheScreen)
+{
+    const struct
+    {
+        const char* what;
+        const char* shape;
+        int columnHeight;
+        std::vector<size_t> starts;
+    } cases[] = {
+        { "everything fits: one column", "ihiishiii", 9, {} },
+        { "a heading starts the second column", "iiihiii", 5, { 3 } },
+        { "a heading over a heading goes with it", "iiihhii", 5, { 3 } },
+        { "the actions after the separator stay together", "ihiisiii", 5, { 5 } },
+        { "even columns rather than a full and a short one", "hiihiihiihii", 11, { 6 } },
+        { "a group taller than a column splits, its heading kept with an item", "hiiiiiii", 4, { 4 } },
+        { "no room at all", "ihi", 0, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto entries = shapedMenu (c.shape);
+        const std::vector<int> heights (entries.size(), 1);
+        const auto starts = presetMenuColumnStarts (entries, heights, c.columnHeight);
+        EXPECT_EQ (starts, c.starts);
+    }
+
+    // The real menu, headings one and a half items tall: every column fits, none starts below a heading.
+    const auto entries = buildPresetMenuEntries (getFactoryPresets(), getFactoryPresetDisplayOrder(), {}, {});
+    std::vector<int> heights;
+
+    for (const auto& entry : entries)
+        heights.push_back (entry.kind == Kind::heading ? 30 : entry.kind == Kind::separator ? 4
+                                                                                            : 20);
+
+    for (const int columnHeight : { 1052 / 1, 1052 / 2, 500, 300 })
+    {
+        SCOPED_TRACE (columnHeight);
+        auto starts = presetMenuColumnStarts (entries, heights, columnHeight);
+        starts.push_back (entries.size());
+        size_t begin = 0;
+
+        for (const auto end : starts)
+        {
+            int height = 0;
+
+            for (auto i = begin; i < end; ++i)
+                height += heights[i];
+
+            EXPECT_LE (height, columnHeight);
+            EXPECT_NE (entries[end - 1].kind, Kind::heading) << "a heading at the foot of a column";
+            begin = end;
+        }
+    }
+}
+} // namespace
