@@ -124,8 +124,8 @@ juce::StringArray choiceNames (const ParameterChoices& choices)
 ParameterPtr makeFloatParameter (const ParameterRow& row, juce::NormalisableRange<float> range,
                                  juce::AudioParameterFloatAttributes attributes)
 {
-    // Continuous plain numbers (Q, ratio) read as the value the user set, not as JUCE's seven
-    // decimals of the float the host's position gives back; the value itself stays as it is.
+    // Continuous plain numbers (Q, ratio) keep JUCE's seven decimals, but of the value the user set
+    // rather than of the float the host's position gives back; the value itself stays as it is.
     if (attributes.getStringFromValueFunction() == nullptr && range.interval == 0.0f)
         attributes = attributes.withStringFromValueFunction ([range] (float value, int length) { return formatPlainValue (range, value, length); });
 
@@ -176,27 +176,28 @@ ParameterPtr makeParameter (const ParameterRow& row)
 //==============================================================================
 juce::String formatPlainValue (const juce::NormalisableRange<float>& range, float value, int maximumStringLength)
 {
+    constexpr int decimalsShown = 7;
     const auto cut = [maximumStringLength] (const juce::String& text) {
         return maximumStringLength > 0 ? text.substring (0, maximumStringLength) : text;
     };
 
     if (! std::isfinite (value))
-        return cut (juce::String (value, 7));
+        return cut (juce::String (value, decimalsShown));
 
     const auto position = range.convertTo0to1 (value);
 
-    for (int decimals = 1; decimals < 7; ++decimals)
+    // The shortest number at the value's position, or one whose position gives the value back, is
+    // the one that was set: 0.70999992 from a stored 0.71 reads 0.7100000.
+    for (int decimals = 1; decimals < decimalsShown; ++decimals)
     {
-        const auto text = juce::String (value, decimals);
+        const auto shortest = juce::String (value, decimals).getFloatValue();
+        const auto shortestPosition = range.convertTo0to1 (shortest);
 
-        // The text's number at the value's position, or one whose position gives the value back.
-        const auto textPosition = range.convertTo0to1 (text.getFloatValue());
-
-        if (textPosition == position || range.convertFrom0to1 (textPosition) == value)
-            return cut (text);
+        if (shortestPosition == position || range.convertFrom0to1 (shortestPosition) == value)
+            return cut (juce::String (shortest, decimalsShown));
     }
 
-    return cut (juce::String (value, 7));
+    return cut (juce::String (value, decimalsShown));
 }
 
 juce::NormalisableRange<float> makeSkewedRange (float start, float end, float centre)

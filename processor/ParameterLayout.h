@@ -30,9 +30,10 @@ juce::NormalisableRange<float> makeReversedQRange (float low, float high);
 
 juce::String formatTimeValue (float value, int maximumStringLength);
 
-/** A continuous plain number's text for a value of `range`: the fewest decimals (1 to 7) whose number
-    sits at the same normalised position, so a stored 0.71 that came back from the host as 0.70999992
-    reads 0.71 and a 3 reads 3.0. Cut to maximumStringLength when that is above 0. */
+/** A continuous plain number's text for a value of `range`, with seven decimals of the shortest number
+    that sits at the same normalised position: a stored 0.71 that came back from the host as 0.70999992
+    reads 0.7100000 and a 3 that came back as 3.0000002 reads 3.0000000. Cut to maximumStringLength
+    when that is above 0. */
 juce::String formatPlainValue (const juce::NormalisableRange<float>& range, float value, int maximumStringLength);
 juce::String formatFrequencyValue (float value, int maximumStringLength);
 float parseFrequencyText (const juce::String& text);

@@ -72,7 +72,7 @@ const ParameterRow parameterRows[] = {
     { "Compressor Bypass", "Off" }, { "Compressor Mode", "VCA" }, { "Compressor Threshold", "-10.0" },
     { "Compressor Makeup", "0.0" }, { "Compressor Mix", "100.0" }, { "Compressor SC HPF", "OFF" },
     { "Sidechain Gain", "0.0" }, { "VCA Auto Release", "Off" }, { "External Sidechain", "Off" }, { "Key Listen", "Off" },
-    { "FET Ratio", "4.0" }, { "FET Attack", "0.20" }, { "FET Release", "250.0" }, { "TUBE Ratio", nullptr },
+    { "FET Ratio", "4.0000000" }, { "FET Attack", "0.20" }, { "FET Release", "250.0" }, { "TUBE Ratio", nullptr },
     { "TUBE Attack", "10.0" }, { "TUBE Release", "350.0" }, { "VCA Ratio", nullptr }, { "VCA Attack", "18.0" },
     { "VCA Release", "180.0" }, { "Tone Tilt", "0.00" }, { "Sat Drive", "0" }, { "Sat Character", "35.0" },
     { "Comp Pre EQ", "On" }, { "EQ Mode", "NOBLE" },

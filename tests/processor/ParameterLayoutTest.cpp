@@ -61,10 +61,10 @@ const Row layoutRows[] = {
     { "eq.foundation.frequency", "Foundation Frequency", 70.0f, "70 Hz" },
     { "eq.body.amountDb", "Body Amount", 0.0f, "0.00" },
     { "eq.body.frequency", "Body Frequency", 470.0f, "470 Hz" },
-    { "eq.body.q", "Body Q", 0.71f, "0.71" },
+    { "eq.body.q", "Body Q", 0.71f, "0.7100000" },
     { "eq.focus.amountDb", "Focus Amount", 0.0f, "0.00" },
     { "eq.focus.frequency", "Focus Frequency", 2700.0f, "2.70 kHz" },
-    { "eq.focus.q", "Focus Q", 0.71f, "0.71" },
+    { "eq.focus.q", "Focus Q", 0.71f, "0.7100000" },
     { "eq.air.amountDb", "Air Amount", 0.0f, "0.00" },
     { "eq.air.frequency", "Air Frequency", 10000.0f, "10.0 kHz" },
     { "comp.bypass", "Compressor Bypass", 0.0f, "Off" },
@@ -77,13 +77,13 @@ const Row layoutRows[] = {
     { "comp.vca.autoRelease", "VCA Auto Release", 0.0f, "Off" },
     { "comp.externalSc", "External Sidechain", 0.0f, "Off" },
     { "comp.keyListen", "Key Listen", 0.0f, "Off" },
-    { "comp.fet.ratio", "FET Ratio", 4.0f, "4.0" },
+    { "comp.fet.ratio", "FET Ratio", 4.0f, "4.0000000" },
     { "comp.fet.attackMs", "FET Attack", 0.2f, "0.20" },
     { "comp.fet.releaseMs", "FET Release", 250.0f, "250.0" },
-    { "comp.tube.ratio", "TUBE Ratio", 3.0f, "3.0" },
+    { "comp.tube.ratio", "TUBE Ratio", 3.0f, "3.0000000" },
     { "comp.tube.attackMs", "TUBE Attack", 10.0f, "10.0" },
     { "comp.tube.releaseMs", "TUBE Release", 350.0f, "350.0" },
-    { "comp.vca.ratio", "VCA Ratio", 3.0f, "3.0" },
+    { "comp.vca.ratio", "VCA Ratio", 3.0f, "3.0000000" },
     { "comp.vca.attackMs", "VCA Attack", 18.0f, "18.0" },
     { "comp.vca.releaseMs", "VCA Release", 180.0f, "180.0" },
     { "tone.tiltDb", "Tone Tilt", 0.0f, "0.00" },
@@ -194,8 +194,8 @@ TEST_F (LayoutFixture, PositionsMapToValuesAndTexts)
         { "input.lpfHz", 0.0f, 3000.0f, "3.00 kHz" },
         { "input.lpfHz", 0.95f, 20000.0f, "20.0 kHz" },
         { "input.lpfHz", 0.96f, 0.0f, "OFF" },
-        { "eq.focus.q", 0.0f, 5.0f, "5.0" },
-        { "eq.focus.q", 1.0f, 0.3f, "0.3" },
+        { "eq.focus.q", 0.0f, 5.0f, "5.0000000" },
+        { "eq.focus.q", 1.0f, 0.3f, "0.3000000" },
         { "eq.body.frequency", 0.0f, 200.0f, "200 Hz" },
         { "eq.body.frequency", 1.0f, 2500.0f, "2.50 kHz" },
     };
@@ -385,7 +385,7 @@ TEST_F (LayoutFixture, ReadersFallBackAndRoundHalvesToEven)
 
 namespace
 {
-TEST_F (LayoutFixture, ContinuousNumbersReadAsTheValueSetNotTheFloatOfItsPosition)
+TEST_F (LayoutFixture, ContinuousNumbersShowSevenDecimalsOfTheValueSetNotOfTheFloatOfItsPosition)
 {
     const struct
     {
@@ -393,13 +393,13 @@ TEST_F (LayoutFixture, ContinuousNumbersReadAsTheValueSetNotTheFloatOfItsPositio
         float value;
         const char* text;
     } cases[] = {
-        { "eq.body.q", 0.71f, "0.71" },          // 0.70999992 after the position's round trip
-        { "eq.focus.q", 1.234f, "1.234" },       //
-        { "comp.tube.ratio", 3.0f, "3.0" },      // 3.0000002
-        { "comp.fet.ratio", 4.0f, "4.0" },       //
-        { "comp.vca.ratio", 2.5f, "2.5" },       //
-        { "eq.focus.q", 0.3f, "0.3" },           // an end of the range
-        { "comp.thresholdDb", -10.0f, "-10.0" }, // a stepped range keeps JUCE's text
+        { "eq.body.q", 0.71f, "0.7100000" },      // 0.70999992 after the position's round trip
+        { "eq.focus.q", 1.234f, "1.2340000" },    //
+        { "comp.tube.ratio", 3.0f, "3.0000000" }, // 3.0000002
+        { "comp.fet.ratio", 4.0f, "4.0000000" },  //
+        { "comp.vca.ratio", 2.5f, "2.5000000" },  //
+        { "eq.focus.q", 0.3f, "0.3000000" },      // an end of the range
+        { "comp.thresholdDb", -10.0f, "-10.0" },  // a stepped range keeps JUCE's text
     };
 
     for (const auto& c : cases)

@@ -35,8 +35,8 @@ TEST (KnobValueText, RealParametersReadAsTheKnobsShowThem)
     EXPECT_EQ (text ("comp.thresholdDb", -10.0), "-10.0 dB");
     EXPECT_EQ (text ("comp.mix", 100.0), "100.0%");
     EXPECT_EQ (text ("gate.releaseMs", 250.0), "250.0 ms");
-    // The ratio has no interval: its own text has the decimals its value needs, one at least.
-    EXPECT_EQ (text ("comp.fet.ratio", 4.0), "4.0:1");
+    // The ratio has no interval, so its own text carries seven decimals (the bubble cuts them).
+    EXPECT_EQ (text ("comp.fet.ratio", 4.0), "4.0000000:1");
     EXPECT_EQ (text ("input.hpfHz", 0.0), "OFF");
 
     const auto frequency = holder.state.getParameter ("eq.body.frequency");
