@@ -2,6 +2,8 @@
 #include "FactoryPresets.h"
 #include "HostState.h"
 #include "ParameterIds.h"
+#include "ParameterTree.h"
+#include "StateRestoreGuard.h"
 
 namespace rwgl7304
 {

@@ -1,6 +1,7 @@
 #include "UserPresetStore.h"
 #include "DurableFileWriter.h"
 #include "HostState.h"
+#include "ParameterTree.h"
 #include "RegularFile.h"
 #include "SafeXml.h"
 #include "UserPresetFiles.h"

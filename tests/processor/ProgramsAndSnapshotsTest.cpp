@@ -4,6 +4,7 @@
 #include "processor/HostState.h"
 #include "processor/ParameterCatalogue.h"
 #include "processor/ProgramsAndSnapshots.h"
+#include "processor/StateRestoreGuard.h"
 
 #include <optional>
 #include <thread>
