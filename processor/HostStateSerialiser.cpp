@@ -135,26 +135,25 @@ void HostStateSerialiser::restore (const void* data, int sizeInBytes)
     // A host program change still waiting would otherwise undo the restore.
     programsAndSnapshots.dropPendingProgramChange();
 
-    const juce::ScopedLock lock (stateLock);
-    const auto word0 = programsAndSnapshots.editWord();
+    const ProgramsAndSnapshots::PresetChange change (programsAndSnapshots);
     const StateRestoreGuard guard (&parameterState.processor);
 
     if (legacy)
-        restoreLegacyState (tree, word0);
+        restoreLegacyState (tree, change);
     else
-        restoreState (tree, word0);
+        restoreState (tree, change);
 }
 
-void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
+void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, const ProgramsAndSnapshots::PresetChange& change)
 {
     applyParameterTree (parameterState, tree);
 
     // No preset identity in either slot.
     const auto restored = parameterState.copyState();
-    programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, word0);
+    programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, change);
 }
 
-void HostStateSerialiser::restoreState (const juce::ValueTree& root, int64_t word0)
+void HostStateSerialiser::restoreState (const juce::ValueTree& root, const ProgramsAndSnapshots::PresetChange& change)
 {
     const auto parameters = root.getChildWithName (StateFormat::parametersType);
 
@@ -169,6 +168,6 @@ void HostStateSerialiser::restoreState (const juce::ValueTree& root, int64_t wor
     readPresetIdentity (root, root, aActive ? snapshotA : snapshotB);
 
     uiScalePercent.store (storedUiScale (root.getProperty (StateFormat::uiScalePercent)), std::memory_order_relaxed);
-    programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, word0);
+    programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, change);
 }
 } // namespace rwgl7304
