@@ -4,7 +4,7 @@
 #include "CompressorRamp.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "FetColourStage.h"
-#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/GuardedDelayLine.h"
 #include "TubeColourStage.h"
 #include <algorithm>
 #include <array>

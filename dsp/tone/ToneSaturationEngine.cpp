@@ -1,7 +1,7 @@
 #include "ToneSaturationEngine.h"
 #include "DriveTravel.h"
 #include "dsp/primitives/HalfBandOversampler.h"
-#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/GuardedDelayLine.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"
 #include "dsp/primitives/VectorMaths.h"
