@@ -4,6 +4,7 @@
 #include "dsp/primitives/LinearRamp.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SimdLanes.h"
+#include "dsp/primitives/SimdPath.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -297,7 +298,7 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
     zeros; sections that pass through are left out. Inputs are finite (the engine clears them, a
     section outputs a float within range or 0). */
 void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const float* const* input, float* const* output,
-                     int numSamples) noexcept
+                     int numSamples, bool wide) noexcept
 {
     const auto s = collectSections (left, right);
 
@@ -310,7 +311,7 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
     }
 
 #if RWGL_SIMD_AVX
-    if (simd::avxAvailable)
+    if (wide)
     {
         runSectionsWide (s, input, output, numSamples);
         return;
@@ -389,7 +390,8 @@ struct EqEngine::Impl
     bool designDirty = false;
     bool crossfading = false;
     bool processedSincePrepare = false;
-    int32_t activeSlot = 0; // the slot heard; the other fades in during a character change
+    bool wideCascades = false; // two sections' two channels per 256-bit vector
+    int32_t activeSlot = 0;    // the slot heard; the other fades in during a character change
     // The character heard, the one the settings ask for and the one fading in.
     int64_t currentCharacter = 0;
     int64_t targetCharacter = 0;
@@ -421,6 +423,7 @@ void EqEngine::Impl::prepare (double newSampleRate, int newNumChannels) noexcept
 {
     sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::from8kElse44k1);
     numChannels = std::clamp (newNumChannels, 1, 2);
+    wideCascades = simd::activePath() != simd::Path::baseline;
 
     for (int b = 0; b < 4; ++b)
     {
@@ -669,10 +672,10 @@ void EqEngine::Impl::filterRun (float* const* channels, int n, int begin, int en
 
     if (n == 2 && channels[0] != nullptr && channels[1] != nullptr)
     {
-        runChannelPair (liveSlot[0], liveSlot[1], in, live, length);
+        runChannelPair (liveSlot[0], liveSlot[1], in, live, length, wideCascades);
 
         if (crossfading)
-            runChannelPair (incomingSlot[0], incomingSlot[1], in, incoming, length);
+            runChannelPair (incomingSlot[0], incomingSlot[1], in, incoming, length, wideCascades);
     }
     else
     {
