@@ -8,7 +8,7 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_CXX_COMPILE
     set(RWGL_SIMD_PATHS_BUILT TRUE)
 endif()
 
-# rwgl_simd_path_sources(<path> <sources>...): sources of the kernels of one path (avx2).
+# rwgl_simd_path_sources(<path> <sources>...): sources of the kernels of one path (avx2, avx512).
 function(rwgl_simd_path_sources path)
     if(NOT RWGL_SIMD_PATHS_BUILT)
         return()
@@ -16,6 +16,8 @@ function(rwgl_simd_path_sources path)
 
     if(path STREQUAL "avx2")
         set(flags -mavx2 -ffp-contract=off)
+    elseif(path STREQUAL "avx512")
+        set(flags -mavx512f -ffp-contract=off)
     else()
         message(FATAL_ERROR "No SIMD path called ${path}")
     endif()

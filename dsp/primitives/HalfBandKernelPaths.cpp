@@ -5,7 +5,7 @@ namespace rwgl7304
 HalfBandKernels halfBandKernelsFor (simd::Path p) noexcept
 {
 #if RWGL_HAS_AVX2_PATH
-    if (p == simd::Path::avx2)
+    if (p >= simd::Path::avx2)
         return halfBandKernelsAvx2();
 #else
     (void) p;

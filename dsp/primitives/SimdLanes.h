@@ -40,9 +40,11 @@
  #define RWGL_SIMD_INLINE inline
 #endif
 
-// Files built for a wider path (-mavx2) include these headers too. Their inline functions then
+// Files built for a wider path (-mavx2, -mavx512f) include these headers too. Their inline functions then
 // live in a namespace of that path, so the linker never hands a wider copy to baseline code.
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+ #define RWGL_SIMD_PATH_NAMESPACE avx512_path
+#elif defined(__AVX2__)
  #define RWGL_SIMD_PATH_NAMESPACE avx2_path
 #else
  #define RWGL_SIMD_PATH_NAMESPACE baseline_path

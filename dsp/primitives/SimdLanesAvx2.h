@@ -7,7 +7,7 @@
 #include "SimdLanes.h"
 
 #if ! defined(__AVX2__)
- #error "SimdLanesAvx2.h is for files built with -mavx2"
+#error "SimdLanesAvx2.h is for files built with -mavx2"
 #endif
 
 #include <immintrin.h>

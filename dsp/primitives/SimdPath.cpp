@@ -16,7 +16,19 @@ std::atomic<int> overridePath { noOverride };
 bool processorHas (Path p) noexcept
 {
     __builtin_cpu_init();
-    return p == Path::avx2 ? __builtin_cpu_supports ("avx2") != 0 : __builtin_cpu_supports ("avx") != 0;
+    switch (p)
+    {
+        case Path::avx512:
+            return __builtin_cpu_supports ("avx512f") != 0;
+        case Path::avx2:
+            return __builtin_cpu_supports ("avx2") != 0;
+        case Path::avx:
+            return __builtin_cpu_supports ("avx") != 0;
+        case Path::baseline:
+            break;
+    }
+
+    return true;
 }
 #endif
 
@@ -61,6 +73,15 @@ bool canRun (Path p) noexcept
             return false;
 #endif
         }
+        case Path::avx512:
+        {
+#if RWGL_HAS_AVX512_PATH
+            static const bool available = canRun (Path::avx2) && processorHas (Path::avx512);
+            return available;
+#else
+            return false;
+#endif
+        }
     }
 
     return false;
@@ -81,6 +102,8 @@ const char* nameOf (Path p) noexcept
             return "avx";
         case Path::avx2:
             return "avx2";
+        case Path::avx512:
+            return "avx512";
         case Path::baseline:
             break;
     }

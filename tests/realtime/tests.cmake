@@ -16,7 +16,7 @@ rwgl_add_test(rwgl_stress_tests
 target_include_directories(rwgl_stress_tests PRIVATE ${CMAKE_SOURCE_DIR})
 rwgl_add_test(rwgl_chain_pin_tests realtime/ChainOutputPinTest.cpp)
 # The pinned output again on each narrower instruction-set path (the default is the widest).
-foreach(path baseline avx)
+foreach(path baseline avx avx2)
     gtest_discover_tests(rwgl_chain_pin_tests TEST_PREFIX "${path}Path." DISCOVERY_TIMEOUT 120
         PROPERTIES TIMEOUT 600 ENVIRONMENT RWGL_SIMD_PATH=${path})
 endforeach()
