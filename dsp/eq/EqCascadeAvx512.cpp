@@ -7,7 +7,7 @@
 #include <immintrin.h>
 
 #if ! defined(__AVX512F__)
- #error "EqCascadeAvx512.cpp is for a build with -mavx512f"
+#error "EqCascadeAvx512.cpp is for a build with -mavx512f"
 #endif
 
 namespace rwgl7304
@@ -93,18 +93,14 @@ void runEqCascadeAvx512 (EqCascadeLanes& s, const float* const* input, float* co
 
             if (edge)
             {
-                due = 0;
+                // Sections 4g + from .. 4g + to of the group are due: two lanes each.
+                const int from = std::max (lowest - 4 * g, 0);
+                const int to = std::min (t - 4 * g, 3);
 
-                for (int i = 0; i < 4; ++i)
-                {
-                    const int k = 4 * g + i;
-
-                    if (k <= t && k >= lowest)
-                        due = (__mmask8) (due | (3u << (2 * i)));
-                }
-
-                if (due == 0)
+                if (to < from)
                     continue;
+
+                due = (__mmask8) ((0xffu >> (2 * (3 - to))) & (0xffu << (2 * from)));
             }
 
             // The section before each: the group's lower neighbour's last, or the input.
