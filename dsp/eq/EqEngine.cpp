@@ -340,7 +340,9 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
     }
 
 #if RWGL_HAS_AVX512_PATH
-    if (path >= simd::Path::avx512)
+    // Whole groups pay while most steps have every section due; the short runs of a sweep
+    // (between two redesigns) mostly fill and drain, where the pairs do less.
+    if (path >= simd::Path::avx512 && numSamples >= 2 * s.count)
     {
         runSectionsAvx512 (s, input, output, numSamples);
         return;
