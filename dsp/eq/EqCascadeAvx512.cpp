@@ -24,9 +24,9 @@ inline __m512d tickGroup (__m512d b0, __m512d b1, __m512d b2, __m512d a1, __m512
     const auto y = _mm512_add_pd (_mm512_mul_pd (b0, x), z1);
     const auto nextZ1 = _mm512_add_pd (_mm512_sub_pd (_mm512_mul_pd (b1, x), _mm512_mul_pd (a1, y)), z2);
     const auto nextZ2 = _mm512_sub_pd (_mm512_mul_pd (b2, x), _mm512_mul_pd (a2, y));
-    const auto fine = _mm512_cmp_pd_mask (_mm512_abs_pd (y), floatLimit, _CMP_LE_OQ)
-                      & (_mm512_cmp_pd_mask (_mm512_abs_pd (nextZ1), doubleLimit, _CMP_LE_OQ)
-                         & _mm512_cmp_pd_mask (_mm512_abs_pd (nextZ2), doubleLimit, _CMP_LE_OQ));
+    const auto fine = static_cast<__mmask8> (_mm512_cmp_pd_mask (_mm512_abs_pd (y), floatLimit, _CMP_LE_OQ)
+                                             & (_mm512_cmp_pd_mask (_mm512_abs_pd (nextZ1), doubleLimit, _CMP_LE_OQ)
+                                                & _mm512_cmp_pd_mask (_mm512_abs_pd (nextZ2), doubleLimit, _CMP_LE_OQ)));
     // Sections not yet (or no longer) at a sample of the run keep their memories.
     z1 = _mm512_mask_mov_pd (z1, due, _mm512_maskz_mov_pd (fine, nextZ1));
     z2 = _mm512_mask_mov_pd (z2, due, _mm512_maskz_mov_pd (fine, nextZ2));

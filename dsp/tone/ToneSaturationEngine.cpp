@@ -87,13 +87,6 @@ struct SaturatorState
     float dcOutput = 0.0f;
 };
 
-/** A filter memory with non-finite and denormal-range values flushed to 0. */
-inline float cleanMemory (float x) noexcept
-{
-    const float magnitude = std::abs (x);
-    return (magnitude >= 1.0e-20f && magnitude <= std::numeric_limits<float>::max()) ? x : 0.0f;
-}
-
 inline float clampOutput (float x) noexcept { return std::clamp (rwgl7304::finiteOrZero (x), -outputLimit, outputLimit); }
 
 // Both channels run in the low two lanes of one Float4. Every lane operation is the IEEE
@@ -101,6 +94,7 @@ inline float clampOutput (float x) noexcept { return std::clamp (rwgl7304::finit
 // before; the shapers' tanh is a vector evaluation within a few ulp of the maths library's.
 using simd::Float4;
 
+/** Filter memories with non-finite and denormal-range values flushed to 0, lane by lane. */
 inline Float4 cleanMemory (Float4 x) noexcept
 {
     return selectLessOrEqual (Float4::broadcast (1.0e-20f), abs (x), finiteOrZero (x), Float4::zero());
