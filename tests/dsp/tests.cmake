@@ -29,7 +29,7 @@ foreach(objects IN LISTS rwgl_simd_path_objects)
             "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${objects}>,|>"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/dsp/primitives/CheckSimdPathObjects.cmake)
 endforeach()
-foreach(path baseline avx avx2)
+foreach(path baseline avx avx2 avx512 sse9)
     gtest_discover_tests(SimdPathTest TEST_PREFIX "${path}Path." DISCOVERY_TIMEOUT 120
         PROPERTIES ENVIRONMENT RWGL_SIMD_PATH=${path})
 endforeach()

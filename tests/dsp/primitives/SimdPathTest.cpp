@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,33 +21,30 @@ namespace
 {
 using simd::Path;
 
-TEST (SimdPath, TheActivePathIsOneThisProcessorRunsAndFollowsTheEnvironment)
+TEST (SimdPath, TheActivePathIsTheWidestUnlessTheEnvironmentNamesAnotherThisProcessorRuns)
 {
     EXPECT_TRUE (simd::canRun (Path::baseline));
-    EXPECT_TRUE (simd::canRun (simd::activePath()));
 
-    // The wider paths each need the narrower ones.
-    if (simd::canRun (Path::avx2))
-    {
-        EXPECT_TRUE (simd::canRun (Path::avx));
-    }
+    // Each wider path needs the narrower ones.
+    for (size_t i = 1; i < std::size (simd::allPaths); ++i)
+        if (simd::canRun (simd::allPaths[i]))
+        {
+            EXPECT_TRUE (simd::canRun (simd::allPaths[i - 1])) << simd::nameOf (simd::allPaths[i]);
+        }
 
-    const char* asked = std::getenv ("RWGL_SIMD_PATH");
+    auto expected = Path::baseline;
 
     for (const auto p : simd::allPaths)
-    {
-        if (! simd::canRun (p))
-            continue;
+        if (simd::canRun (p))
+            expected = p;
 
-        if (asked == nullptr)
-        {
-            EXPECT_GE ((int) simd::activePath(), (int) p) << "the widest path runs unless one is asked for";
-        }
-        else if (std::string (asked) == simd::nameOf (p))
-        {
-            EXPECT_EQ (simd::activePath(), p) << asked;
-        }
-    }
+    // The CTest runs of this program set RWGL_SIMD_PATH to each path's name and to a name of none.
+    if (const char* asked = std::getenv ("RWGL_SIMD_PATH"))
+        for (const auto p : simd::allPaths)
+            if (std::string (asked) == simd::nameOf (p) && simd::canRun (p))
+                expected = p;
+
+    EXPECT_EQ (simd::activePath(), expected);
 }
 
 TEST (SimdPath, AScopedPathHoldsWhileItLivesAndOnlyWhereTheProcessorRunsIt)
