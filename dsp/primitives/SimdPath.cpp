@@ -42,7 +42,7 @@ Path chooseOnce() noexcept
     auto widest = Path::baseline;
 
     for (const auto p : allPaths)
-        if (canRun (p))
+        if (p <= widestChosenByItself && canRun (p))
             widest = p;
 
     return widest;

@@ -11,18 +11,23 @@ enum class Path
     baseline, ///< any x86-64 processor (SSE2), or the portable lanes elsewhere
     avx,      ///< and the equaliser's four-double cascade
     avx2,     ///< and the eight-float kernels (their files built with -mavx2)
-    avx512    ///< and the equaliser's eight-double cascade (its file built with -mavx512f)
+    avx512    ///< and the equaliser's eight-double cascade (its file built with -mavx512f); only when asked
 };
 
 /** Every path, narrowest first. */
 inline constexpr Path allPaths[] { Path::baseline, Path::avx, Path::avx2, Path::avx512 };
 
+/** The widest path taken without being asked for. AVX-512 only when asked: on the Xeon it was
+    measured on, the whole chain ran slower on it than on AVX2 (its 512-bit arithmetic slows the
+    core for the stages around it), though the equaliser alone ran faster. */
+inline constexpr Path widestChosenByItself = Path::avx2;
+
 /** Whether this build has path p and this processor can run it (baseline always). */
 bool canRun (Path p) noexcept;
 
-/** The path the engines take when they are prepared: the widest this processor runs, unless
-    the environment variable RWGL_SIMD_PATH names another one it can run ("baseline", "avx", "avx2", "avx512"),
-    or a ScopedPath holds one. The processor's features and the variable are read once; engines
+/** The path the engines take when they are prepared: the widest this processor runs up to
+    widestChosenByItself, unless the environment variable RWGL_SIMD_PATH names another one it
+    can run ("baseline", "avx", "avx2", "avx512"), or a ScopedPath holds one. The processor's features and the variable are read once; engines
     ask when they are prepared. */
 Path activePath() noexcept;
 

@@ -15,8 +15,8 @@ rwgl_add_test(rwgl_stress_tests
     realtime/StressTest.cpp)
 target_include_directories(rwgl_stress_tests PRIVATE ${CMAKE_SOURCE_DIR})
 rwgl_add_test(rwgl_chain_pin_tests realtime/ChainOutputPinTest.cpp)
-# The pinned output again on each narrower instruction-set path (the default is the widest).
-foreach(path baseline avx avx2)
+# The pinned output again on each instruction-set path besides the one chosen unasked (AVX2).
+foreach(path baseline avx avx512)
     gtest_discover_tests(rwgl_chain_pin_tests TEST_PREFIX "${path}Path." DISCOVERY_TIMEOUT 120
         PROPERTIES TIMEOUT 600 ENVIRONMENT RWGL_SIMD_PATH=${path})
 endforeach()

@@ -21,7 +21,7 @@ namespace
 {
 using simd::Path;
 
-TEST (SimdPath, TheActivePathIsTheWidestUnlessTheEnvironmentNamesAnotherThisProcessorRuns)
+TEST (SimdPath, TheActivePathIsTheWidestChosenUnaskedUnlessTheEnvironmentNamesAnotherThisProcessorRuns)
 {
     EXPECT_TRUE (simd::canRun (Path::baseline));
 
@@ -35,7 +35,7 @@ TEST (SimdPath, TheActivePathIsTheWidestUnlessTheEnvironmentNamesAnotherThisProc
     auto expected = Path::baseline;
 
     for (const auto p : simd::allPaths)
-        if (simd::canRun (p))
+        if (p <= simd::widestChosenByItself && simd::canRun (p))
             expected = p;
 
     // The CTest runs of this program set RWGL_SIMD_PATH to each path's name and to a name of none.
