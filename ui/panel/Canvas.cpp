@@ -247,7 +247,6 @@ void Canvas::bindKnob (FilmstripKnob& knob, const juce::String& parameterId)
     if (parameter == nullptr)
         return;
 
-    knob.proportionStep = parameterId == ParameterIds::satDriveDb ? 0.01 : 0.0;
     attachKnob (knob, *parameter, knobAttachments);
 }
 

@@ -4,7 +4,6 @@
 
 #include "ui/panel/Canvas.h"
 
-#include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/KnobValueText.h"
 #include "ui/panel/ModeChanges.h"
@@ -72,7 +71,7 @@ void Canvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDe
         return;
 
     const auto proportion = wheelProportion (knob->valueToProportionOfLength (knob->getValue()), *delta,
-                                             knob->getName() == ParameterIds::satDriveDb, wheel.isInertial, e.mods.isShiftDown());
+                                             knob->proportionStep, wheel.isInertial, e.mods.isShiftDown());
     auto* parameter = knobParameter (*knob);
 
     if (! proportion || parameter == nullptr || knob->hasPendingMouseDown())

@@ -78,6 +78,8 @@ void PanelControls::makeKnobs (UiImageResources& images)
         auto knob = std::make_unique<FilmstripKnob> (images.getImage (layout->image), knobFrameCount, knobFrameMap());
         knob->setName (spec.name);
         knob->setScrollWheelEnabled (false);
+        knob->proportionStep = spec.proportionStep;
+        knob->hoverOutline = spec.outline;
         knobOrder.push_back (knob.get());
         knobs[spec.name] = std::move (knob);
     }

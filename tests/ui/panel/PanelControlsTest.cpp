@@ -61,6 +61,11 @@ TEST (PanelControls, EveryRowWithFacesGetsOneForEachStateOrSegmentAndEveryStripI
         SCOPED_TRACE (knob->getName());
         EXPECT_TRUE (knob->isUsable());
         EXPECT_EQ (knob->getFrameCount(), knobFrameCount);
+
+        // The drive's cap is the one that is not round, and it alone moves in whole percents.
+        const bool drive = knob->getName() == "sat.driveDb";
+        EXPECT_EQ (knob->hoverOutline, drive ? KnobOutline::roundedRectangle : KnobOutline::circle);
+        EXPECT_EQ (knob->proportionStep, drive ? 0.01 : 0.0);
     }
 
     const auto& needle = rig.controls.meterDisplays().needle;
