@@ -42,6 +42,7 @@ struct SharedCompressorKnobs
     static constexpr const char* ratio = "comp.shared.ratio";
     static constexpr const char* attackMs = "comp.shared.attackMs";
     static constexpr const char* releaseMs = "comp.shared.releaseMs";
+    static constexpr std::array<const char*, 3> names { ratio, attackMs, releaseMs };
 };
 
 /** The knob layout table's key of the gain-reduction needle. */

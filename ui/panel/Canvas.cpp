@@ -5,7 +5,6 @@
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
-#include "ui/widgets/KnobValueText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,8 +126,6 @@ Canvas::~Canvas()
 
     compressorOrderWatcher.reset();
     compressorModeWatcher.reset();
-    sharedCompressorAttachments.clear();
-    knobAttachments.clear();
 
     presetCombo.setLookAndFeel (nullptr);
     scaleCombo.setLookAndFeel (nullptr);
@@ -150,11 +147,9 @@ void Canvas::createKnobs()
             if (auto* parameter = knobParameter (*knob))
                 beginUndoForParameter (parameter->getName (64));
         };
-
-        if (spec.parameterId != nullptr)
-            bindKnob (*knob, spec.parameterId);
     }
 
+    controls.bindKnobs (parameterState);
     bindSharedCompressorKnobs (-1);
 
     if (auto* mode = parameterState.getParameter (ParameterIds::compMode))
@@ -240,30 +235,9 @@ void Canvas::installHoverHelp()
 }
 
 //==============================================================================
-void Canvas::bindKnob (FilmstripKnob& knob, const juce::String& parameterId)
-{
-    auto* parameter = parameterState.getParameter (parameterId);
-
-    if (parameter == nullptr)
-        return;
-
-    attachKnob (knob, *parameter, knobAttachments);
-}
-
-void Canvas::attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
-                         std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments)
-{
-    attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter, knob, nullptr));
-    knob.textFromValueFunction = [p = &parameter] (double value) { return formatKnobValueText (*p, value); };
-    knob.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()), juce::ModifierKeys::altModifier);
-    knob.updateText();
-    knob.getProperties().set ("paramId", parameter.getParameterID());
-}
-
 juce::RangedAudioParameter* Canvas::knobParameter (const juce::Component& component) const
 {
-    const auto id = component.getProperties()["paramId"].toString();
-    return id.isEmpty() ? nullptr : parameterState.getParameter (id);
+    return controls.knobParameter (component);
 }
 
 void Canvas::beginUndoForParameter (const juce::String& parameterName)

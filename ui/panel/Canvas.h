@@ -65,7 +65,7 @@ public:
     /** The millisecond counter the hover and wheel timing read; juce::Time's by default. */
     void setMillisecondClock (MillisecondClock clock);
 
-    /** The parameter a knob is bound to (its "paramId" property), or null. */
+    /** The parameter a knob is bound to, or null. */
     juce::RangedAudioParameter* knobParameter (const juce::Component& component) const;
 
     /** Zoom of the panel image and every control on it: 1.055 about (792, 446). */
@@ -95,10 +95,6 @@ private:
     SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return controls.segmentSwitch (id); }
     StencilToggle& toggle (PanelToggle id) noexcept { return controls.toggle (id); }
 
-    void bindKnob (FilmstripKnob& knob, const juce::String& parameterId);
-    /** Attaches a knob to a parameter: value, text, double-click default and "paramId". */
-    void attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
-                     std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments);
     void beginUndoForParameter (const juce::String& parameterName);
     void endWheelGesture();
 
@@ -147,8 +143,6 @@ private:
     juce::uint32 backdropMadeMs = 0;
     PanelControls controls;
     PanelMeters meters;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sharedCompressorAttachments;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
     VintageLookAndFeel lookAndFeel;

@@ -15,8 +15,6 @@ namespace rwgl7304::ui::panel
 {
 namespace
 {
-constexpr const char* sharedKnobNames[3] = { SharedCompressorKnobs::ratio, SharedCompressorKnobs::attackMs, SharedCompressorKnobs::releaseMs };
-
 const juce::Rectangle<int> headerStripArea { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 } // namespace
 
@@ -172,9 +170,8 @@ void Canvas::onCompressorModeChanged (float value)
 void Canvas::bindSharedCompressorKnobs (int mode)
 {
     const auto& row = compressorModeParameters (sharedKnobMode (parameterState, mode));
-    const char* parameterIds[3] = { row.ratio, row.attack, row.release };
 
-    for (const auto* name : sharedKnobNames)
+    for (const auto* name : SharedCompressorKnobs::names)
     {
         if (auto* knob = findKnob (name))
         {
@@ -185,16 +182,7 @@ void Canvas::bindSharedCompressorKnobs (int mode)
         }
     }
 
-    sharedCompressorAttachments.clear();
-
-    for (size_t i = 0; i < 3; ++i)
-    {
-        auto* knob = findKnob (sharedKnobNames[i]);
-        auto* parameter = parameterState.getParameter (parameterIds[i]);
-
-        if (knob != nullptr && parameter != nullptr)
-            attachKnob (*knob, *parameter, sharedCompressorAttachments);
-    }
+    controls.bindSharedCompressorKnobs (parameterState, { row.ratio, row.attack, row.release });
 }
 
 //==============================================================================
