@@ -186,27 +186,6 @@ void Canvas::bindSharedCompressorKnobs (int mode)
 }
 
 //==============================================================================
-void Canvas::handleSnapshotSwitch (int index)
-{
-    endWheelGesture();
-
-    if (index != (processor.snapshotAActive.load() ? 0 : 1))
-        processor.toggleSnapshot();
-
-    refreshPresetRow();
-}
-
-void Canvas::handleScaleMenuChoice()
-{
-    const int id = scaleCombo.getSelectedId();
-
-    if (id <= 0 || ! scaleRequest)
-        return;
-
-    processor.setUiScalePercent (id);
-    scaleRequest (processor.uiScalePercent.load());
-}
-
 void Canvas::handleCompareChanged (bool on)
 {
     analyser.setCompareCurves (on);
