@@ -145,7 +145,7 @@ TEST (MainPanel, OpeningWritesNothingAndEveryControlShowsItsParameter)
         SCOPED_TRACE (spec.name);
         auto* knob = rig.canvas().findKnob (spec.name);
         ASSERT_NE (knob, nullptr);
-        EXPECT_EQ (knob->getProperties()["paramId"].toString(), spec.parameterId);
+        EXPECT_EQ (rig.canvas().knobParameter (*knob), &rig.parameter (spec.parameterId));
         EXPECT_NEAR (knob->getValue(), rig.value (spec.parameterId), 1e-3 * (knob->getMaximum() - knob->getMinimum()));
         ++boundKnobs;
     }
