@@ -3,7 +3,7 @@
 #include "MeterStepping.h"
 #include "ui/look/UiPalette.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 GateKeyMeter::GateKeyMeter()
 {
@@ -77,4 +77,4 @@ void GateKeyMeter::paint (juce::Graphics& g)
         }
     }
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

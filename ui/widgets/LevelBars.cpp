@@ -2,7 +2,7 @@
 
 #include "MeterStepping.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 namespace
 {
@@ -105,4 +105,4 @@ void LevelBars::paint (juce::Graphics& g)
         }
     }
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui
