@@ -14,7 +14,6 @@ namespace rwgl7304::ui::panel
 {
 namespace
 {
-const juce::Rectangle<int> headerStrip { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 const juce::Rectangle<int> panelArea { 0, PanelGeometry::headerHeight, PanelGeometry::width,
                                        PanelGeometry::height - PanelGeometry::headerHeight };
 
@@ -66,7 +65,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
 
     if (auto* order = parameterState.getParameter (ParameterIds::compPreEq))
         compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
-            *order, [this] (float) { repaint (headerStrip); }, nullptr);
+            *order, [this] (float) { repaint (rectangleOf (PanelGeometry::headerStrip)); }, nullptr);
 
     for (auto* control : controls.stripControls())
         addAndMakeVisible (control);
@@ -384,7 +383,7 @@ void Canvas::paintBackdrop (juce::Graphics& g) const
 {
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1c1au), 0.0f, juce::Colour (0xff30261eu),
                                                        static_cast<float> (PanelGeometry::headerHeight)));
-    g.fillRect (headerStrip);
+    g.fillRect (rectangleOf (PanelGeometry::headerStrip));
     g.setColour (juce::Colour (0xff826140u).withAlpha (0.7f));
     g.fillRect (0, PanelGeometry::headerHeight - 1, PanelGeometry::width, 1);
 

@@ -8,6 +8,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/KnobValueText.h"
 #include "ui/panel/ModeChanges.h"
+#include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
 #include "ui/panel/WheelStep.h"
@@ -17,8 +18,6 @@ namespace rwgl7304::ui::panel
 namespace
 {
 constexpr const char* sharedKnobNames[3] = { SharedCompressorKnobs::ratio, SharedCompressorKnobs::attackMs, SharedCompressorKnobs::releaseMs };
-
-const juce::Rectangle<int> headerStripArea { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 } // namespace
 
 //==============================================================================
@@ -167,7 +166,7 @@ void Canvas::onCompressorModeChanged (float value)
     autoRelease.setEnabled (mode == 2);
     autoRelease.setDescription (autoReleaseDescription (mode));
     autoRelease.repaint();
-    repaint (headerStripArea);
+    repaint (rectangleOf (PanelGeometry::headerStrip));
 }
 
 void Canvas::bindSharedCompressorKnobs (int mode)
