@@ -85,7 +85,7 @@ public:
 
                 if (! t.backdrop.panelAt.has_value())
                 {
-                    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1b1c1au), 0.0f, (float) area.getY(), juce::Colour (0xff30261eu),
+                    g.setGradientFill (juce::ColourGradient (UiPalette::headerTop, 0.0f, (float) area.getY(), UiPalette::headerBottom,
                                                              0.0f, (float) area.getBottom(), false));
                     g.fillRect (area.reduced (2));
                 }
