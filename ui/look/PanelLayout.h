@@ -165,6 +165,8 @@ struct PanelGeometry
     static constexpr int width = 1584;
     static constexpr int height = 840;
     static constexpr int headerHeight = 52;
+    /** The header above the panel image: the legend and the preset row. */
+    static constexpr LayoutBox headerStrip { 0, 0, width, headerHeight };
     /** Panel image and every control on it: this zoom about (panelZoomX, panelZoomY). */
     static constexpr float zoom = 1.055f;
     static constexpr float panelZoomX = 792.0f, panelZoomY = 446.0f;

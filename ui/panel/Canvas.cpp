@@ -12,7 +12,6 @@ namespace rwgl7304::ui::panel
 {
 namespace
 {
-const juce::Rectangle<int> headerStrip { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 const juce::Rectangle<int> panelArea { 0, PanelGeometry::headerHeight, PanelGeometry::width,
                                        PanelGeometry::height - PanelGeometry::headerHeight };
 
@@ -51,7 +50,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
 
     if (auto* order = parameterState.getParameter (ParameterIds::compPreEq))
         compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
-            *order, [this] (float) { repaint (headerStrip); }, nullptr);
+            *order, [this] (float) { repaint (rectangleOf (PanelGeometry::headerStrip)); }, nullptr);
 
     for (auto* control : controls.stripControls())
         addAndMakeVisible (control);
@@ -234,7 +233,7 @@ void Canvas::paint (juce::Graphics& g)
 
         juce::Graphics ig (backdrop);
         // What lies under the canvas where its last row or column covers a pixel only in part.
-        ig.fillAll (juce::Colour (0xff0b0e0eu));
+        ig.fillAll (UiPalette::editorBackground);
         ig.addTransform (juce::AffineTransform::scale (scale));
         paintBackdrop (ig);
         imageResources->keepBackdrop (scale, backdrop);
@@ -267,14 +266,14 @@ void Canvas::releasePanelImageWhenSettled (juce::uint32 now)
 
 void Canvas::paintBackdrop (juce::Graphics& g) const
 {
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1c1au), 0.0f, juce::Colour (0xff30261eu),
+    g.setGradientFill (juce::ColourGradient::vertical (UiPalette::headerTop, 0.0f, UiPalette::headerBottom,
                                                        static_cast<float> (PanelGeometry::headerHeight)));
-    g.fillRect (headerStrip);
-    g.setColour (juce::Colour (0xff826140u).withAlpha (0.7f));
+    g.fillRect (rectangleOf (PanelGeometry::headerStrip));
+    g.setColour (UiPalette::headerRule.withAlpha (0.7f));
     g.fillRect (0, PanelGeometry::headerHeight - 1, PanelGeometry::width, 1);
 
     // Opaque: without the panel image this area would keep whatever was under it.
-    g.setColour (juce::Colour (0xff0b0e0eu));
+    g.setColour (UiPalette::editorBackground);
     g.fillRect (panelArea);
 
     {
@@ -301,7 +300,7 @@ void Canvas::paintLegend (juce::Graphics& g, bool compressorFirst) const
 
     for (int i = 0; i < labels.size(); ++i)
     {
-        g.setColour (juce::Colour (0xff26221cu));
+        g.setColour (UiPalette::legendPlate);
         g.fillRoundedRectangle (juce::Rectangle<int> (x, 14, 62, 24).toFloat(), 4.0f);
         g.setColour (UiPalette::cream.withAlpha (0.9f));
         g.drawText (labels[i], juce::Rectangle<int> (x, 10, 62, 32), juce::Justification::centred, true);

@@ -7,17 +7,13 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/KnobValueText.h"
 #include "ui/panel/ModeChanges.h"
+#include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
 #include "ui/panel/WheelStep.h"
 
 namespace rwgl7304::ui::panel
 {
-namespace
-{
-const juce::Rectangle<int> headerStripArea { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
-} // namespace
-
 //==============================================================================
 FilmstripKnob* Canvas::knobOfEvent (const juce::MouseEvent& e) const
 {
@@ -164,7 +160,7 @@ void Canvas::onCompressorModeChanged (float value)
     autoRelease.setEnabled (mode == 2);
     autoRelease.setDescription (autoReleaseDescription (mode));
     autoRelease.repaint();
-    repaint (headerStripArea);
+    repaint (rectangleOf (PanelGeometry::headerStrip));
 }
 
 void Canvas::bindSharedCompressorKnobs (int mode)

@@ -3,6 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/look/LayoutRectangles.h"
+#include "ui/look/UiPalette.h"
 #include "ui/widgets/FilmstripFrames.h"
 #include "ui/widgets/KnobValueText.h"
 
@@ -10,8 +11,6 @@ namespace rwgl7304::ui
 {
 namespace
 {
-constexpr juce::uint32 textColour = 0xff302b25u;
-
 const char* const characterDescriptions[] = {
     "Broad curves\nwith gentle interaction",
     "Bell width tightens\nwith stronger gain",
@@ -212,7 +211,7 @@ void EqWorkspace::paint (juce::Graphics& g)
         g.drawImage (panelImage, 0, 0, getWidth(), getHeight(), source.x, source.y, source.width, source.height);
     }
 
-    g.setColour (juce::Colour (textColour));
+    g.setColour (UiPalette::workspaceText);
     g.setFont (makeUiFont (fonts != nullptr ? *fonts : UiFonts {}, 16.0f, true));
 
     for (size_t i = 0; i < knobs.size(); ++i)
