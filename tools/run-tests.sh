@@ -26,6 +26,7 @@ fi
 # Formatting first: it takes a second and needs no build.
 "$root/tools/check-format.sh"
 "$root/tools/check-include-layers.py"
+"$root/tools/check-colour-literals.py"
 "$root/tools/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DRWGL_BUILD_TESTS=ON -DRWGL_BUILD_BENCH=ON
 
 sanitizer_builds=""

@@ -1,5 +1,6 @@
 #include "CompressorGainComputers.h"
 #include "dsp/primitives/SampleGuards.h"
+#include "dsp/primitives/SimdLanes.h"
 #include "FetTables.h"
 #include <algorithm>
 #include <array>
@@ -52,6 +53,55 @@ float memoisedCoefficient (CoefficientMemo& memo, float milliseconds, double sam
 int keyChannelCount (int numChannels) noexcept
 {
     return std::clamp (numChannels, 0, 2);
+}
+
+// The two channels' detectors in the low two lanes. std::max (a, b) is max (b, a) on the lanes
+// (either gives b for a NaN or an equal b), so every choice and every rounding is the scalar
+// loop's.
+using simd::Double2;
+using simd::Float4;
+
+Double2 onePole (Double2 input, Double2 memory, float coefficient) noexcept
+{
+    return Double2::broadcast (1.0 - (double) coefficient) * input + Double2::broadcast ((double) coefficient) * memory;
+}
+
+/** detected = std::max (detected, level) for the two low lanes in turn. */
+void foldLargest (float& detected, Float4 levels) noexcept
+{
+    detected = std::max (detected, levels.lane0());
+    detected = std::max (detected, levels.lane1());
+}
+
+/** The VCA's detected level of both channels: the loop of computeVcaGainReduction on lanes. */
+float vcaLevelOfPair (CompressorDetectorState& state, const VcaDetectorCoefficients& coefficients, const float* keys) noexcept
+{
+    const auto key = Float4::set (keys[0], keys[1], 0.0f, 0.0f);
+    const auto wide = Double2::widenLow (key);
+    const auto keySquared = wide * wide;
+    const auto meanSquare = onePole (keySquared, Double2::load (state.meanSquare), coefficients.fastRms);
+    const auto slowMeanSquare = onePole (keySquared, Double2::load (state.slowMeanSquare), coefficients.slowRms);
+    meanSquare.store (state.meanSquare);
+    slowMeanSquare.store (state.slowMeanSquare);
+
+    const auto fast = sqrt (max (Double2::zero(), meanSquare)).narrow();
+    const auto slow = sqrt (max (Double2::zero(), slowMeanSquare)).narrow();
+    const auto magnitude = abs (key);
+    const auto reference = max (Float4::broadcast (0.000001f), fast);
+    const auto zero = Float4::zero();
+    const auto one = Float4::broadcast (1.0f);
+
+    const auto crest = simd::clamp ((magnitude / reference - Float4::broadcast (1.6f)) / Float4::broadcast (5.4f), zero, one);
+    const auto sparseness = simd::clamp (
+        (one / max (slow / reference, Float4::broadcast (0.12f)) - Float4::broadcast (0.9f)) / Float4::broadcast (2.3f), zero, one);
+    const auto peakWeight = (Float4::broadcast (0.11f) * sparseness + Float4::broadcast (0.13f)) * crest + Float4::broadcast (0.44f);
+    auto level = (one - peakWeight) * fast + peakWeight * magnitude;
+    level = max (Float4::broadcast (0.88f) * slow, level);
+    level = max (fast, level);
+
+    float detected = 0.0f;
+    foldLargest (detected, level);
+    return detected;
 }
 } // namespace
 
@@ -187,12 +237,26 @@ float computeTubeGainReduction (CompressorDetectorState& state, double sampleRat
 
     float detected = 0.0f;
 
-    for (int ch = 0; ch < keyChannelCount (numChannels); ++ch)
+    if (keyChannelCount (numChannels) == 2)
     {
-        const auto key = keys[ch];
-        state.meanSquare[ch] = onePole ((double) key * (double) key, state.meanSquare[ch], rmsCoefficient);
-        const auto rms = (float) std::sqrt (std::max (state.meanSquare[ch], 0.0));
-        detected = std::max (detected, std::max (0.32f * std::abs (key), rms));
+        // Both channels in two lanes: the same operations, each lane rounding as below.
+        const auto key = Float4::set (keys[0], keys[1], 0.0f, 0.0f);
+        const auto wide = Double2::widenLow (key);
+        auto meanSquare = Double2::load (state.meanSquare);
+        meanSquare = onePole (wide * wide, meanSquare, rmsCoefficient);
+        meanSquare.store (state.meanSquare);
+        const auto rms = sqrt (max (Double2::zero(), meanSquare)).narrow();
+        foldLargest (detected, max (rms, Float4::broadcast (0.32f) * abs (key)));
+    }
+    else
+    {
+        for (int ch = 0; ch < keyChannelCount (numChannels); ++ch)
+        {
+            const auto key = keys[ch];
+            state.meanSquare[ch] = onePole ((double) key * (double) key, state.meanSquare[ch], rmsCoefficient);
+            const auto rms = (float) std::sqrt (std::max (state.meanSquare[ch], 0.0));
+            detected = std::max (detected, std::max (0.32f * std::abs (key), rms));
+        }
     }
 
     const auto levelDb = finiteOr (gainToDecibels (detected) + 2.4f, -120.0f);
@@ -248,25 +312,28 @@ float computeVcaGainReduction (CompressorDetectorState& state, double sampleRate
 {
     float detected = 0.0f;
 
-    for (int ch = 0; ch < keyChannelCount (numChannels); ++ch)
-    {
-        const auto key = keys[ch];
-        const auto keySquared = (double) key * (double) key;
-        state.meanSquare[ch] = onePole (keySquared, state.meanSquare[ch], coefficients.fastRms);
-        state.slowMeanSquare[ch] = onePole (keySquared, state.slowMeanSquare[ch], coefficients.slowRms);
+    if (keyChannelCount (numChannels) == 2)
+        detected = vcaLevelOfPair (state, coefficients, keys);
+    else
+        for (int ch = 0; ch < keyChannelCount (numChannels); ++ch)
+        {
+            const auto key = keys[ch];
+            const auto keySquared = (double) key * (double) key;
+            state.meanSquare[ch] = onePole (keySquared, state.meanSquare[ch], coefficients.fastRms);
+            state.slowMeanSquare[ch] = onePole (keySquared, state.slowMeanSquare[ch], coefficients.slowRms);
 
-        const auto fast = (float) std::sqrt (std::max (state.meanSquare[ch], 0.0));
-        const auto slow = (float) std::sqrt (std::max (state.slowMeanSquare[ch], 0.0));
-        const auto magnitude = std::abs (key);
-        const auto reference = std::max (fast, 0.000001f);
+            const auto fast = (float) std::sqrt (std::max (state.meanSquare[ch], 0.0));
+            const auto slow = (float) std::sqrt (std::max (state.slowMeanSquare[ch], 0.0));
+            const auto magnitude = std::abs (key);
+            const auto reference = std::max (fast, 0.000001f);
 
-        // Transients above the RMS pull the level towards the peak, more so on sparse material.
-        const auto crest = std::clamp ((magnitude / reference - 1.6f) / 5.4f, 0.0f, 1.0f);
-        const auto sparseness = std::clamp ((1.0f / std::max (0.12f, slow / reference) - 0.9f) / 2.3f, 0.0f, 1.0f);
-        const auto peakWeight = (0.11f * sparseness + 0.13f) * crest + 0.44f;
-        const auto level = std::max ({ (1.0f - peakWeight) * fast + peakWeight * magnitude, 0.88f * slow, fast });
-        detected = std::max (detected, level);
-    }
+            // Transients above the RMS pull the level towards the peak, more so on sparse material.
+            const auto crest = std::clamp ((magnitude / reference - 1.6f) / 5.4f, 0.0f, 1.0f);
+            const auto sparseness = std::clamp ((1.0f / std::max (0.12f, slow / reference) - 0.9f) / 2.3f, 0.0f, 1.0f);
+            const auto peakWeight = (0.11f * sparseness + 0.13f) * crest + 0.44f;
+            const auto level = std::max ({ (1.0f - peakWeight) * fast + peakWeight * magnitude, 0.88f * slow, fast });
+            detected = std::max (detected, level);
+        }
 
     detected = std::max (detected, 0.0f);
 

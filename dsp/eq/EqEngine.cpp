@@ -1,9 +1,11 @@
 #include "EqEngine.h"
 
+#include "EqCascadeAvx512.h"
 #include "EqDesign.h"
 #include "dsp/primitives/LinearRamp.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SimdLanes.h"
+#include "dsp/primitives/SimdPath.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -287,6 +289,34 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
 }
 #endif
 
+#if RWGL_HAS_AVX512_PATH
+/** Four sections' two channels per 512-bit vector, through the packed form of the kernel. */
+void runSectionsAvx512 (const SectionPairs& s, const float* const* input, float* const* output, int numSamples) noexcept
+{
+    EqCascadeLanes lanes;
+    lanes.count = s.count;
+
+    for (int k = 0; k < s.count; ++k)
+    {
+        const auto& c = *s.lefts[k];
+        lanes.b0[k] = c.b0;
+        lanes.b1[k] = c.b1;
+        lanes.b2[k] = c.b2;
+        lanes.a1[k] = c.a1;
+        lanes.a2[k] = c.a2;
+        lanes.z1[2 * k] = c.z1;
+        lanes.z2[2 * k] = c.z2;
+        lanes.z1[2 * k + 1] = s.rights[k]->z1;
+        lanes.z2[2 * k + 1] = s.rights[k]->z2;
+    }
+
+    runEqCascadeAvx512 (lanes, input, output, numSamples);
+
+    for (int k = 0; k < s.count; ++k)
+        storeStates (s, k, Double2::set (lanes.z1[2 * k], lanes.z1[2 * k + 1]), Double2::set (lanes.z2[2 * k], lanes.z2[2 * k + 1]));
+}
+#endif
+
 /** Runs the same slot's two channel cascades over a run of samples at once. The two hold the same
     design, so the coefficients are shared and the two channels' states sit side by side in the
     two lanes of a double vector. The sections are skewed by one sample each: at step t, section k
@@ -297,7 +327,7 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
     zeros; sections that pass through are left out. Inputs are finite (the engine clears them, a
     section outputs a float within range or 0). */
 void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const float* const* input, float* const* output,
-                     int numSamples) noexcept
+                     int numSamples, simd::Path path) noexcept
 {
     const auto s = collectSections (left, right);
 
@@ -309,8 +339,18 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
         return;
     }
 
+#if RWGL_HAS_AVX512_PATH
+    // Whole groups pay while most steps have every section due; the short runs of a sweep
+    // (between two redesigns) mostly fill and drain, where the pairs do less.
+    if (path >= simd::Path::avx512 && numSamples >= 2 * s.count)
+    {
+        runSectionsAvx512 (s, input, output, numSamples);
+        return;
+    }
+#endif
+
 #if RWGL_SIMD_AVX
-    if (simd::avxAvailable)
+    if (path >= simd::Path::avx)
     {
         runSectionsWide (s, input, output, numSamples);
         return;
@@ -389,7 +429,8 @@ struct EqEngine::Impl
     bool designDirty = false;
     bool crossfading = false;
     bool processedSincePrepare = false;
-    int32_t activeSlot = 0; // the slot heard; the other fades in during a character change
+    simd::Path path = simd::Path::baseline; // how wide the cascades run
+    int32_t activeSlot = 0;                 // the slot heard; the other fades in during a character change
     // The character heard, the one the settings ask for and the one fading in.
     int64_t currentCharacter = 0;
     int64_t targetCharacter = 0;
@@ -421,6 +462,7 @@ void EqEngine::Impl::prepare (double newSampleRate, int newNumChannels) noexcept
 {
     sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::from8kElse44k1);
     numChannels = std::clamp (newNumChannels, 1, 2);
+    path = simd::activePath();
 
     for (int b = 0; b < 4; ++b)
     {
@@ -669,10 +711,10 @@ void EqEngine::Impl::filterRun (float* const* channels, int n, int begin, int en
 
     if (n == 2 && channels[0] != nullptr && channels[1] != nullptr)
     {
-        runChannelPair (liveSlot[0], liveSlot[1], in, live, length);
+        runChannelPair (liveSlot[0], liveSlot[1], in, live, length, path);
 
         if (crossfading)
-            runChannelPair (incomingSlot[0], incomingSlot[1], in, incoming, length);
+            runChannelPair (incomingSlot[0], incomingSlot[1], in, incoming, length, path);
     }
     else
     {

@@ -7,5 +7,7 @@ target_sources(RWGlide04 PRIVATE
     dsp/eq/EqDesign.cpp
     dsp/eq/EqResponse.h
     dsp/eq/EqResponse.cpp
+    dsp/eq/EqCascadeAvx512.h
     dsp/eq/EqEngine.h
     dsp/eq/EqEngine.cpp)
+rwgl_simd_path_sources(avx512 dsp/eq/EqCascadeAvx512.cpp)

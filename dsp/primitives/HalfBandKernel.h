@@ -20,10 +20,13 @@ struct HalfBandTaps
 
 namespace halfband
 {
-/** The symmetric-pair sums of eight consecutive outputs from t on, in two vectors. */
-template <typename Lanes>
-void pairSumsOfEight (const HalfBandTaps& f, const float* history, int t, Lanes& a, Lanes& b) noexcept
+inline namespace RWGL_SIMD_PATH_NAMESPACE
 {
+/** The symmetric-pair sums of 2 w consecutive outputs from t on (w lanes), in two vectors. */
+template <typename Lanes>
+void pairSumsOfTwoVectors (const HalfBandTaps& f, const float* history, int t, Lanes& a, Lanes& b) noexcept
+{
+    constexpr int w = Lanes::width;
     a = Lanes::zero();
     b = Lanes::zero();
 
@@ -31,7 +34,7 @@ void pairSumsOfEight (const HalfBandTaps& f, const float* history, int t, Lanes&
     {
         const auto tap = Lanes::broadcast (f.outer[j]);
         a = a + (Lanes::load (history + t + j) + Lanes::load (history + f.span + t - j)) * tap;
-        b = b + (Lanes::load (history + t + 4 + j) + Lanes::load (history + f.span + t + 4 - j)) * tap;
+        b = b + (Lanes::load (history + t + w + j) + Lanes::load (history + f.span + t + w - j)) * tap;
     }
 }
 
@@ -53,23 +56,24 @@ inline float pairSum (const HalfBandTaps& f, const float* history, int t) noexce
 template <typename Lanes>
 void upsample (const HalfBandTaps& f, const float* history, float* output, int n) noexcept
 {
+    constexpr int w = Lanes::width;
     const int span = f.span;
     const int centreDelay = f.numOuter - 1;
     int t = 0;
 
-    for (; t + 8 <= n; t += 8)
+    for (; t + 2 * w <= n; t += 2 * w)
     {
         Lanes a, b;
-        pairSumsOfEight (f, history, t, a, b);
+        pairSumsOfTwoVectors (f, history, t, a, b);
 
         const auto centre = Lanes::broadcast (f.centre);
         Lanes low, high;
         Lanes::interleave (a, Lanes::load (history + span + t - centreDelay) * centre, low, high);
         low.store (output + 2 * t);
-        high.store (output + 2 * t + 4);
-        Lanes::interleave (b, Lanes::load (history + span + t + 4 - centreDelay) * centre, low, high);
-        low.store (output + 2 * t + 8);
-        high.store (output + 2 * t + 12);
+        high.store (output + 2 * t + w);
+        Lanes::interleave (b, Lanes::load (history + span + t + w - centreDelay) * centre, low, high);
+        low.store (output + 2 * t + 2 * w);
+        high.store (output + 2 * t + 3 * w);
     }
 
     for (; t < n; ++t)
@@ -86,16 +90,17 @@ void upsample (const HalfBandTaps& f, const float* history, float* output, int n
 template <typename Lanes>
 void downsample (const HalfBandTaps& f, const float* evenHistory, const float* oddHistory, float* output, int n) noexcept
 {
+    constexpr int w = Lanes::width;
     int t = 0;
 
-    for (; t + 8 <= n; t += 8)
+    for (; t + 2 * w <= n; t += 2 * w)
     {
         Lanes a, b;
-        pairSumsOfEight (f, evenHistory, t, a, b);
+        pairSumsOfTwoVectors (f, evenHistory, t, a, b);
 
         const auto centre = Lanes::broadcast (f.centre);
         (a + Lanes::load (oddHistory + t) * centre).store (output + t);
-        (b + Lanes::load (oddHistory + t + 4) * centre).store (output + t + 4);
+        (b + Lanes::load (oddHistory + t + w) * centre).store (output + t + w);
     }
 
     for (; t < n; ++t)
@@ -106,9 +111,10 @@ void downsample (const HalfBandTaps& f, const float* evenHistory, const float* o
 template <typename Lanes>
 void deinterleave (const float* input, float* even, float* odd, int n) noexcept
 {
+    constexpr int w = Lanes::width;
     int t = 0;
 
-    for (; t + 4 <= n; t += 4)
+    for (; t + w <= n; t += w)
     {
         Lanes e, o;
         Lanes::deinterleave (input + 2 * t, e, o);
@@ -122,5 +128,6 @@ void deinterleave (const float* input, float* even, float* odd, int n) noexcept
         odd[t] = input[2 * t + 1];
     }
 }
+} // namespace RWGL_SIMD_PATH_NAMESPACE
 } // namespace halfband
 } // namespace rwgl7304

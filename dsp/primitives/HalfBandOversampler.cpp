@@ -64,6 +64,7 @@ void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize)
     definition->initProcessing ((size_t) maxBlockSize);
 
     kernelReady = readFilters();
+    kernels = halfBandKernelsFor (simd::activePath());
     definition->reset();
 
     memories.resize ((size_t) numChannels);
@@ -171,7 +172,7 @@ bool HalfBandOversampler::processSamplesUp (const float* const* input, int chann
         for (int i = 0; i < numSamples; ++i)
             history[span + i] = 2 * samples[i];
 
-        halfband::upsample<simd::Float4> (upTaps, history, memory.oversampled.data(), numSamples);
+        kernels.upsample (upTaps, history, memory.oversampled.data(), numSamples);
         shiftHistory (memory.upHistory, span, numSamples);
     }
 
@@ -205,9 +206,9 @@ void HalfBandOversampler::processSamplesDown (float* const* output, int channels
     for (int ch = 0; ch < channelsToProcess; ++ch)
     {
         auto& memory = memories[(size_t) ch];
-        halfband::deinterleave<simd::Float4> (memory.oversampled.data(), memory.evenHistory.data() + span,
-                                              memory.oddHistory.data() + oddDelay, numSamples);
-        halfband::downsample<simd::Float4> (downTaps, memory.evenHistory.data(), memory.oddHistory.data(), output[ch], numSamples);
+        kernels.deinterleave (memory.oversampled.data(), memory.evenHistory.data() + span, memory.oddHistory.data() + oddDelay,
+                              numSamples);
+        kernels.downsample (downTaps, memory.evenHistory.data(), memory.oddHistory.data(), output[ch], numSamples);
         shiftHistory (memory.evenHistory, span, numSamples);
         shiftHistory (memory.oddHistory, oddDelay, numSamples);
     }

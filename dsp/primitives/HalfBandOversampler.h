@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HalfBandKernel.h"
+#include "HalfBandKernelPaths.h"
 #include <juce_dsp/juce_dsp.h>
 #include <memory>
 #include <vector>
@@ -59,6 +59,7 @@ private:
 
     std::unique_ptr<juce::dsp::Oversampling<float>> definition;
     HalfBandTaps upTaps, downTaps;
+    HalfBandKernels kernels = halfBandKernelsFor (simd::Path::baseline);
     std::vector<ChannelMemory> memories;
     float* definitionBlock[2] {};
     int numChannels = 1;

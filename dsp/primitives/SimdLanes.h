@@ -22,7 +22,7 @@
 #endif
 
 // Four doubles on AVX, for code chosen at run time: functions using them carry
-// RWGL_SIMD_AVX_TARGET and run only where avxAvailable says so.
+// RWGL_SIMD_AVX_TARGET and run only where simd::canRun (simd::Path::avx) says so.
 #if RWGL_SIMD_SSE2 && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
  #define RWGL_SIMD_AVX 1
  #define RWGL_SIMD_AVX_TARGET __attribute__ ((target ("avx")))
@@ -39,20 +39,42 @@
 #else
  #define RWGL_SIMD_INLINE inline
 #endif
+
+// Files built for a wider path (-mavx2, -mavx512f) include these headers too. Their inline functions then
+// live in a namespace of that path, so the linker never hands a wider copy to baseline code.
+#if defined(__AVX512F__)
+ #define RWGL_SIMD_PATH_NAMESPACE avx512_path
+#elif defined(__AVX2__)
+ #define RWGL_SIMD_PATH_NAMESPACE avx2_path
+#else
+ #define RWGL_SIMD_PATH_NAMESPACE baseline_path
+#endif
 // clang-format on
 
 namespace rwgl7304::simd
+{
+inline namespace RWGL_SIMD_PATH_NAMESPACE
 {
 /** The portable form: plain arrays, one scalar operation per lane. */
 struct ScalarFloat4
 {
     float v[4];
 
+    static constexpr int width = 4;
+
     static ScalarFloat4 load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
     static ScalarFloat4 broadcast (float x) noexcept { return { { x, x, x, x } }; }
     static ScalarFloat4 zero() noexcept { return broadcast (0.0f); }
     static ScalarFloat4 set (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
     void store (float* p) const noexcept { std::memcpy (p, v, sizeof (v)); }
+    /** p[0] and p[1] in the two low lanes, 0 in the others. */
+    static ScalarFloat4 loadLow2 (const float* p) noexcept { return { { p[0], p[1], 0.0f, 0.0f } }; }
+    /** The two low lanes to p[0] and p[1]. */
+    void storeLow2 (float* p) const noexcept
+    {
+        p[0] = v[0];
+        p[1] = v[1];
+    }
     float lane0() const noexcept { return v[0]; }
 
     template <typename Op>
@@ -231,11 +253,15 @@ struct SseFloat4
 {
     __m128 v;
 
+    static constexpr int width = 4;
+
     static SseFloat4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
     static SseFloat4 broadcast (float x) noexcept { return { _mm_set1_ps (x) }; }
     static SseFloat4 zero() noexcept { return { _mm_setzero_ps() }; }
     static SseFloat4 set (float a, float b, float c, float d) noexcept { return { _mm_setr_ps (a, b, c, d) }; }
     void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
+    static SseFloat4 loadLow2 (const float* p) noexcept { return { _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p)) }; }
+    void storeLow2 (float* p) const noexcept { _mm_storel_pi (reinterpret_cast<__m64*> (p), v); }
     float lane0() const noexcept { return _mm_cvtss_f32 (v); }
 
     friend SseFloat4 operator+ (SseFloat4 a, SseFloat4 b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
@@ -461,11 +487,6 @@ inline SseDouble2 keepWhere (SseDouble2Mask m, SseDouble2 x) noexcept { return {
 #endif
 
 #if RWGL_SIMD_AVX
-inline const bool avxAvailable = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
-}();
-
 struct AvxDouble4Mask
 {
     __m256d bits;
@@ -506,4 +527,5 @@ struct AvxDouble4
     RWGL_SIMD_AVX_TARGET friend AvxDouble4 keepWhere (AvxDouble4Mask m, AvxDouble4 x) noexcept { return { _mm256_and_pd (m.bits, x.v) }; }
 };
 #endif
+} // namespace RWGL_SIMD_PATH_NAMESPACE
 } // namespace rwgl7304::simd

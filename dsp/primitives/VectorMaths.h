@@ -8,6 +8,8 @@
 
 namespace rwgl7304::simd
 {
+inline namespace RWGL_SIMD_PATH_NAMESPACE
+{
 /** e^x for each lane; below -87 it gives 0 and above 88 the value at 88. */
 template <typename F4>
 inline F4 expOf (F4 x) noexcept
@@ -46,4 +48,5 @@ inline F4 tanhOf (F4 x) noexcept
     const auto far = copySign (F4::broadcast (1.0f) - F4::broadcast (2.0f) / (e + F4::broadcast (1.0f)), x);
     return selectLess (magnitude, F4::broadcast (0.625f), near, far);
 }
+} // namespace RWGL_SIMD_PATH_NAMESPACE
 } // namespace rwgl7304::simd

@@ -6,7 +6,14 @@ target_sources(RWGlide04 PRIVATE
     dsp/primitives/SampleGuards.h
     dsp/primitives/GuardedDelayLine.h
     dsp/primitives/SimdLanes.h
+    dsp/primitives/SimdPath.h
+    dsp/primitives/SimdPath.cpp
     dsp/primitives/VectorMaths.h
     dsp/primitives/HalfBandKernel.h
+    dsp/primitives/HalfBandKernelPaths.h
+    dsp/primitives/HalfBandKernelPaths.cpp
     dsp/primitives/HalfBandOversampler.h
     dsp/primitives/HalfBandOversampler.cpp)
+rwgl_simd_path_sources(avx2
+    dsp/primitives/SimdLanesAvx2.h
+    dsp/primitives/HalfBandKernelAvx2.cpp)

@@ -1,5 +1,6 @@
 #include "ToneSaturationEngine.h"
 #include "DriveTravel.h"
+#include "SaturatorCurves.h"
 #include "dsp/primitives/HalfBandOversampler.h"
 #include "dsp/primitives/GuardedDelayLine.h"
 #include "dsp/primitives/SampleGuards.h"
@@ -86,13 +87,6 @@ struct SaturatorState
     float dcOutput = 0.0f;
 };
 
-/** A filter memory with non-finite and denormal-range values flushed to 0. */
-inline float cleanMemory (float x) noexcept
-{
-    const float magnitude = std::abs (x);
-    return (magnitude >= 1.0e-20f && magnitude <= std::numeric_limits<float>::max()) ? x : 0.0f;
-}
-
 inline float clampOutput (float x) noexcept { return std::clamp (rwgl7304::finiteOrZero (x), -outputLimit, outputLimit); }
 
 // Both channels run in the low two lanes of one Float4. Every lane operation is the IEEE
@@ -100,6 +94,7 @@ inline float clampOutput (float x) noexcept { return std::clamp (rwgl7304::finit
 // before; the shapers' tanh is a vector evaluation within a few ulp of the maths library's.
 using simd::Float4;
 
+/** Filter memories with non-finite and denormal-range values flushed to 0, lane by lane. */
 inline Float4 cleanMemory (Float4 x) noexcept
 {
     return selectLessOrEqual (Float4::broadcast (1.0e-20f), abs (x), finiteOrZero (x), Float4::zero());
@@ -203,6 +198,7 @@ struct ToneSaturationEngine::Impl
     float saturationOnsetDb = driveRange.convertFrom0to1 (0.6f);
     ToneSettings settings; // as set, sanitised on use
     HalfBandOversampler oversampler;
+    SaturatorCurves curves = saturatorCurvesFor (simd::Path::baseline);
     // The input delayed by the latency, for the crossfade and the idle pass-through.
     FiniteDelayLine dryDelay;
     juce::AudioBuffer<float> alignedDry;
@@ -241,6 +237,7 @@ void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockS
 
     // Always two channels, so a mono/stereo change never re-creates it.
     oversampler.prepare (2, maxBlockSize);
+    curves = saturatorCurvesFor (simd::activePath());
 
     const auto latency = oversampler.getLatencyInSamples();
     latencySamples = std::isfinite (latency) ? std::max (0, (int) std::nearbyint (latency)) : 0;
@@ -434,9 +431,13 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
     auto& second = saturatorStates[1];
 
     // Memories in locals for the whole block: a store to the samples could otherwise alias them.
-    float peak = peakEnvelope, fast = fastLevel, slow = slowLevel;
-    float low = lowBand, lowMid = lowMidBand;
-    float lowFollower = lowEnvelope, midFollower = midEnvelope, highFollower = highEnvelope;
+    // The analysis's eight followers run as two vectors of four, the band followers after the
+    // levels and bands they follow: (fast, slow, low, low-mid), then (low, mid, high, peak).
+    auto levels = Float4::set (fastLevel, slowLevel, lowBand, lowMidBand);
+    auto followers = Float4::set (lowEnvelope, midEnvelope, highEnvelope, peakEnvelope);
+    const auto levelCoefficients = Float4::set (fastLevelCoefficient, slowLevelCoefficient, lowBandCoefficient, lowMidBandCoefficient);
+    const auto followerRise = Float4::set (bandEnvelopeCoefficient, bandEnvelopeCoefficient, bandEnvelopeCoefficient, peakRiseCoefficient);
+    const auto followerFall = Float4::set (bandEnvelopeCoefficient, bandEnvelopeCoefficient, bandEnvelopeCoefficient, peakFallCoefficient);
 
     auto preFilter = Float4::set (first.preFilter, second.preFilter, 0.0f, 0.0f);
     auto squareMean = Float4::set (first.squareMean, second.squareMean, 0.0f, 0.0f);
@@ -446,7 +447,9 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
     auto dcOutput = Float4::set (first.dcOutput, second.dcOutput, 0.0f, 0.0f);
 
     Float4 inputs[saturatorSubBlock], driven[saturatorSubBlock], evens[saturatorSubBlock];
-    alignas (16) float shaped[saturatorSubBlock][4], shapedCurve[saturatorSubBlock][4] {}, hardCurve[saturatorSubBlock][4];
+    // Both channels' shaper arguments and curves, two floats per sample.
+    constexpr int pairFloats = 2 * saturatorSubBlock + saturatorCurvesPadding;
+    alignas (32) float shaped[pairFloats] {}, shapedCurve[pairFloats], hardCurve[pairFloats] {};
     float gates[saturatorSubBlock];
 
     for (int start = 0; start < M; start += saturatorSubBlock)
@@ -473,21 +476,22 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
             const float b = x.lane1();
             const float m = std::max (std::abs (a), std::abs (b));
 
-            peak = cleanMemory (peak + (m - peak) * (m > peak ? peakRiseCoefficient : peakFallCoefficient));
-            const float gate = smoothStep (std::clamp ((peak - 0.0005f) / 0.0035f, 0.0f, 1.0f));
-
+            // Each lane is the one-pole step y + (input - y) c, cleaned, of the scalar form.
             const float drivenPeak = m * I;
-            fast = cleanMemory (fast + (drivenPeak - fast) * fastLevelCoefficient);
-            slow = cleanMemory (slow + (drivenPeak - slow) * slowLevelCoefficient);
-
             const float d = (a + b) * 0.5f * I;
-            low = cleanMemory (low + (d - low) * lowBandCoefficient);
-            lowMid = cleanMemory (lowMid + (d - lowMid) * lowMidBandCoefficient);
-            lowFollower = cleanMemory (lowFollower + (std::abs (low) - lowFollower) * bandEnvelopeCoefficient);
-            midFollower = cleanMemory (midFollower + (std::abs (lowMid - low) - midFollower) * bandEnvelopeCoefficient);
-            highFollower = cleanMemory (highFollower + (std::abs (d - lowMid) - highFollower) * bandEnvelopeCoefficient);
+            levels = cleanMemory (levels + (Float4::set (drivenPeak, drivenPeak, d, d) - levels) * levelCoefficients);
 
-            const float bias = std::clamp (0.024f * (midFollower - 0.55f * (lowFollower + highFollower)) + 0.01f * (fast - slow),
+            // |low|, |low-mid - low|, |d - low-mid| and m (never negative): x - 0 is x exactly.
+            alignas (16) float level[4];
+            levels.store (level);
+            const auto followed = abs (Float4::set (level[2], level[3], d, m) - Float4::set (0.0f, level[2], level[3], 0.0f));
+            const auto coefficients = selectGreater (followed, followers, followerRise, followerFall);
+            followers = cleanMemory (followers + (followed - followers) * coefficients);
+
+            alignas (16) float follower[4];
+            followers.store (follower);
+            const float gate = smoothStep (std::clamp ((follower[3] - 0.0005f) / 0.0035f, 0.0f, 1.0f));
+            const float bias = std::clamp (0.024f * (follower[1] - 0.55f * (follower[0] + follower[2])) + 0.01f * (level[0] - level[1]),
                                            -p.biasLimit, p.biasLimit)
                                * 0.4f * gate;
 
@@ -501,33 +505,14 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
             inputs[k] = x;
             driven[k] = R;
             evens[k] = (UU - squareMean) * Float4::broadcast (p.shapeGain);
-            (U * Float4::broadcast (p.shapeGain)).store (shaped[k]);
-            (Float4::broadcast (2.0f) * (abs (R) - Float4::broadcast (hardDriveThreshold))).store (hardCurve[k]);
+            (U * Float4::broadcast (p.shapeGain)).storeLow2 (shaped + 2 * k);
+            (Float4::broadcast (2.0f) * (abs (R) - Float4::broadcast (hardDriveThreshold))).storeLow2 (hardCurve + 2 * k);
             gates[k] = gate;
         }
 
-        // Two samples' two lanes per vector tanh. Past the hard-drive threshold only, where
-        // the argument is positive, the hard curve's tanh is taken; elsewhere it is not used.
-        for (int k = 0; k < length; k += 2)
-        {
-            const int partner = std::min (k + 1, length - 1);
-            // clang-format off
-            const auto pairOf = [k, partner] (const float (*rows)[4])
-            { return Float4::set (rows[k][0], rows[k][1], rows[partner][0], rows[partner][1]); };
-            // clang-format on
-            alignas (16) float curve[4], hard[4];
-            simd::tanhOf (pairOf (shaped)).store (curve);
-            const auto h = pairOf (hardCurve);
-            selectLess (Float4::zero(), h, simd::tanhOf (h), h).store (hard);
-
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                shapedCurve[k][lane] = curve[lane];
-                shapedCurve[partner][lane] = curve[2 + lane];
-                hardCurve[k][lane] = hard[lane];
-                hardCurve[partner][lane] = hard[2 + lane];
-            }
-        }
+        // Past the hard-drive threshold only, where the argument is positive, the hard curve's
+        // tanh is taken; elsewhere it is not used.
+        curves (shaped, shapedCurve, hardCurve, length);
 
         for (int k = 0; k < length; ++k)
         {
@@ -535,7 +520,7 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
             const auto x = inputs[k];
             const auto R = driven[k];
             const float gate = gates[k];
-            const auto odd = (Float4::load (shapedCurve[k]) - Float4::load (shaped[k])) * Float4::broadcast (p.inverseShapeGain);
+            const auto odd = (Float4::loadLow2 (shapedCurve + 2 * k) - Float4::loadLow2 (shaped + 2 * k)) * Float4::broadcast (p.inverseShapeGain);
 
             // R is a finite sample times a finite gain, never NaN, so "greater" is "not at most".
             const auto drivenMagnitude = abs (R);
@@ -544,7 +529,7 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
 
             if (anyGreater (drivenMagnitude, threshold))
             {
-                const auto bent = threshold + Float4::broadcast (0.5f) * Float4::load (hardCurve[k]);
+                const auto bent = threshold + Float4::broadcast (0.5f) * Float4::loadLow2 (hardCurve + 2 * k);
                 hard = selectLessOrEqual (drivenMagnitude, threshold, Float4::zero(), bent * signOf (R) - R);
             }
 
@@ -583,14 +568,17 @@ void ToneSaturationEngine::Impl::saturate (float* const left, float* const right
         }
     }
 
-    peakEnvelope = peak;
-    fastLevel = fast;
-    slowLevel = slow;
-    lowBand = low;
-    lowMidBand = lowMid;
-    lowEnvelope = lowFollower;
-    midEnvelope = midFollower;
-    highEnvelope = highFollower;
+    alignas (16) float level[4], follower[4];
+    levels.store (level);
+    followers.store (follower);
+    fastLevel = level[0];
+    slowLevel = level[1];
+    lowBand = level[2];
+    lowMidBand = level[3];
+    lowEnvelope = follower[0];
+    midEnvelope = follower[1];
+    highEnvelope = follower[2];
+    peakEnvelope = follower[3];
 
     const auto storeLane = [&] (SaturatorState& S, float (Float4::*lane)() const noexcept) {
         S.preFilter = (preFilter.*lane)();

@@ -85,7 +85,7 @@ public:
 
                 if (! t.backdrop.panelAt.has_value())
                 {
-                    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1b1c1au), 0.0f, (float) area.getY(), juce::Colour (0xff30261eu),
+                    g.setGradientFill (juce::ColourGradient (UiPalette::headerTop, 0.0f, (float) area.getY(), UiPalette::headerBottom,
                                                              0.0f, (float) area.getBottom(), false));
                     g.fillRect (area.reduced (2));
                 }
@@ -295,13 +295,13 @@ void WidgetGallery::lampsMetersAndBubble()
 
     for (const auto& [active, dB] : { std::pair { false, 10.0f }, std::pair { true, 0.0f }, std::pair { true, 4.5f }, std::pair { true, 30.0f } })
     {
-        auto& meter = make<panel::GateKeyMeter>();
+        auto& meter = make<GateKeyMeter>();
         meter.setSize (64, 145);
         meter.setState (active, dB);
         sheet.add (active ? "gate " + juce::String (dB, 1) + " dB" : juce::String ("gate off"), meter, Backdrop::panel (476, 248));
     }
 
-    auto& tiny = make<panel::GateKeyMeter>();
+    auto& tiny = make<GateKeyMeter>();
     tiny.setSize (30, 40);
     tiny.setState (true, 30.0f);
     sheet.add ("gate too small", tiny, Backdrop::panel (476, 248));
@@ -316,7 +316,7 @@ void WidgetGallery::lampsMetersAndBubble()
                                 Levels { "peaks held", { { 0.0f, -6.0f, -20.0f, 3.0f } } },
                                 Levels { "over +24", { { 40.0f, 40.0f, 40.0f, 40.0f } } } })
     {
-        auto& bars = make<panel::LevelBars>();
+        auto& bars = make<LevelBars>();
         bars.setSize (80, 248);
         for (const auto& v : levels.feed)
             bars.setLevels (v[0], v[1], v[2], v[3]);
@@ -328,7 +328,7 @@ void WidgetGallery::lampsMetersAndBubble()
 
     for (const auto frame : { 0, 60, 119 })
     {
-        auto& needle = make<panel::FilmstripMeter> (resources->getImage ("meter_gr_needle_png"), 120);
+        auto& needle = make<FilmstripMeter> (resources->getImage ("meter_gr_needle_png"), 120);
         needle.setSize (160, 116);
         needle.frameIndex = frame;
         sheet.add ("needle " + juce::String (frame), needle, Backdrop::panel (1266, 221));
@@ -336,7 +336,7 @@ void WidgetGallery::lampsMetersAndBubble()
 
     for (const auto* text : { "-10.0 dB", "4.0:1", "A long help text that does not fit" })
     {
-        auto& bubble = make<panel::KnobBubble> (&fonts);
+        auto& bubble = make<KnobBubble> (&fonts);
         bubble.setSize (110, 30);
         bubble.text = text;
         sheet.add ("bubble", bubble, Backdrop::panel (700, 330));
@@ -353,7 +353,7 @@ void WidgetGallery::presetRowAndMenu()
     {
         for (const auto down : { false, true })
         {
-            auto& combo = make<panel::TransportSafeComboBox>();
+            auto& combo = make<TransportSafeComboBox>();
             combo.setLookAndFeel (&lookAndFeel);
             combo.setColour (juce::ComboBox::textColourId, UiPalette::cream);
             combo.setTextWhenNothingSelected ("Presets");
@@ -385,14 +385,14 @@ void WidgetGallery::presetRowAndMenu()
     {
         for (const auto state : { juce::Button::buttonNormal, juce::Button::buttonOver, juce::Button::buttonDown })
         {
-            auto& step = make<panel::PresetStepButton> (right ? "Next preset" : "Previous preset");
+            auto& step = make<PresetStepButton> (right ? "Next preset" : "Previous preset");
             step.pointsRight = right;
             step.setSize (44, 44);
             step.setState (state);
             sheet.add (juce::String (right ? "next" : "previous") + (state == juce::Button::buttonDown ? " down" : ""), step, Backdrop::header());
         }
 
-        auto& off = make<panel::PresetStepButton> ("disabled");
+        auto& off = make<PresetStepButton> ("disabled");
         off.pointsRight = right;
         off.setSize (44, 44);
         off.setEnabled (false);

@@ -76,7 +76,7 @@ bool AnalyserPlotPainter::paint (juce::Graphics& g, const AnalyserPlotScene& sce
 
             if (isInPlot (scene.mousePosition, plot))
             {
-                g.setColour (juce::Colour (0xffdcd5c2u).withAlpha (0.15f));
+                g.setColour (UiPalette::plotCursor.withAlpha (0.15f));
                 g.drawVerticalLine (juce::roundToInt (scene.mousePosition.x), plot.getY(), plot.getBottom());
             }
 
@@ -128,18 +128,18 @@ void AnalyserPlotPainter::paintBackground (juce::Graphics& g, const AnalyserPlot
 
         if (scene.expanded)
         {
-            ig.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1c201eu), bounds.getY(),
-                                                                juce::Colour (0xff0d100eu), bounds.getBottom()));
+            ig.setGradientFill (juce::ColourGradient::vertical (UiPalette::plotTop, bounds.getY(),
+                                                                UiPalette::plotBottom, bounds.getBottom()));
             ig.fillRect (bounds);
             ig.setColour (juce::Colours::black.withAlpha (0.65f));
             ig.drawRect (bounds, 1.0f);
         }
         else
         {
-            ig.fillAll (juce::Colour (0xff151815u));
+            ig.fillAll (UiPalette::plotCompact);
             const juce::Rectangle<float> rim { bounds.getX() + 1.0f, bounds.getY() + 1.0f, juce::jmax (0.0f, bounds.getWidth() - 2.0f),
                                                juce::jmax (0.0f, bounds.getHeight() - 2.0f) };
-            ig.setColour (juce::Colour (0xff81745au).withAlpha (0.8f));
+            ig.setColour (UiPalette::plotRim.withAlpha (0.8f));
             ig.drawRoundedRectangle (rim, 5.0f, 1.0f);
         }
 
@@ -360,7 +360,7 @@ void AnalyserPlotPainter::paintBandHandles (juce::Graphics& g, const AnalyserPlo
         }
 
         const juce::Rectangle<float> box { left, top, 34.0f, 22.0f };
-        g.setColour (juce::Colour (0xff1c201bu));
+        g.setColour (UiPalette::handleBox);
         g.fillRoundedRectangle (box, 4.0f);
         g.setColour (colour);
         g.drawRoundedRectangle (box, 4.0f, active || i == scene.selectedBand ? 1.6f : 1.0f);
@@ -392,7 +392,7 @@ void AnalyserPlotPainter::paintFilterTabs (juce::Graphics& g, const AnalyserPlot
         }
 
         const juce::Rectangle<float> box { left, top, 124.0f, 40.0f };
-        g.setColour (juce::Colour (0xff1c201bu));
+        g.setColour (UiPalette::handleBox);
         g.fillRoundedRectangle (box, 4.0f);
         g.setColour (colour);
         g.drawRoundedRectangle (box, 4.0f, active ? 1.6f : 1.0f);

@@ -2,16 +2,13 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/analyser/FrequencyText.h"
+#include "ui/look/UiPalette.h"
 
 namespace rwgl7304::ui
 {
 namespace
 {
 const char* const filterNames[2] = { "HPF", "LPF" };
-
-const juce::Colour entryBackground { 0xff20271fu };
-const juce::Colour entryText { 0xffe2e4d9u };
-const juce::Colour entryOutline { 0xff94a397u };
 } // namespace
 
 //==============================================================================
@@ -30,14 +27,14 @@ void InputFilterControls::ControlButton::paintButton (juce::Graphics& g, bool hi
     const bool on = getToggleState();
     const bool focused = hasKeyboardFocus (true);
 
-    g.setColour (juce::Colour (on ? 0xffe6b55eu : 0xff303830u).withMultipliedAlpha (alpha));
+    g.setColour ((on ? UiPalette::curveAmber : UiPalette::filterKeyOff).withMultipliedAlpha (alpha));
     g.fillRoundedRectangle (r, 3.0f);
 
-    g.setColour (juce::Colour (highlighted || focused ? 0xffe6b55eu : 0xff94a397u).withMultipliedAlpha (alpha));
+    g.setColour ((highlighted || focused ? UiPalette::curveAmber : UiPalette::filterOutline).withMultipliedAlpha (alpha));
     g.drawRoundedRectangle (r, 3.0f, focused ? 2.0f : 1.0f);
 
     g.setFont (fonts != nullptr ? makeUiFont (*fonts, 15.5f, true) : makeEmbeddedUiFont (15.5f, true));
-    g.setColour (juce::Colour (on ? 0xff242720u : 0xffe2e4d9u).withMultipliedAlpha (alpha));
+    g.setColour ((on ? UiPalette::filterKeyLitText : UiPalette::filterText).withMultipliedAlpha (alpha));
     g.drawText (getButtonText(), getLocalBounds().translated (0, down ? 1 : 0), juce::Justification::centred, true);
 }
 
@@ -81,11 +78,11 @@ InputFilterControls::InputFilterControls (RWGL7304AudioProcessor& p, const UiFon
         label.setFont (fonts != nullptr ? makeUiFont (*fonts, 16.0f, false) : makeEmbeddedUiFont (16.0f, false));
         label.setJustificationType (juce::Justification::centred);
         label.setEditable (true, true, false);
-        label.setColour (juce::Label::backgroundColourId, entryBackground);
-        label.setColour (juce::Label::textColourId, entryText);
-        label.setColour (juce::Label::outlineColourId, entryOutline);
-        label.setColour (juce::Label::backgroundWhenEditingColourId, entryBackground);
-        label.setColour (juce::Label::textWhenEditingColourId, entryText);
+        label.setColour (juce::Label::backgroundColourId, UiPalette::filterEntry);
+        label.setColour (juce::Label::textColourId, UiPalette::filterText);
+        label.setColour (juce::Label::outlineColourId, UiPalette::filterOutline);
+        label.setColour (juce::Label::backgroundWhenEditingColourId, UiPalette::filterEntry);
+        label.setColour (juce::Label::textWhenEditingColourId, UiPalette::filterText);
         label.setTooltip ("Click to type Hz or kHz. " + juce::String (i == 0 ? "20-400 Hz." : "3-20 kHz.")
                           + " Enter 0 or OFF to disable. Drag the matching graph tab to sweep.");
         label.onTextChange = [this, i] { enterFrequency (i); };
@@ -207,7 +204,7 @@ void InputFilterControls::paint (juce::Graphics& g)
 {
     const auto half = getWidth() / 2;
     g.setFont (fonts != nullptr ? makeUiFont (*fonts, 14.5f, true) : makeEmbeddedUiFont (14.5f, true));
-    g.setColour (juce::Colour (0xffc7cec1u));
+    g.setColour (UiPalette::filterCaption);
     g.drawText ("SLOPE", juce::Rectangle<int> (half - 134, 0, 64, 44), juce::Justification::centred, true);
 }
 

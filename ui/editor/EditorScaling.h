@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace rwgl7304::ui
@@ -18,7 +17,6 @@ struct EditorScaling
     static constexpr int maximumPercent = 200;
     static constexpr int minimumWidth = 1188, minimumHeight = 630;
     static constexpr int maximumWidth = 3168, maximumHeight = 1680;
-    static constexpr uint32_t backgroundColour = 0xff0b0e0eu;
 };
 
 struct EditorSize

@@ -5,6 +5,7 @@
 #include "ui/editor/EditorScaling.h"
 #include "ui/editor/RendererChoice.h"
 #include "ui/editor/ScaleKeeping.h"
+#include "ui/look/UiPalette.h"
 
 #include <optional>
 #include <utility>
@@ -106,7 +107,7 @@ RWGL7304AudioProcessorEditor::~RWGL7304AudioProcessorEditor()
 
 void RWGL7304AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (EditorScaling::backgroundColour));
+    g.fillAll (rwgl7304::ui::UiPalette::editorBackground);
 }
 
 void RWGL7304AudioProcessorEditor::resized()

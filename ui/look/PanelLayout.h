@@ -5,6 +5,7 @@
 // engravings from the very same numbers.
 
 #include "processor/ParameterIds.h"
+#include "ui/look/KnobOutline.h"
 
 #include <array>
 #include <cstddef>
@@ -13,23 +14,26 @@
 
 namespace rwgl7304::ui
 {
-/** A knob of the main panel: its name and the parameter it is bound to (null for the three
-    shared compressor knobs, which follow the compressor mode). */
+/** A knob of the main panel: its name, the parameter it is bound to (null for the three shared
+    compressor knobs, which follow the compressor mode), its hover outline and the step its drags
+    and wheel moves snap to (0..1 of travel; 0: none). */
 struct KnobSpec
 {
     const char* name;
     const char* parameterId;
+    KnobOutline outline;
+    double proportionStep;
 };
 
 /** A knob bound to one parameter is named after it. */
-constexpr KnobSpec boundKnob (const char* parameterId) noexcept
+constexpr KnobSpec boundKnob (const char* parameterId, KnobOutline outline = KnobOutline::circle, double proportionStep = 0.0) noexcept
 {
-    return { parameterId, parameterId };
+    return { parameterId, parameterId, outline, proportionStep };
 }
 
 constexpr KnobSpec sharedKnob (const char* name) noexcept
 {
-    return { name, nullptr };
+    return { name, nullptr, KnobOutline::circle, 0.0 };
 }
 
 /** The names of the shared compressor knobs, which show the active mode's ratio, attack and release. */
@@ -38,6 +42,7 @@ struct SharedCompressorKnobs
     static constexpr const char* ratio = "comp.shared.ratio";
     static constexpr const char* attackMs = "comp.shared.attackMs";
     static constexpr const char* releaseMs = "comp.shared.releaseMs";
+    static constexpr std::array<const char*, 3> names { ratio, attackMs, releaseMs };
 };
 
 /** The knob layout table's key of the gain-reduction needle. */
@@ -74,7 +79,8 @@ inline constexpr std::array<KnobSpec, 32> knobSpecTable { {
     boundKnob (ParameterIds::eqFoundationAmountDb),
     boundKnob (ParameterIds::eqFoundationFrequency),
     boundKnob (ParameterIds::toneTiltDb),
-    boundKnob (ParameterIds::satDriveDb),
+    // The drive's cap is not round, and it moves in whole percents of its travel.
+    boundKnob (ParameterIds::satDriveDb, KnobOutline::roundedRectangle, 0.01),
     boundKnob (ParameterIds::satCharacter),
     boundKnob (ParameterIds::outputTrimDb),
 } };
@@ -159,6 +165,8 @@ struct PanelGeometry
     static constexpr int width = 1584;
     static constexpr int height = 840;
     static constexpr int headerHeight = 52;
+    /** The header above the panel image: the legend and the preset row. */
+    static constexpr LayoutBox headerStrip { 0, 0, width, headerHeight };
     /** Panel image and every control on it: this zoom about (panelZoomX, panelZoomY). */
     static constexpr float zoom = 1.055f;
     static constexpr float panelZoomX = 792.0f, panelZoomY = 446.0f;

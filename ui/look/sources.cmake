@@ -2,6 +2,7 @@ target_sources(RWGlide04 PRIVATE
     ui/look/ComboBoxGeometry.h
     ui/look/PanelDrawing.h
     ui/look/PanelDrawing.cpp
+    ui/look/KnobOutline.h
     ui/look/LayoutRectangles.h
     ui/look/PanelLayout.h
     ui/look/UiFonts.h

@@ -5,20 +5,15 @@
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
-#include "ui/widgets/KnobValueText.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace rwgl7304::ui::panel
 {
 namespace
 {
-const juce::Rectangle<int> headerStrip { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
 const juce::Rectangle<int> panelArea { 0, PanelGeometry::headerHeight, PanelGeometry::width,
                                        PanelGeometry::height - PanelGeometry::headerHeight };
-
-constexpr int scaleMenuPercents[] = { 75, 100, 125, 150, 200 };
 
 const char* const panelImageName = "panel_3d_png";
 
@@ -36,25 +31,14 @@ juce::AffineTransform Canvas::panelZoom()
 }
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
-    : processor (p), parameterState (p.parameterState), scaleRequest (std::move (request)), fonts (makeUiFonts()),
-      imageResources (getSharedImageResources()),
+    : processor (p), parameterState (p.parameterState), fonts (makeUiFonts()), imageResources (getSharedImageResources()),
       controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
-      previousPresetButton ("Previous preset"), nextPresetButton ("Next preset"), analyser (p),
+      presetRow (p, controls, lookAndFeel, { [this] { endWheelGesture(); }, std::move (request) }), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
       bubble (&fonts), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
       hoverHelp ([this] { return nowMs(); }, [this] (juce::Component& control, const juce::String& text) { showHelpBubble (control, text); },
                  [this] { bubble.setVisible (false); })
 {
-    previousPresetButton.pointsRight = false;
-    nextPresetButton.pointsRight = true;
-
-    for (auto* step : { &previousPresetButton, &nextPresetButton })
-    {
-        step->setClickingTogglesState (false);
-        step->setWantsKeyboardFocus (false);
-        step->setMouseClickGrabsKeyboardFocus (false);
-    }
-
     bubble.setInterceptsMouseClicks (false, false);
     bubble.setAlwaysOnTop (true);
     bubble.setName ("Knob value");
@@ -66,12 +50,12 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
 
     if (auto* order = parameterState.getParameter (ParameterIds::compPreEq))
         compressorOrderWatcher = std::make_unique<juce::ParameterAttachment> (
-            *order, [this] (float) { repaint (headerStrip); }, nullptr);
+            *order, [this] (float) { repaint (rectangleOf (PanelGeometry::headerStrip)); }, nullptr);
 
     for (auto* control : controls.stripControls())
         addAndMakeVisible (control);
 
-    createPresetRow();
+    presetRow.addTo (*this);
 
     const auto meterDisplays = controls.meterDisplays();
 
@@ -98,17 +82,11 @@ Canvas::~Canvas()
 {
     cancelPendingInteractions();
     stopTimer();
-    closeDialogs();
+    presetRow.closeDialogs();
 
     stopWatchingAncestors();
 
-    presetCombo.hidePopup();
-    scaleCombo.hidePopup();
-
-    presetCombo.onChange = nullptr;
-    presetCombo.onBeforePopup = nullptr;
-    scaleCombo.onChange = nullptr;
-    scaleRequest = nullptr;
+    presetRow.detach();
     analyser.onOpenRequested = nullptr;
     workspace.onBackToStrip = nullptr;
     workspace.onCharacterSelected = nullptr;
@@ -122,16 +100,8 @@ Canvas::~Canvas()
 
     hoverHelp.removeAll();
 
-    previousPresetButton.onClick = nullptr;
-    nextPresetButton.onClick = nullptr;
-
     compressorOrderWatcher.reset();
     compressorModeWatcher.reset();
-    sharedCompressorAttachments.clear();
-    knobAttachments.clear();
-
-    presetCombo.setLookAndFeel (nullptr);
-    scaleCombo.setLookAndFeel (nullptr);
 }
 
 //==============================================================================
@@ -150,11 +120,9 @@ void Canvas::createKnobs()
             if (auto* parameter = knobParameter (*knob))
                 beginUndoForParameter (parameter->getName (64));
         };
-
-        if (spec.parameterId != nullptr)
-            bindKnob (*knob, spec.parameterId);
     }
 
+    controls.bindKnobs (parameterState);
     bindSharedCompressorKnobs (-1);
 
     if (auto* mode = parameterState.getParameter (ParameterIds::compMode))
@@ -163,61 +131,6 @@ void Canvas::createKnobs()
             *mode, [this] (float value) { onCompressorModeChanged (value); }, nullptr);
         compressorModeWatcher->sendInitialUpdate();
     }
-}
-
-void Canvas::createPresetRow()
-{
-    auto& undoButton = toggle (PanelToggle::undo);
-    auto& redoButton = toggle (PanelToggle::redo);
-    auto& copyButton = toggle (PanelToggle::copy);
-    auto& abSwitch = segmentSwitch (PanelSwitch::ab);
-
-    addAndMakeVisible (undoButton);
-    addAndMakeVisible (redoButton);
-    addAndMakeVisible (abSwitch);
-    abSwitch.onChange = [this] (int index) { handleSnapshotSwitch (index); };
-
-    // A wheel step right after an undo or redo must not join the transaction JUCE opens after it.
-    undoButton.onClick = [this] {
-        endWheelGesture();
-        processor.undo();
-    };
-    redoButton.onClick = [this] {
-        endWheelGesture();
-        processor.redo();
-    };
-
-    addAndMakeVisible (copyButton);
-    copyButton.onClick = [this] { processor.copyToOtherSnapshot(); };
-
-    presetCombo.setLookAndFeel (&lookAndFeel);
-    presetCombo.setColour (juce::ComboBox::textColourId, UiPalette::cream);
-    presetCombo.setName ("Factory preset");
-    presetCombo.setDescription ("Factory preset; an asterisk means the preset was edited.");
-    presetCombo.setTextWhenNothingSelected ("Presets");
-    createPresetBrowser();
-    rebuildPresetMenu();
-    presetCombo.onBeforePopup = [this] { rebuildPresetMenu(); };
-    presetCombo.onChange = [this] { handlePresetMenuChoice(); };
-
-    addAndMakeVisible (presetCombo);
-    addAndMakeVisible (previousPresetButton);
-    addAndMakeVisible (nextPresetButton);
-    previousPresetButton.onClick = [this] { stepFactoryPreset (-1); };
-    nextPresetButton.onClick = [this] { stepFactoryPreset (1); };
-
-    scaleCombo.setLookAndFeel (&lookAndFeel);
-    scaleCombo.setColour (juce::ComboBox::textColourId, UiPalette::cream);
-    scaleCombo.setName ("UI scale");
-
-    for (const int percent : scaleMenuPercents)
-        scaleCombo.addItem (juce::String (percent) + "%", percent);
-
-    syncScaleCombo (processor.uiScalePercent.load());
-    scaleCombo.onChange = [this] { handleScaleMenuChoice(); };
-    addAndMakeVisible (scaleCombo);
-
-    refreshPresetRow();
 }
 
 void Canvas::installHoverHelp()
@@ -230,41 +143,19 @@ void Canvas::installHoverHelp()
         if (row.help != nullptr)
             hoverHelp.add (toggle (row.id), row.help);
 
-    hoverHelp.add (previousPresetButton, "Previous preset");
-    hoverHelp.add (nextPresetButton, "Next preset");
+    hoverHelp.add (presetRow.getPreviousPresetButton(), "Previous preset");
+    hoverHelp.add (presetRow.getNextPresetButton(), "Next preset");
     // Most of the combo box is its text, a child of its own.
-    hoverHelp.add (scaleCombo, "Window size", true);
+    hoverHelp.add (presetRow.getScaleCombo(), "Window size", true);
     hoverHelp.addDescribed (toggle (PanelToggle::undo));
     hoverHelp.addDescribed (toggle (PanelToggle::redo));
-    hoverHelp.addTooltipped (presetCombo);
+    hoverHelp.addTooltipped (presetRow.getPresetCombo());
 }
 
 //==============================================================================
-void Canvas::bindKnob (FilmstripKnob& knob, const juce::String& parameterId)
-{
-    auto* parameter = parameterState.getParameter (parameterId);
-
-    if (parameter == nullptr)
-        return;
-
-    knob.proportionStep = parameterId == ParameterIds::satDriveDb ? 0.01 : 0.0;
-    attachKnob (knob, *parameter, knobAttachments);
-}
-
-void Canvas::attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
-                         std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments)
-{
-    attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (parameter, knob, nullptr));
-    knob.textFromValueFunction = [p = &parameter] (double value) { return formatKnobValueText (*p, value); };
-    knob.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()), juce::ModifierKeys::altModifier);
-    knob.updateText();
-    knob.getProperties().set ("paramId", parameter.getParameterID());
-}
-
 juce::RangedAudioParameter* Canvas::knobParameter (const juce::Component& component) const
 {
-    const auto id = component.getProperties()["paramId"].toString();
-    return id.isEmpty() ? nullptr : parameterState.getParameter (id);
+    return controls.knobParameter (component);
 }
 
 void Canvas::beginUndoForParameter (const juce::String& parameterName)
@@ -310,14 +201,7 @@ juce::uint32 Canvas::nowMs() const
 //==============================================================================
 void Canvas::syncScaleCombo (int percent)
 {
-    if (std::find (std::begin (scaleMenuPercents), std::end (scaleMenuPercents), percent) == std::end (scaleMenuPercents))
-    {
-        scaleCombo.setText (juce::String (percent) + "%", juce::dontSendNotification);
-        return;
-    }
-
-    if (scaleCombo.getSelectedId() != percent)
-        scaleCombo.setSelectedId (percent, juce::dontSendNotification);
+    presetRow.syncScaleCombo (percent);
 }
 
 void Canvas::paint (juce::Graphics& g)
@@ -349,7 +233,7 @@ void Canvas::paint (juce::Graphics& g)
 
         juce::Graphics ig (backdrop);
         // What lies under the canvas where its last row or column covers a pixel only in part.
-        ig.fillAll (juce::Colour (0xff0b0e0eu));
+        ig.fillAll (UiPalette::editorBackground);
         ig.addTransform (juce::AffineTransform::scale (scale));
         paintBackdrop (ig);
         imageResources->keepBackdrop (scale, backdrop);
@@ -382,14 +266,14 @@ void Canvas::releasePanelImageWhenSettled (juce::uint32 now)
 
 void Canvas::paintBackdrop (juce::Graphics& g) const
 {
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1c1au), 0.0f, juce::Colour (0xff30261eu),
+    g.setGradientFill (juce::ColourGradient::vertical (UiPalette::headerTop, 0.0f, UiPalette::headerBottom,
                                                        static_cast<float> (PanelGeometry::headerHeight)));
-    g.fillRect (headerStrip);
-    g.setColour (juce::Colour (0xff826140u).withAlpha (0.7f));
+    g.fillRect (rectangleOf (PanelGeometry::headerStrip));
+    g.setColour (UiPalette::headerRule.withAlpha (0.7f));
     g.fillRect (0, PanelGeometry::headerHeight - 1, PanelGeometry::width, 1);
 
     // Opaque: without the panel image this area would keep whatever was under it.
-    g.setColour (juce::Colour (0xff0b0e0eu));
+    g.setColour (UiPalette::editorBackground);
     g.fillRect (panelArea);
 
     {
@@ -416,7 +300,7 @@ void Canvas::paintLegend (juce::Graphics& g, bool compressorFirst) const
 
     for (int i = 0; i < labels.size(); ++i)
     {
-        g.setColour (juce::Colour (0xff26221cu));
+        g.setColour (UiPalette::legendPlate);
         g.fillRoundedRectangle (juce::Rectangle<int> (x, 14, 62, 24).toFloat(), 4.0f);
         g.setColour (UiPalette::cream.withAlpha (0.9f));
         g.drawText (labels[i], juce::Rectangle<int> (x, 10, 62, 32), juce::Justification::centred, true);
@@ -440,16 +324,8 @@ void Canvas::resized()
     controls.layOut (zoom);
 
     using L = PanelControlLayout;
-    const std::pair<juce::Component*, LayoutBox> header[] = {
-        { &previousPresetButton, L::previousPresetButton },
-        { &presetCombo, L::presetCombo },
-        { &nextPresetButton, L::nextPresetButton },
-        { &scaleCombo, L::scaleCombo },
-        { &workspace, L::workspace },
-    };
-
-    for (const auto& [component, box] : header)
-        component->setBounds (rectangleOf (box));
+    presetRow.layOut();
+    workspace.setBounds (rectangleOf (L::workspace));
 
     if (workspaceOpen)
     {
@@ -507,7 +383,7 @@ void Canvas::updateTimerState()
     {
         cancelPendingInteractions();
         stopTimer();
-        closeDialogs();
+        presetRow.closeDialogs();
         return;
     }
 

@@ -9,11 +9,9 @@
 #include "ui/panel/HoverHelp.h"
 #include "ui/panel/PanelControls.h"
 #include "ui/panel/PanelMeters.h"
-#include "ui/presets/PresetBrowser.h"
+#include "ui/panel/PresetRow.h"
 #include "ui/widgets/AncestorWatch.h"
 #include "ui/widgets/KnobBubble.h"
-#include "ui/widgets/PresetStepButton.h"
-#include "ui/widgets/TransportSafeComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,13 +23,13 @@ namespace rwgl7304::ui::panel
 {
 /** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns the
     strip's controls (PanelControls), their meters' tick (PanelMeters), the hover help (HoverHelp),
-    the preset row, the value bubble, the analyser and the EQ workspace; wires the knobs to the
+    the preset row (PresetRow), the value bubble, the analyser and the EQ workspace; wires the knobs to the
     parameters and paints the header, the panel image and the signal-flow legend. Its timer runs
     only while it is showing. Message thread. */
 class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
-    using ScaleRequest = std::function<void (int percent)>;
+    using ScaleRequest = PresetRow::ScaleRequest;
     using MillisecondClock = std::function<juce::uint32()>;
 
     Canvas (RWGL7304AudioProcessor& processor, ScaleRequest scaleRequest);
@@ -65,7 +63,7 @@ public:
     /** The millisecond counter the hover and wheel timing read; juce::Time's by default. */
     void setMillisecondClock (MillisecondClock clock);
 
-    /** The parameter a knob is bound to (its "paramId" property), or null. */
+    /** The parameter a knob is bound to, or null. */
     juce::RangedAudioParameter* knobParameter (const juce::Component& component) const;
 
     /** Zoom of the panel image and every control on it: 1.055 about (792, 446). */
@@ -75,7 +73,7 @@ public:
     FilmstripKnob* findKnob (const juce::String& name) const;
     EqWorkspace& getWorkspace() noexcept { return workspace; }
     EqAnalyzer& getAnalyser() noexcept { return analyser; }
-    juce::ComboBox& getScaleCombo() noexcept { return scaleCombo; }
+    juce::ComboBox& getScaleCombo() noexcept { return presetRow.getScaleCombo(); }
     bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
 
 private:
@@ -86,7 +84,6 @@ private:
     /** Lets the panel image go once the backdrop has held for a while. */
     void releasePanelImageWhenSettled (juce::uint32 now);
     void createKnobs();
-    void createPresetRow();
     void installHoverHelp();
     void updateTimerState();
     void watchAncestors();
@@ -95,10 +92,6 @@ private:
     SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return controls.segmentSwitch (id); }
     StencilToggle& toggle (PanelToggle id) noexcept { return controls.toggle (id); }
 
-    void bindKnob (FilmstripKnob& knob, const juce::String& parameterId);
-    /** Attaches a knob to a parameter: value, text, double-click default and "paramId". */
-    void attachKnob (FilmstripKnob& knob, juce::RangedAudioParameter& parameter,
-                     std::vector<std::unique_ptr<juce::SliderParameterAttachment>>& attachments);
     void beginUndoForParameter (const juce::String& parameterName);
     void endWheelGesture();
 
@@ -113,29 +106,17 @@ private:
     void bindSharedCompressorKnobs (int mode);
     void setWorkspaceOpen (bool open);
     void handleCompareChanged (bool on);
-    void handleSnapshotSwitch (int index);
-    void handleScaleMenuChoice();
     void releaseWorkspaceClicksWhenDue (juce::uint32 now);
     void releaseWorkspaceClicks();
 
     // The timer (CanvasTimer.cpp).
     void tickKnobBubble();
     void showKeyState();
-    bool presetRowIsStale() const;
-
-    // The preset row (CanvasPresetRow.cpp).
-    void createPresetBrowser();
-    void rebuildPresetMenu();
-    void refreshPresetRow();
-    void handlePresetMenuChoice();
-    void stepFactoryPreset (int direction);
-    void closeDialogs();
 
     juce::uint32 nowMs() const;
 
     RWGL7304AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameterState;
-    ScaleRequest scaleRequest;
     WatchedAncestors watchedAncestors;
     UiFonts fonts;
     std::shared_ptr<UiImageResources> imageResources;
@@ -147,16 +128,10 @@ private:
     juce::uint32 backdropMadeMs = 0;
     PanelControls controls;
     PanelMeters meters;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> knobAttachments;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sharedCompressorAttachments;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
     VintageLookAndFeel lookAndFeel;
-    std::vector<juce::WeakReference<juce::Component>> openDialogs;
-    TransportSafeComboBox presetCombo, scaleCombo;
-    PresetStepButton previousPresetButton, nextPresetButton;
-    juce::Array<juce::File> userPresetFiles;
-    std::unique_ptr<PresetBrowser> presetBrowser;
+    PresetRow presetRow;
     EqAnalyzer analyser;
     EqWorkspace workspace;
     bool workspaceOpen = false;
@@ -171,11 +146,7 @@ private:
     juce::RangedAudioParameter* wheelGestureParameter = nullptr;
     FilmstripKnob* wheelGestureKnob = nullptr;
     juce::uint32 lastWheelMs = 0;
-    int64_t lastStateGeneration = -1;
-    bool lastSnapshotAActive = false, lastCanUndo = false, lastCanRedo = false;
-    juce::String lastUndoDescription, lastRedoDescription;
     bool keyStateShown = false, lastNoKey = false;
-    int32_t lastUiScalePercent = -1;
     MillisecondClock millisecondClock;
     /** Last: it stops listening to the controls before any of them goes. */
     HoverHelp hoverHelp;

@@ -4,23 +4,16 @@
 
 #include "ui/panel/Canvas.h"
 
-#include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/KnobValueText.h"
 #include "ui/panel/ModeChanges.h"
+#include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
 #include "ui/panel/WheelStep.h"
 
 namespace rwgl7304::ui::panel
 {
-namespace
-{
-constexpr const char* sharedKnobNames[3] = { SharedCompressorKnobs::ratio, SharedCompressorKnobs::attackMs, SharedCompressorKnobs::releaseMs };
-
-const juce::Rectangle<int> headerStripArea { 0, 0, PanelGeometry::width, PanelGeometry::headerHeight };
-} // namespace
-
 //==============================================================================
 FilmstripKnob* Canvas::knobOfEvent (const juce::MouseEvent& e) const
 {
@@ -72,7 +65,7 @@ void Canvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDe
         return;
 
     const auto proportion = wheelProportion (knob->valueToProportionOfLength (knob->getValue()), *delta,
-                                             knob->getName() == ParameterIds::satDriveDb, wheel.isInertial, e.mods.isShiftDown());
+                                             knob->proportionStep, wheel.isInertial, e.mods.isShiftDown());
     auto* parameter = knobParameter (*knob);
 
     if (! proportion || parameter == nullptr || knob->hasPendingMouseDown())
@@ -167,15 +160,14 @@ void Canvas::onCompressorModeChanged (float value)
     autoRelease.setEnabled (mode == 2);
     autoRelease.setDescription (autoReleaseDescription (mode));
     autoRelease.repaint();
-    repaint (headerStripArea);
+    repaint (rectangleOf (PanelGeometry::headerStrip));
 }
 
 void Canvas::bindSharedCompressorKnobs (int mode)
 {
     const auto& row = compressorModeParameters (sharedKnobMode (parameterState, mode));
-    const char* parameterIds[3] = { row.ratio, row.attack, row.release };
 
-    for (const auto* name : sharedKnobNames)
+    for (const auto* name : SharedCompressorKnobs::names)
     {
         if (auto* knob = findKnob (name))
         {
@@ -186,40 +178,10 @@ void Canvas::bindSharedCompressorKnobs (int mode)
         }
     }
 
-    sharedCompressorAttachments.clear();
-
-    for (size_t i = 0; i < 3; ++i)
-    {
-        auto* knob = findKnob (sharedKnobNames[i]);
-        auto* parameter = parameterState.getParameter (parameterIds[i]);
-
-        if (knob != nullptr && parameter != nullptr)
-            attachKnob (*knob, *parameter, sharedCompressorAttachments);
-    }
+    controls.bindSharedCompressorKnobs (parameterState, { row.ratio, row.attack, row.release });
 }
 
 //==============================================================================
-void Canvas::handleSnapshotSwitch (int index)
-{
-    endWheelGesture();
-
-    if (index != (processor.snapshotAActive.load() ? 0 : 1))
-        processor.toggleSnapshot();
-
-    refreshPresetRow();
-}
-
-void Canvas::handleScaleMenuChoice()
-{
-    const int id = scaleCombo.getSelectedId();
-
-    if (id <= 0 || ! scaleRequest)
-        return;
-
-    processor.setUiScalePercent (id);
-    scaleRequest (processor.uiScalePercent.load());
-}
-
 void Canvas::handleCompareChanged (bool on)
 {
     analyser.setCompareCurves (on);

@@ -28,8 +28,8 @@ void Canvas::timerCallback()
 
     showKeyState();
 
-    if (presetRowIsStale())
-        refreshPresetRow();
+    if (presetRow.presetRowIsStale())
+        presetRow.refreshPresetRow();
 }
 
 void Canvas::tickKnobBubble()
@@ -65,14 +65,5 @@ void Canvas::showKeyState()
     keyToggle.setButtonText (noKey ? "NO KEY" : row.label);
     keyToggle.setWarning (noKey);
     keyToggle.setDescription (noKey ? "External sidechain is selected, but this host instance has no key-input bus." : row.description);
-}
-
-bool Canvas::presetRowIsStale() const
-{
-    // The descriptions take the state lock: they are read only when nothing cheaper differs.
-    return processor.stateGeneration.load() != lastStateGeneration || processor.snapshotAActive.load() != lastSnapshotAActive
-           || processor.canUndo() != lastCanUndo || processor.canRedo() != lastCanRedo
-           || processor.uiScalePercent.load() != lastUiScalePercent || processor.getUndoDescription() != lastUndoDescription
-           || processor.getRedoDescription() != lastRedoDescription;
 }
 } // namespace rwgl7304::ui::panel

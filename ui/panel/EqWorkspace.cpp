@@ -3,6 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/look/LayoutRectangles.h"
+#include "ui/look/UiPalette.h"
 #include "ui/widgets/FilmstripFrames.h"
 #include "ui/widgets/KnobValueText.h"
 
@@ -10,8 +11,6 @@ namespace rwgl7304::ui
 {
 namespace
 {
-constexpr juce::uint32 textColour = 0xff302b25u;
-
 const char* const characterDescriptions[] = {
     "Broad curves\nwith gentle interaction",
     "Bell width tightens\nwith stronger gain",
@@ -106,22 +105,12 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
         modeAttachment = std::make_unique<juce::ParameterAttachment> (
             *mode, [this] (float value) { showCharacter (value); }, nullptr);
 
-    if (auto* bypass = state.getParameter (ParameterIds::eqBypass))
-    {
-        bypassAttachment = std::make_unique<juce::ParameterAttachment> (
-            *bypass, [this] (float value) { eqInButton.setToggleState (value < 0.5f, juce::dontSendNotification); }, nullptr);
-
-        eqInButton.onClick = [this] {
-            processor.beginUndoTransaction ("EQ on / off");
-            bypassAttachment->setValueAsCompleteGesture (eqInButton.getToggleState() ? 0.0f : 1.0f);
-        };
-    }
+    // "EQ In" lights while the EQ is not bypassed; its undo step has a name of its own.
+    bypassBinding = panel::bindToggle (eqInButton, state.getParameter (ParameterIds::eqBypass), true,
+                                       [this] (const juce::String&) { processor.beginUndoTransaction ("EQ on / off"); });
 
     if (modeAttachment != nullptr)
         modeAttachment->sendInitialUpdate();
-
-    if (bypassAttachment != nullptr)
-        bypassAttachment->sendInitialUpdate();
 
     for (size_t i = 0; i < knobs.size(); ++i)
     {
@@ -132,10 +121,6 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
         auto knob = std::make_unique<BandKnob> (loadImage (knobImageName (spec.parameterId).c_str()), knobFrameCount, knobFrameMap(), parameter,
                                                 spec.shortLabel);
         knob->setScrollWheelEnabled (false);
-
-        if (parameter != nullptr)
-            knob->setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
-
         knob->setName ("Expanded " + name);
         knob->setTitle (name);
         knob->setDescription ("Drag vertically to adjust; Shift for fine adjustment; double-click to reset.");
@@ -145,9 +130,7 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
         knob->onValueChange = [this, i] { repaintScaled (rectangleOf (WorkspaceLayout::valueBox (workspaceKnobTable[i]))); };
         addAndMakeVisible (*raw);
         knobs[i] = std::move (knob);
-
-        if (parameter != nullptr)
-            knobAttachments[i] = std::make_unique<juce::SliderParameterAttachment> (*parameter, *raw, nullptr);
+        knobBindings[i] = panel::bindKnob (*raw, parameter);
     }
 }
 
@@ -169,14 +152,14 @@ EqWorkspace::~EqWorkspace()
         knob->onValueChange = nullptr;
     }
 
-    for (auto& attachment : knobAttachments)
-        attachment.reset();
+    for (auto& binding : knobBindings)
+        binding.reset();
 
     for (auto& knob : knobs)
         knob.reset();
 
     modeAttachment.reset();
-    bypassAttachment.reset();
+    bypassBinding.reset();
 }
 
 void EqWorkspace::showCharacter (float value)
@@ -228,7 +211,7 @@ void EqWorkspace::paint (juce::Graphics& g)
         g.drawImage (panelImage, 0, 0, getWidth(), getHeight(), source.x, source.y, source.width, source.height);
     }
 
-    g.setColour (juce::Colour (textColour));
+    g.setColour (UiPalette::workspaceText);
     g.setFont (makeUiFont (fonts != nullptr ? *fonts : UiFonts {}, 16.0f, true));
 
     for (size_t i = 0; i < knobs.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/panel/ParameterBindings.h"
 #include "ui/widgets/FilmstripKnob.h"
 #include "ui/widgets/SegmentSwitch.h"
 #include "ui/widgets/StencilToggle.h"
@@ -77,9 +78,9 @@ private:
     StencilToggle eqInButton;
     int32_t currentCharacter = 0;
     std::unique_ptr<juce::ParameterAttachment> modeAttachment;
-    std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
+    std::unique_ptr<panel::ButtonBinding> bypassBinding;
     std::array<std::unique_ptr<BandKnob>, 10> knobs;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, 10> knobAttachments;
+    std::array<std::unique_ptr<panel::KnobBinding>, 10> knobBindings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqWorkspace)
 };

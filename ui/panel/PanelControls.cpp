@@ -64,6 +64,8 @@ PanelControls::~PanelControls()
 
     switchBindings.clear();
     toggleBindings.clear();
+    sharedKnobBindings.clear();
+    knobBindings.clear();
 }
 
 void PanelControls::makeKnobs (UiImageResources& images)
@@ -78,6 +80,8 @@ void PanelControls::makeKnobs (UiImageResources& images)
         auto knob = std::make_unique<FilmstripKnob> (images.getImage (layout->image), knobFrameCount, knobFrameMap());
         knob->setName (spec.name);
         knob->setScrollWheelEnabled (false);
+        knob->proportionStep = spec.proportionStep;
+        knob->hoverOutline = spec.outline;
         knobOrder.push_back (knob.get());
         knobs[spec.name] = std::move (knob);
     }
@@ -131,6 +135,34 @@ void PanelControls::makeToggles (const UiFonts& fonts, UiImageResources& images)
         if (row.description != nullptr)
             made->setDescription (row.description);
     }
+}
+
+void PanelControls::bindKnobs (juce::AudioProcessorValueTreeState& state)
+{
+    for (const auto& spec : knobSpecTable)
+        if (auto* knob = findKnob (spec.name); knob != nullptr && spec.parameterId != nullptr)
+            if (auto binding = bindKnob (*knob, state.getParameter (spec.parameterId)))
+                knobBindings.push_back (std::move (binding));
+}
+
+void PanelControls::bindSharedCompressorKnobs (juce::AudioProcessorValueTreeState& state, const std::array<const char*, 3>& parameterIds)
+{
+    sharedKnobBindings.clear();
+
+    for (size_t i = 0; i < parameterIds.size(); ++i)
+        if (auto* knob = findKnob (SharedCompressorKnobs::names[i]))
+            if (auto binding = bindKnob (*knob, state.getParameter (parameterIds[i])))
+                sharedKnobBindings.push_back (std::move (binding));
+}
+
+juce::RangedAudioParameter* PanelControls::knobParameter (const juce::Component& knob) const
+{
+    for (const auto* bindings : { &knobBindings, &sharedKnobBindings })
+        for (const auto& binding : *bindings)
+            if (binding->knob == &knob)
+                return binding->parameter;
+
+    return nullptr;
 }
 
 void PanelControls::bindSwitchesAndToggles (juce::AudioProcessorValueTreeState& state, const BeforeUserChange& beforeUserChange,

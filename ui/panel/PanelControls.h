@@ -156,6 +156,14 @@ public:
         std::function<void (int)> eqCharacter;
     };
 
+    /** Binds every knob whose row names a parameter the state holds. */
+    void bindKnobs (juce::AudioProcessorValueTreeState& state);
+    /** Binds the three shared compressor knobs (ratio, attack, release) to these parameters instead
+        of the ones they had; the caller ends their gestures first. */
+    void bindSharedCompressorKnobs (juce::AudioProcessorValueTreeState& state, const std::array<const char*, 3>& parameterIds);
+    /** The parameter a knob is bound to, or null. */
+    juce::RangedAudioParameter* knobParameter (const juce::Component& knob) const;
+
     /** Binds every switch and toggle whose row names a parameter the state holds; each user edit
         calls beforeUserChange first. */
     void bindSwitchesAndToggles (juce::AudioProcessorValueTreeState& state, const BeforeUserChange& beforeUserChange,
@@ -191,6 +199,9 @@ private:
     GateKeyMeter gateMeter;
     LevelBars levelBars;
     ClipLamp inputClipLamp, outputClipLamp;
+    std::vector<std::unique_ptr<KnobBinding>> knobBindings;
+    /** Rebuilt on every compressor mode change. */
+    std::vector<std::unique_ptr<KnobBinding>> sharedKnobBindings;
     std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
     std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
 

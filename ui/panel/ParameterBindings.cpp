@@ -1,7 +1,24 @@
 #include "ui/panel/ParameterBindings.h"
 
+#include "ui/widgets/KnobValueText.h"
+
 namespace rwgl7304::ui::panel
 {
+std::unique_ptr<KnobBinding> bindKnob (FilmstripKnob& knob, juce::RangedAudioParameter* parameter)
+{
+    if (parameter == nullptr)
+        return {};
+
+    auto binding = std::make_unique<KnobBinding>();
+    binding->knob = &knob;
+    binding->parameter = parameter;
+    binding->attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, nullptr);
+    knob.textFromValueFunction = [parameter] (double value) { return formatKnobValueText (*parameter, value); };
+    knob.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::ModifierKeys::altModifier);
+    knob.updateText();
+    return binding;
+}
+
 std::unique_ptr<ButtonBinding> bindToggle (StencilToggle& toggle, juce::RangedAudioParameter* parameter, bool inverted,
                                            BeforeUserChange beforeUserChange)
 {

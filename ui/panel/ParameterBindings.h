@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/FilmstripKnob.h"
 #include "ui/widgets/SegmentSwitch.h"
 #include "ui/widgets/StencilToggle.h"
 
@@ -31,6 +32,19 @@ struct SwitchBinding
     BeforeUserChange beforeUserChange;
     std::unique_ptr<juce::ParameterAttachment> attachment;
 };
+
+/** Ties a film-strip knob to a parameter: the knob takes the parameter's range and value and shows
+    its value text, a drag is a host gesture, and a double-click or an alt-click returns to the
+    parameter's default. */
+struct KnobBinding
+{
+    FilmstripKnob* knob = nullptr;
+    juce::RangedAudioParameter* parameter = nullptr;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+};
+
+/** Binds `knob` to the parameter; null (and the knob left alone) when the state holds no such ID. */
+std::unique_ptr<KnobBinding> bindKnob (FilmstripKnob& knob, juce::RangedAudioParameter* parameter);
 
 /** Binds `toggle` to the parameter; null (and the toggle left alone) when the state holds no such ID. */
 std::unique_ptr<ButtonBinding> bindToggle (StencilToggle& toggle, juce::RangedAudioParameter* parameter, bool inverted,

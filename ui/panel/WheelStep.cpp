@@ -17,18 +17,20 @@ std::optional<float> wheelDelta (const juce::MouseWheelDetails& wheel) noexcept
     return wheel.isReversed ? -delta : delta;
 }
 
-std::optional<double> wheelProportion (double proportion, float delta, bool isDriveKnob, bool isInertial, bool shiftHeld) noexcept
+std::optional<double> wheelProportion (double proportion, float delta, double proportionStep, bool isInertial, bool shiftHeld) noexcept
 {
     double next = 0.0;
 
-    if (isDriveKnob)
+    if (proportionStep > 0.0)
     {
-        // Momentum scrolling would run the drive far past the notch the user meant.
+        // Momentum scrolling would run the knob far past the notch the user meant.
         if (isInertial)
             return std::nullopt;
 
-        const double percent = std::round (100.0 * proportion);
-        next = (delta > 0.0f ? percent + 1.0 : percent - 1.0) * 0.01;
+        // Counted in whole steps, so that a step of 0.01 counts 100 of them exactly.
+        const double stepsOfTravel = std::round (1.0 / proportionStep);
+        const double step = std::round (stepsOfTravel * proportion);
+        next = (delta > 0.0f ? step + 1.0 : step - 1.0) * proportionStep;
     }
     else
     {

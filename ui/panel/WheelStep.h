@@ -20,10 +20,11 @@ struct WheelTiming
     negated for a reversed wheel. None when it is 0 (within the smallest normal float). */
 std::optional<float> wheelDelta (const juce::MouseWheelDetails& wheel) noexcept;
 
-/** The knob proportion (0..1) after one wheel step from proportion. The drive knob moves exactly one
-    percent of its travel per step from its nearest whole percent and ignores inertial events; every
-    other knob moves delta x 0.15, or delta x 0.01875 with Shift. None when the event does nothing. */
-std::optional<double> wheelProportion (double proportion, float delta, bool isDriveKnob, bool isInertial, bool shiftHeld) noexcept;
+/** The knob proportion (0..1) after one wheel step from proportion. A knob with a proportion step
+    (the drive's is one percent of its travel) moves exactly one step from its nearest step and ignores
+    inertial events; every other knob moves delta x 0.15, or delta x 0.01875 with Shift. None when the
+    event does nothing. */
+std::optional<double> wheelProportion (double proportion, float delta, double proportionStep, bool isInertial, bool shiftHeld) noexcept;
 
 /** A wheel value made legal for its parameter: the range's snapping, then clamped to the range. */
 double snapWheelValue (const juce::NormalisableRange<float>& range, double value);

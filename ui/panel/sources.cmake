@@ -2,7 +2,6 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/Canvas.h
     ui/panel/Canvas.cpp
     ui/panel/CanvasInteraction.cpp
-    ui/panel/CanvasPresetRow.cpp
     ui/panel/CanvasTimer.cpp
     ui/panel/EqWorkspace.h
     ui/panel/EqWorkspace.cpp
@@ -16,6 +15,8 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/PanelControls.cpp
     ui/panel/PanelMeters.h
     ui/panel/PanelMeters.cpp
+    ui/panel/PresetRow.h
+    ui/panel/PresetRow.cpp
     ui/panel/ParameterBindings.h
     ui/panel/ParameterBindings.cpp
     ui/panel/WheelStep.h

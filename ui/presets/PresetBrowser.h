@@ -14,9 +14,9 @@
 namespace rwgl7304::ui::panel
 {
 /** The preset selector's menu and actions: loading factory and user presets, Save As, Overwrite and
-    Delete with their dialogs, the message boxes, and the step buttons. The main panel owns it and
+    Delete with their dialogs, the message boxes, and the step buttons. The preset row owns it and
     hands it the selector, the look-and-feel of the dialogs and its lists of listed files and open
-    dialogs; the row itself is the panel's (refreshRow). Message thread. */
+    dialogs; showing the row is the row's (refreshRow). Message thread. */
 class PresetBrowser
 {
 public:

@@ -2,7 +2,6 @@
 
 #include "FilmstripFrames.h"
 #include "ui/look/UiPalette.h"
-#include "processor/ParameterIds.h"
 
 namespace rwgl7304::ui
 {
@@ -105,8 +104,7 @@ void FilmstripKnob::paint (juce::Graphics& g)
                                               juce::jmax (static_cast<float> (getHeight()) - 6.0f, 0.0f));
         g.setColour (UiPalette::amber.withAlpha (0.72f));
 
-        // The drive knob is the only one that is not round; the panel names knobs by parameter ID.
-        if (getName() == ParameterIds::satDriveDb)
+        if (hoverOutline == KnobOutline::roundedRectangle)
             g.drawRoundedRectangle (outline, 8.0f, 1.2f);
         else
             g.drawEllipse (outline, 1.6f);

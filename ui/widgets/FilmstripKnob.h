@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/KnobOutline.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 #include <optional>
@@ -45,6 +47,8 @@ public:
     std::function<void()> dragStartAction;
     /** When above 0, a dragged position snaps to multiples of it (0..1 of travel). */
     double proportionStep = 0.0;
+    /** What the knob draws around its cap while the mouse is over it. */
+    KnobOutline hoverOutline = KnobOutline::circle;
 
 private:
     /** Frame `frame` at half its pixel size; the last one made is kept. */

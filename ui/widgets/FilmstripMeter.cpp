@@ -2,7 +2,7 @@
 
 #include "FilmstripFrames.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 FilmstripMeter::FilmstripMeter() : FilmstripMeter ({}, 120) {}
 
@@ -22,4 +22,4 @@ void FilmstripMeter::paint (juce::Graphics& g)
     const auto frameHeight = filmstrip.getHeight() / frameCount;
     g.drawImage (filmstrip, 0, 0, getWidth(), getHeight(), 0, frameIndex * frameHeight, filmstrip.getWidth(), frameHeight);
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

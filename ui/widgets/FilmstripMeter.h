@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** The gain-reduction needle: one frame of a vertical film strip, chosen by the panel's timer.
     Ignores the mouse. Message thread. */
@@ -25,4 +25,4 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripMeter)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -3,7 +3,7 @@
 #include "MeterStepping.h"
 #include "ui/look/UiPalette.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 GateKeyMeter::GateKeyMeter()
 {
@@ -33,8 +33,6 @@ void GateKeyMeter::setState (bool isActive, float gainReductionDb)
 
 void GateKeyMeter::paint (juce::Graphics& g)
 {
-    static const juce::Colour green (0xff5fd867u), unlitTop (0xff1d3a22u), unlitBottom (0xff112315u);
-
     const auto bounds = getLocalBounds().toFloat();
     const auto ax = bounds.getX() + 7.0f, ay = bounds.getY() + 9.0f;
     const auto aw = juce::jmax (bounds.getWidth() - 14.0f, 0.0f), ah = juce::jmax (bounds.getHeight() - 18.0f, 0.0f);
@@ -59,9 +57,9 @@ void GateKeyMeter::paint (juce::Graphics& g)
 
             if ((litMask >> k) & 1u)
             {
-                juce::ColourGradient fill (green.brighter (0.8f), cx - 0.12f * e, cy - 0.14f * e, green.darker (0.5f), lens.getX(),
-                                           lens.getBottom(), true);
-                fill.addColour (0.6, green);
+                const auto& lit = UiPalette::gateLampLit;
+                juce::ColourGradient fill (lit.brighter (0.8f), cx - 0.12f * e, cy - 0.14f * e, lit.darker (0.5f), lens.getX(), lens.getBottom(), true);
+                fill.addColour (0.6, lit);
                 g.setGradientFill (fill);
                 g.fillEllipse (lens);
                 g.setColour (juce::Colours::white.withAlpha (0.55f));
@@ -69,7 +67,7 @@ void GateKeyMeter::paint (juce::Graphics& g)
             }
             else
             {
-                g.setGradientFill (juce::ColourGradient (unlitTop, cx, lens.getY(), unlitBottom, cx, lens.getBottom(), false));
+                g.setGradientFill (juce::ColourGradient (UiPalette::gateLampUnlitTop, cx, lens.getY(), UiPalette::gateLampUnlitBottom, cx, lens.getBottom(), false));
                 g.fillEllipse (lens);
                 g.setColour (juce::Colours::white.withAlpha (0.1f));
                 g.fillEllipse (juce::Rectangle<float> (0.3f * e, 0.2f * e).withCentre ({ cx - 0.1f * e, cy - 0.18f * e }));
@@ -77,4 +75,4 @@ void GateKeyMeter::paint (juce::Graphics& g)
         }
     }
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

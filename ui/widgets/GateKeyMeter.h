@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** Two identical columns of ten green lamps showing the gate's gain reduction (1 to 28 dB).
     Ignores the mouse. Message thread. */
@@ -30,4 +30,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GateKeyMeter)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -2,7 +2,7 @@
 
 #include "ui/look/UiPalette.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 KnobBubble::KnobBubble (const UiFonts* fontsToUse) : fonts (fontsToUse)
 {
@@ -29,4 +29,4 @@ void KnobBubble::paint (juce::Graphics& g)
     g.setFont (fonts != nullptr ? makeUiFont (*fonts, 13.0f, true) : makeEmbeddedUiFont (13.0f, true));
     g.drawText (text, box, juce::Justification::centred, true);
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** The small dark bubble that shows a knob's value or a control's help text. Message thread. */
 class KnobBubble : public juce::Component
@@ -24,4 +24,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobBubble)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

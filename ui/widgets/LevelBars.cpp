@@ -1,8 +1,9 @@
 #include "LevelBars.h"
 
 #include "MeterStepping.h"
+#include "ui/look/UiPalette.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 namespace
 {
@@ -21,9 +22,9 @@ constexpr std::array<float, levelBarSegments> rowTops { 4.120f, 14.191f, 24.261f
 juce::Colour segmentColour (int n)
 {
     if (n <= 17)
-        return juce::Colour (0xff54c05eu);
+        return UiPalette::levelGreen;
 
-    return n <= 21 ? juce::Colour (0xffd89b3au) : juce::Colour (0xffd8453au);
+    return n <= 21 ? UiPalette::levelAmber : UiPalette::levelRed;
 }
 } // namespace
 
@@ -105,4 +106,4 @@ void LevelBars::paint (juce::Graphics& g)
         }
     }
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

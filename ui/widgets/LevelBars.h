@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** Four 24-segment level bars (input left, input right, output left, output right) with peak
     markers, 2.5 dB per segment from -60 to 0 dB. Ignores the mouse. Message thread. */
@@ -36,4 +36,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelBars)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** Gain reductions (dB) at which the gate key meter's ten lamps light, lowest lamp first. */
 inline constexpr std::array<float, 10> gateKeyLampThresholdsDb { 1.0f, 2.0f, 3.0f, 4.5f, 6.0f, 8.0f, 11.0f, 14.0f, 20.0f, 28.0f };
@@ -70,4 +70,4 @@ inline LevelSegmentState levelBarSegmentState (float levelDb, float peakDb, int 
 
     return LevelSegmentState::dark;
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

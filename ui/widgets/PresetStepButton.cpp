@@ -3,7 +3,7 @@
 #include "ui/look/PanelDrawing.h"
 #include "ui/look/UiPalette.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 PresetStepButton::PresetStepButton (const juce::String& name) : juce::Button (name)
 {
@@ -58,4 +58,4 @@ void PresetStepButton::paintButton (juce::Graphics& g, bool, bool isDown)
     if (disabled)
         g.endTransparencyLayer();
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** A momentary arrow key in a light well that steps to the previous or next preset. Never takes
     keyboard focus or consumes a key. Message thread. */
@@ -24,4 +24,4 @@ protected:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetStepButton)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

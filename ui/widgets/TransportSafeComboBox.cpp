@@ -1,6 +1,6 @@
 #include "TransportSafeComboBox.h"
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 TransportSafeComboBox::TransportSafeComboBox() : juce::ComboBox (juce::String())
 {
@@ -27,4 +27,4 @@ void TransportSafeComboBox::showPopup()
 
     juce::ComboBox::showPopup();
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

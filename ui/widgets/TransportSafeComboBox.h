@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** The combo box of the preset and UI-scale menus: never takes keyboard focus or consumes a key, so
     the host's transport shortcuts keep working, and lets its owner rebuild the menu just before it
@@ -25,4 +25,4 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransportSafeComboBox)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -1,6 +1,7 @@
 #include "dsp/eq/EqEngine.h"
 #include "dsp/eq/EqResponse.h"
 #include "dsp/primitives/LinearRamp.h"
+#include "dsp/primitives/SimdPath.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -342,9 +343,10 @@ TEST (EqEngine, NonFiniteSettingsCountAsTheirDefaults)
 }
 
 //==============================================================================
-TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
+/** A stereo run with a change every 1024 samples (gains, a frequency sweep, Q, character
+    changes, bypass), in blocks of the given sizes in turn; both channels, one after the other. */
+Signal runChangingSettings (const std::vector<int>& blockSizes)
 {
-    // Changes every 1024 samples: gains, a frequency sweep, Q, a character change, bypass.
     std::vector<EqSettings> changes;
     auto s = makeSettings (noble, { { 6.0f, 70.0f, 1.0f }, { -4.0f, 470.0f, 1.0f }, { 3.0f, 2700.0f, 2.0f }, { 5.0f, 10000.0f, 1.0f } });
     changes.push_back (s);
@@ -365,34 +367,54 @@ TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
     changes.push_back (s);
 
     const auto input = uniformNoise (changes.size() * 1024, 0.5f, 7);
+    EqEngine engine;
+    engine.prepare (48000.0, 8192, 2);
+    Signal left = input, right = input;
+    std::reverse (right.begin(), right.end());
+    size_t position = 0, next = 0;
 
-    const auto run = [&] (const std::vector<int>& blockSizes) {
-        EqEngine engine;
-        engine.prepare (48000.0, 8192, 2);
-        Signal left = input, right = input;
-        std::reverse (right.begin(), right.end());
-        size_t position = 0, next = 0;
+    for (size_t i = 0; position < input.size(); ++i)
+    {
+        if (position == next * 1024)
+            engine.setParameters (changes[next++]);
 
-        for (size_t i = 0; position < input.size(); ++i)
-        {
-            if (position == next * 1024)
-                engine.setParameters (changes[next++]);
+        const auto untilChange = next * 1024 - position;
+        const auto n = std::min ({ size_t (blockSizes[i % blockSizes.size()]), untilChange, input.size() - position });
+        float* channels[] { left.data() + position, right.data() + position };
+        juce::AudioBuffer<float> view (channels, 2, int (n));
+        engine.process (view);
+        position += n;
+    }
 
-            const auto untilChange = next * 1024 - position;
-            const auto n = std::min ({ size_t (blockSizes[i % blockSizes.size()]), untilChange, input.size() - position });
-            float* channels[] { left.data() + position, right.data() + position };
-            juce::AudioBuffer<float> view (channels, 2, int (n));
-            engine.process (view);
-            position += n;
-        }
+    left.insert (left.end(), right.begin(), right.end());
+    return left;
+}
 
-        left.insert (left.end(), right.begin(), right.end());
-        return left;
-    };
-
-    const auto whole = run ({ 1024 });
-    const auto split = run ({ 1, 7, 64, 333, 2, 513, 16 });
+TEST (EqEngine, OutputDoesNotDependOnHowTheAudioIsSplitIntoBlocks)
+{
+    const auto whole = runChangingSettings ({ 1024 });
+    const auto split = runChangingSettings ({ 1, 7, 64, 333, 2, 513, 16 });
     EXPECT_TRUE (bitIdentical (whole.data(), split.data(), whole.size()));
+}
+
+TEST (EqEngine, EveryInstructionSetPathGivesTheBaselinePathsBits)
+{
+    const std::vector<int> blockSizes { 1, 7, 64, 333, 2, 513, 16 };
+    Signal baseline;
+    {
+        const simd::ScopedPath forced (simd::Path::baseline);
+        baseline = runChangingSettings (blockSizes);
+    }
+
+    for (const auto path : simd::allPaths)
+    {
+        if (path == simd::Path::baseline || ! simd::canRun (path))
+            continue;
+
+        const simd::ScopedPath forced (path);
+        const auto wide = runChangingSettings (blockSizes);
+        EXPECT_TRUE (bitIdentical (baseline.data(), wide.data(), baseline.size())) << simd::nameOf (path);
+    }
 }
 
 TEST (EqEngine, FlatBandsLeftOutOfTheStereoPathGiveWhatEveryFilterRunningGives)

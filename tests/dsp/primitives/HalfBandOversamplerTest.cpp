@@ -153,7 +153,19 @@ TEST (HalfBandOversampler, ReadsTheLibraryFiltersAndReportsItsLatency)
     EXPECT_GT (s.kernel.getLatencyInSamples(), 0.0f);
 }
 
-TEST (HalfBandOversampler, GivesTheLibraryResultsBitForBitOnRandomBlocks)
+/** The instruction-set paths this processor runs: each one is prepared and compared. */
+std::vector<simd::Path> runnablePaths()
+{
+    std::vector<simd::Path> paths;
+
+    for (const auto p : simd::allPaths)
+        if (simd::canRun (p))
+            paths.push_back (p);
+
+    return paths;
+}
+
+TEST (HalfBandOversampler, GivesTheLibraryResultsBitForBitOnRandomBlocksOnEveryPath)
 {
     struct Case
     {
@@ -162,21 +174,23 @@ TEST (HalfBandOversampler, GivesTheLibraryResultsBitForBitOnRandomBlocks)
         bool flushDenormals;
     };
 
-    const Case cases[] { { 2, 600, true }, { 2, 600, false }, { 1, 600, true }, { 2, 1, true }, { 2, 7, false } };
-    Material material;
+    const Case cases[] { { 2, 600, true }, { 2, 600, false }, { 1, 600, true }, { 2, 1, true }, { 2, 7, false }, { 2, 23, true } };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.channels << " channels, blocks up to " << c.maxBlock
-                                         << (c.flushDenormals ? ", denormals flushed" : ", denormals kept"));
-        SideBySide s (c.channels, c.maxBlock);
-        ASSERT_TRUE (s.kernel.usesKernel());
-        const auto compared = runRandomBlocks (s, material, c.maxBlock > 100 ? 1500 : 6000, c.flushDenormals);
-        EXPECT_GT (compared, c.maxBlock > 100 ? 1000000 : 10000);
-    }
+    for (const auto path : runnablePaths())
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << simd::nameOf (path) << " path, " << c.channels << " channels, blocks up to "
+                                             << c.maxBlock << (c.flushDenormals ? ", denormals flushed" : ", denormals kept"));
+            Material material;
+            const simd::ScopedPath forced (path);
+            SideBySide s (c.channels, c.maxBlock);
+            ASSERT_TRUE (s.kernel.usesKernel());
+            const auto compared = runRandomBlocks (s, material, c.maxBlock > 100 ? 1500 : 6000, c.flushDenormals);
+            EXPECT_GT (compared, c.maxBlock > 100 ? 1000000 : 10000);
+        }
 }
 
-TEST (HalfBandOversampler, VectorAndPortableKernelsAgreeBitForBit)
+TEST (HalfBandOversampler, EveryPathsKernelsAndThePortableOnesAgreeBitForBit)
 {
     HalfBandTaps taps;
     taps.numOuter = 30;
@@ -187,25 +201,36 @@ TEST (HalfBandOversampler, VectorAndPortableKernelsAgreeBitForBit)
         taps.outer[j] = material.next() * 0.01f;
 
     taps.centre = 0.5f;
-    std::vector<float> history (59 + 64), even (59 + 64), odd (30 + 64);
+    std::vector<float> history (59 + 2 * 96), even (59 + 96), odd (30 + 96);
 
     for (auto* v : { &history, &even, &odd })
         for (auto& x : *v)
             x = material.next();
 
-    for (const int n : { 1, 3, 4, 8, 13, 64 })
-    {
-        std::vector<float> vectorUp ((size_t) (2 * n)), portableUp ((size_t) (2 * n)), vectorDown ((size_t) n), portableDown ((size_t) n);
-        halfband::upsample<simd::Float4> (taps, history.data(), vectorUp.data(), n);
-        halfband::upsample<simd::ScalarFloat4> (taps, history.data(), portableUp.data(), n);
-        halfband::downsample<simd::Float4> (taps, even.data(), odd.data(), vectorDown.data(), n);
-        halfband::downsample<simd::ScalarFloat4> (taps, even.data(), odd.data(), portableDown.data(), n);
+    // Lengths around each path's vector steps (8 and 16 outputs), so the tails run too.
+    for (const auto path : runnablePaths())
+        for (const int n : { 1, 3, 4, 7, 8, 13, 15, 16, 17, 31, 32, 33, 64, 95 })
+        {
+            SCOPED_TRACE (testing::Message() << simd::nameOf (path) << " path, " << n << " samples");
+            const auto kernels = halfBandKernelsFor (path);
+            std::vector<float> vectorUp ((size_t) (2 * n)), portableUp ((size_t) (2 * n)), vectorDown ((size_t) n), portableDown ((size_t) n);
+            std::vector<float> vectorEven ((size_t) n), vectorOdd ((size_t) n), portableEven ((size_t) n), portableOdd ((size_t) n);
+            kernels.upsample (taps, history.data(), vectorUp.data(), n);
+            halfband::upsample<simd::ScalarFloat4> (taps, history.data(), portableUp.data(), n);
+            kernels.downsample (taps, even.data(), odd.data(), vectorDown.data(), n);
+            halfband::downsample<simd::ScalarFloat4> (taps, even.data(), odd.data(), portableDown.data(), n);
+            kernels.deinterleave (history.data(), vectorEven.data(), vectorOdd.data(), n);
+            halfband::deinterleave<simd::ScalarFloat4> (history.data(), portableEven.data(), portableOdd.data(), n);
 
-        for (int j = 0; j < 2 * n; ++j)
-            EXPECT_TRUE (sameBits (vectorUp[(size_t) j], portableUp[(size_t) j])) << n << " " << j;
+            for (int j = 0; j < 2 * n; ++j)
+                EXPECT_TRUE (sameBits (vectorUp[(size_t) j], portableUp[(size_t) j])) << "up " << j;
 
-        for (int j = 0; j < n; ++j)
-            EXPECT_TRUE (sameBits (vectorDown[(size_t) j], portableDown[(size_t) j])) << n << " " << j;
-    }
+            for (int j = 0; j < n; ++j)
+            {
+                EXPECT_TRUE (sameBits (vectorDown[(size_t) j], portableDown[(size_t) j])) << "down " << j;
+                EXPECT_TRUE (sameBits (vectorEven[(size_t) j], portableEven[(size_t) j])) << "even " << j;
+                EXPECT_TRUE (sameBits (vectorOdd[(size_t) j], portableOdd[(size_t) j])) << "odd " << j;
+            }
+        }
 }
 } // namespace

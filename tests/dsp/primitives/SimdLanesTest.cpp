@@ -2,6 +2,7 @@
 // scalar rule they stand for, NaN and signed zeros included; the double lanes, their masks and
 // halves, vector and portable forms against each other.
 #include "dsp/primitives/SimdLanes.h"
+#include "dsp/primitives/SimdPath.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -277,7 +278,7 @@ TEST (SimdLanes, TwoDoubleVectorAndPortableFormsGiveTheSameBits)
 TEST (SimdLanes, FourDoubleAvxAndPortableFormsGiveTheSameBits)
 {
 #if RWGL_SIMD_AVX
-    if (! simd::avxAvailable)
+    if (! simd::canRun (simd::Path::avx))
         GTEST_SKIP() << "no AVX on this processor";
 
     const auto xs = doubleArguments();

@@ -1,3 +1,4 @@
+#include "dsp/primitives/SimdPath.h"
 #include "dsp/tone/ToneSaturationEngine.h"
 #include "tests/support/TestSignals.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -627,4 +629,72 @@ TEST (ToneSaturationRealtime, ProcessAndSetParametersDoNotAllocate)
 
     countAllocations = false;
     EXPECT_EQ (allocationCount.load(), 0);
+}
+
+//==============================================================================
+namespace
+{
+/** Loud noise with a hot sine, a 1e6 spike and a stretch of denormal-range values. */
+Signal hostileMaterial (int channels, int length, unsigned seed)
+{
+    auto signal = makeNoise (channels, length, 0.9f, seed);
+    const auto sine = makeSine (1, length, 997.0, 3.0f);
+
+    for (auto& channel : signal)
+    {
+        for (int i = length / 4; i < length / 2; ++i)
+            channel[(size_t) i] += sine[0][(size_t) i];
+
+        channel[(size_t) length / 3] = 1.0e6f;
+
+        for (int i = 2 * length / 3; i < 2 * length / 3 + 300; ++i)
+            channel[(size_t) i] *= 1.0e-39f;
+    }
+
+    return signal;
+}
+} // namespace
+
+TEST (ToneSaturationPaths, EveryPathGivesTheBaselinePathsBits)
+{
+    const struct
+    {
+        ToneSettings settings;
+        int channels, chunk;
+    } cases[] = {
+        { workingSettings, 2, blockSize },
+        { { 6.0f, 24.0f, 1.0f }, 2, 37 },
+        { { -4.0f, 18.0f, 0.3f }, 1, blockSize },
+        { { 3.0f, 0.0f, 0.0f }, 2, 1 },
+        { { -6.0f, 9.0f, 0.8f }, 2, 5 },
+    };
+
+    for (const auto path : rwgl7304::simd::allPaths)
+    {
+        if (path == rwgl7304::simd::Path::baseline || ! rwgl7304::simd::canRun (path))
+            continue;
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << rwgl7304::simd::nameOf (path) << " path, drive " << c.settings.driveDb
+                                             << " dB, " << c.channels << " channels, blocks of " << c.chunk);
+            const auto input = hostileMaterial (c.channels, 24000, 91);
+            ToneSaturationEngine baseline, wide;
+            {
+                const rwgl7304::simd::ScopedPath forced (rwgl7304::simd::Path::baseline);
+                prepareWith (baseline, c.settings, sampleRate, c.channels);
+            }
+            {
+                const rwgl7304::simd::ScopedPath forced (path);
+                prepareWith (wide, c.settings, sampleRate, c.channels);
+            }
+
+            const auto want = run (baseline, input, c.chunk);
+            const auto got = run (wide, input, c.chunk);
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                ASSERT_EQ (std::memcmp (want[(size_t) ch].data(), got[(size_t) ch].data(), want[(size_t) ch].size() * sizeof (float)), 0)
+                    << "channel " << ch;
+        }
+    }
 }

@@ -25,10 +25,10 @@ struct CanvasTestAccess
     SegmentSwitch& eqCharacterSwitch() { return canvas.segmentSwitch (PanelSwitch::eqCharacter); }
     SegmentSwitch& compressorModeSwitch() { return canvas.segmentSwitch (PanelSwitch::compressorMode); }
     SegmentSwitch& abSwitch() { return canvas.segmentSwitch (PanelSwitch::ab); }
-    TransportSafeComboBox& presetCombo() { return canvas.presetCombo; }
-    PresetStepButton& previousPresetButton() { return canvas.previousPresetButton; }
-    PresetStepButton& nextPresetButton() { return canvas.nextPresetButton; }
-    std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.openDialogs; }
+    TransportSafeComboBox& presetCombo() { return canvas.presetRow.getPresetCombo(); }
+    PresetStepButton& previousPresetButton() { return canvas.presetRow.getPreviousPresetButton(); }
+    PresetStepButton& nextPresetButton() { return canvas.presetRow.getNextPresetButton(); }
+    std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.presetRow.openDialogs; }
 
     float inputLevelDb (size_t channel) const { return canvas.meters.inputLevelDb (channel); }
     float outputLevelDb (size_t channel) const { return canvas.meters.outputLevelDb (channel); }
@@ -43,9 +43,9 @@ struct CanvasTestAccess
     const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.hiddenForWorkspace; }
     bool workspaceClicksHeld() const { return canvas.workspaceClicksHeld; }
 
-    void showSaveDialog() { canvas.presetBrowser->showSaveDialog(); }
-    PresetBrowser& presetBrowser() { return *canvas.presetBrowser; }
-    void closeDialogs() { canvas.closeDialogs(); }
+    void showSaveDialog() { canvas.presetRow.getPresetBrowser().showSaveDialog(); }
+    PresetBrowser& presetBrowser() { return canvas.presetRow.getPresetBrowser(); }
+    void closeDialogs() { canvas.presetRow.closeDialogs(); }
 
     Canvas& canvas;
 };

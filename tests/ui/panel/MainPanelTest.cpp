@@ -2,9 +2,9 @@
 #include "tests/ui/panel/CanvasTestAccess.h"
 
 #include "processor/ParameterIds.h"
+#include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <thread>
 
 namespace
@@ -13,10 +13,6 @@ using editortest::EditorRig;
 using editortest::pump;
 using editortest::runUntil;
 using Layout = rwgl7304::ui::PanelControlLayout;
-
-#define SKIP_WITHOUT_DISPLAY()              \
-    if (std::getenv ("DISPLAY") == nullptr) \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 struct ToggleCase
 {
@@ -145,7 +141,7 @@ TEST (MainPanel, OpeningWritesNothingAndEveryControlShowsItsParameter)
         SCOPED_TRACE (spec.name);
         auto* knob = rig.canvas().findKnob (spec.name);
         ASSERT_NE (knob, nullptr);
-        EXPECT_EQ (knob->getProperties()["paramId"].toString(), spec.parameterId);
+        EXPECT_EQ (rig.canvas().knobParameter (*knob), &rig.parameter (spec.parameterId));
         EXPECT_NEAR (knob->getValue(), rig.value (spec.parameterId), 1e-3 * (knob->getMaximum() - knob->getMinimum()));
         ++boundKnobs;
     }

@@ -4,6 +4,7 @@
 #include "tests/support/ParameterStateHolder.h"
 #include "ui/panel/MeterBallistics.h"
 #include "ui/widgets/FilmstripFrames.h"
+#include "ui/widgets/KnobValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,11 @@ TEST (PanelControls, EveryRowWithFacesGetsOneForEachStateOrSegmentAndEveryStripI
         SCOPED_TRACE (knob->getName());
         EXPECT_TRUE (knob->isUsable());
         EXPECT_EQ (knob->getFrameCount(), knobFrameCount);
+
+        // The drive's cap is the one that is not round, and it alone moves in whole percents.
+        const bool drive = knob->getName() == "sat.driveDb";
+        EXPECT_EQ (knob->hoverOutline, drive ? KnobOutline::roundedRectangle : KnobOutline::circle);
+        EXPECT_EQ (knob->proportionStep, drive ? 0.01 : 0.0);
     }
 
     const auto& needle = rig.controls.meterDisplays().needle;
@@ -185,3 +191,53 @@ TEST (PanelControls, SwitchChoicesGoToTheirOwnHandlerAndEveryOtherEditBeginsItsU
     }
 }
 } // namespace
+
+TEST (PanelControls, EveryKnobTakesItsParameterAndTheSharedOnesTheParametersTheyAreGivenLast)
+{
+    ParameterStateHolder holder; // outlives the bindings
+    ControlsRig rig;
+    auto& state = holder.state;
+    rig.controls.bindKnobs (state);
+
+    for (const auto& spec : knobSpecTable)
+    {
+        SCOPED_TRACE (spec.name);
+        auto& knob = *rig.controls.findKnob (spec.name);
+
+        if (spec.parameterId == nullptr)
+        {
+            EXPECT_EQ (rig.controls.knobParameter (knob), nullptr) << "bound by compressor mode";
+            continue;
+        }
+
+        auto& parameter = *state.getParameter (spec.parameterId);
+        EXPECT_EQ (rig.controls.knobParameter (knob), &parameter);
+        EXPECT_DOUBLE_EQ (knob.getValue(), parameter.convertFrom0to1 (parameter.getValue()));
+        EXPECT_EQ (knob.getTextFromValue (knob.getValue()), formatKnobValueText (parameter, knob.getValue()));
+        EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), parameter.convertFrom0to1 (parameter.getDefaultValue()));
+    }
+
+    const std::array<const char*, 3> fet { "comp.fet.ratio", "comp.fet.attackMs", "comp.fet.releaseMs" };
+    const std::array<const char*, 3> tube { "comp.tube.ratio", "comp.tube.attackMs", "comp.tube.releaseMs" };
+    rig.controls.bindSharedCompressorKnobs (state, fet);
+    rig.controls.bindSharedCompressorKnobs (state, tube);
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        auto& knob = *rig.controls.findKnob (SharedCompressorKnobs::names[i]);
+        SCOPED_TRACE (knob.getName());
+        auto& now = *state.getParameter (tube[i]);
+        auto& before = *state.getParameter (fet[i]);
+        EXPECT_EQ (rig.controls.knobParameter (knob), &now);
+
+        // The knob lets go of the parameter it had: a change to it no longer moves the knob.
+        const auto shown = knob.getValue();
+        before.setValueNotifyingHost (before.getValue() < 0.5f ? 0.9f : 0.1f);
+        EXPECT_EQ (knob.getValue(), shown);
+        now.setValueNotifyingHost (0.5f);
+        EXPECT_DOUBLE_EQ (knob.getValue(), now.convertFrom0to1 (0.5f));
+    }
+
+    FilmstripKnob loose (juce::Image(), knobFrameCount, knobFrameMap());
+    EXPECT_EQ (bindKnob (loose, nullptr), nullptr) << "an ID the state does not hold leaves the knob unbound";
+}

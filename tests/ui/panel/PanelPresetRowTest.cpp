@@ -1,20 +1,16 @@
 #include "CanvasTestAccess.h"
 #include "tests/ui/editor/EditorTestRig.h"
 
+#include "tests/support/DisplaySkip.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
 using editortest::EditorRig;
 using rwgl7304::ui::panel::CanvasTestAccess;
-
-#define SKIP_WITHOUT_DISPLAY()              \
-    if (std::getenv ("DISPLAY") == nullptr) \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 class PanelPresetRow : public ::testing::Test
 {

@@ -1,20 +1,16 @@
 #include "CanvasTestAccess.h"
 #include "tests/ui/editor/EditorTestRig.h"
 
+#include "tests/support/DisplaySkip.h"
 #include "ui/panel/MeterBallistics.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace
 {
 using editortest::EditorRig;
 using editortest::pump;
 using rwgl7304::ui::panel::CanvasTestAccess;
-
-#define SKIP_WITHOUT_DISPLAY()              \
-    if (std::getenv ("DISPLAY") == nullptr) \
-    GTEST_SKIP() << "no display: the test command runs this under xvfb-run"
 
 /** An open editor whose timer the test runs by hand. */
 class PanelTimer : public ::testing::Test

@@ -18,25 +18,27 @@ TEST (WheelStep, EachEventMovesTheKnobByItsRule)
         const char* what;
         juce::MouseWheelDetails event;
         double proportion;
-        bool drive;
+        double proportionStep;
         bool shift;
         std::optional<double> expected;
     } cases[] = {
-        { "plain step up", wheel (0.0f, 1.0f), 0.5, false, false, 0.65 },
-        { "plain step down", wheel (0.0f, -0.5f), 0.5, false, false, 0.425 },
-        { "shift is eight times finer", wheel (0.0f, 1.0f), 0.5, false, true, 0.51875 },
-        { "horizontal moves against deltaX", wheel (0.4f, 0.1f), 0.5, false, false, 0.44 },
-        { "reversed flips", wheel (0.0f, 1.0f, true), 0.5, false, false, 0.35 },
-        { "reversed horizontal", wheel (-0.4f, 0.0f, true), 0.5, false, false, 0.44 },
-        { "inertial counts on other knobs", wheel (0.0f, 1.0f, false, true), 0.2, false, false, 0.35 },
-        { "clamped at the top", wheel (0.0f, 1.0f), 0.95, false, false, 1.0 },
-        { "clamped at the bottom", wheel (0.0f, -3.0f), 0.1, false, false, 0.0 },
-        { "drive from 34.6 % goes to 36 %", wheel (0.0f, 0.05f), 0.346, true, false, 0.36 },
-        { "drive down from 34.6 %", wheel (0.0f, -2.0f), 0.346, true, true, 0.34 },
-        { "drive ignores momentum", wheel (0.0f, 1.0f, false, true), 0.346, true, false, std::nullopt },
-        { "drive at the top stays", wheel (0.0f, 1.0f), 1.0, true, false, 1.0 },
-        { "a zero event does nothing", wheel (0.0f, 0.0f), 0.5, false, false, std::nullopt },
-        { "a denormal event does nothing", wheel (0.0f, 1.0e-39f), 0.5, false, false, std::nullopt },
+        { "plain step up", wheel (0.0f, 1.0f), 0.5, 0.0, false, 0.65 },
+        { "plain step down", wheel (0.0f, -0.5f), 0.5, 0.0, false, 0.425 },
+        { "shift is eight times finer", wheel (0.0f, 1.0f), 0.5, 0.0, true, 0.51875 },
+        { "horizontal moves against deltaX", wheel (0.4f, 0.1f), 0.5, 0.0, false, 0.44 },
+        { "reversed flips", wheel (0.0f, 1.0f, true), 0.5, 0.0, false, 0.35 },
+        { "reversed horizontal", wheel (-0.4f, 0.0f, true), 0.5, 0.0, false, 0.44 },
+        { "inertial counts on other knobs", wheel (0.0f, 1.0f, false, true), 0.2, 0.0, false, 0.35 },
+        { "clamped at the top", wheel (0.0f, 1.0f), 0.95, 0.0, false, 1.0 },
+        { "clamped at the bottom", wheel (0.0f, -3.0f), 0.1, 0.0, false, 0.0 },
+        { "drive from 34.6 % goes to 36 %", wheel (0.0f, 0.05f), 0.346, 0.01, false, 0.36 },
+        { "drive down from 34.6 %", wheel (0.0f, -2.0f), 0.346, 0.01, true, 0.34 },
+        { "drive ignores momentum", wheel (0.0f, 1.0f, false, true), 0.346, 0.01, false, std::nullopt },
+        { "drive at the top stays", wheel (0.0f, 1.0f), 1.0, 0.01, false, 1.0 },
+        { "a step of 5 % from 34.6 % goes to 40 %", wheel (0.0f, 1.0f), 0.346, 0.05, false, 0.4 },
+        { "a step of 5 % down from 34.6 %", wheel (0.0f, -1.0f), 0.346, 0.05, false, 0.3 },
+        { "a zero event does nothing", wheel (0.0f, 0.0f), 0.5, 0.0, false, std::nullopt },
+        { "a denormal event does nothing", wheel (0.0f, 1.0e-39f), 0.5, 0.0, false, std::nullopt },
     };
 
     for (const auto& c : cases)
@@ -44,7 +46,7 @@ TEST (WheelStep, EachEventMovesTheKnobByItsRule)
         std::optional<double> result;
 
         if (const auto delta = wheelDelta (c.event))
-            result = wheelProportion (c.proportion, *delta, c.drive, c.event.isInertial, c.shift);
+            result = wheelProportion (c.proportion, *delta, c.proportionStep, c.event.isInertial, c.shift);
 
         ASSERT_EQ (result.has_value(), c.expected.has_value()) << c.what;
 

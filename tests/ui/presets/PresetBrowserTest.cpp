@@ -13,7 +13,6 @@ namespace
 {
 using namespace rwgl7304::ui;
 using rwgl7304::ui::panel::PresetBrowser;
-using rwgl7304::ui::panel::TransportSafeComboBox;
 
 using testmessages::runPendingMessages;
 

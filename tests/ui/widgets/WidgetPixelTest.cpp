@@ -173,7 +173,7 @@ TEST (FilmstripKnobPixels, ProportionsShowTheirFrames)
 
 TEST (FilmstripMeterPixels, DrawsItsFrameAndNothingFromABrokenStrip)
 {
-    panel::FilmstripMeter meter (numberedStrip(), 73);
+    FilmstripMeter meter (numberedStrip(), 73);
     meter.setSize (4, 2);
     meter.frameIndex = 40;
     EXPECT_EQ (render (meter).getPixelAt (1, 1).getRed(), 40);
@@ -319,7 +319,7 @@ TEST (FilmstripKnobPixels, BelowHalfSizeTheStripIsAveragedNotAliased)
 
 TEST (LevelBarsPixels, ThePeakSegmentIsDimmerThanALitOneAndBrighterThanADarkOne)
 {
-    panel::LevelBars bars;
+    LevelBars bars;
     bars.setSize (80, 248);
     bars.setLevels (0.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 10; ++i)

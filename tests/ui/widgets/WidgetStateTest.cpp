@@ -16,7 +16,6 @@
 namespace
 {
 using namespace rwgl7304::ui;
-using namespace rwgl7304::ui::panel;
 
 constexpr float nanF = std::numeric_limits<float>::quiet_NaN();
 

@@ -86,13 +86,13 @@ struct WidgetWindow : juce::Component
     SegmentSwitch segments { { "FET", "Tube", "VCA" }, nullptr };
     ClipLamp lamp;
     FilmstripKnob knob { juce::Image (juce::Image::ARGB, 4, 73 * 4, true), 73, knobFrameMap() };
-    panel::TransportSafeComboBox combo;
-    panel::PresetStepButton step { "Next preset" };
+    TransportSafeComboBox combo;
+    PresetStepButton step { "Next preset" };
     GrStepLamps stepLamps;
-    panel::GateKeyMeter gateMeter;
-    panel::LevelBars levelBars;
-    panel::FilmstripMeter needle;
-    panel::KnobBubble bubble { nullptr };
+    GateKeyMeter gateMeter;
+    LevelBars levelBars;
+    FilmstripMeter needle;
+    KnobBubble bubble { nullptr };
     int clicksReachingThePanel = 0;
 };
 
