@@ -18,7 +18,7 @@ constexpr int coefficientInterval = 8;
 
 int64_t sanitiseCharacter (int64_t character) noexcept
 {
-    return (character >= 0 && character <= 2) ? character : 0;
+    return (character >= EqCharacter::Noble && character <= EqCharacter::Pure) ? character : EqCharacter::Noble;
 }
 } // namespace
 

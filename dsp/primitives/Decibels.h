@@ -6,7 +6,7 @@
 namespace rwgl7304
 {
 /** A level in dB at or below this gives a gain of 0. */
-inline constexpr float silentGainDb = -100.0f;
+inline constexpr float silentLevelDb = -100.0f;
 
 /** A linear peak at or below this reads as peakFloorDb. */
 inline constexpr float silentPeak = 1.0e-6f;
@@ -18,7 +18,7 @@ inline constexpr float peakFloorDb = -120.0f;
     included). Pure, any thread. */
 inline float dbToGainOrSilence (float dB) noexcept
 {
-    return dB > silentGainDb ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+    return dB > silentLevelDb ? std::pow (10.0f, 0.05f * dB) : 0.0f;
 }
 
 /** A linear peak or level in dB: 20 log10 above 1e-6, else -120 (non-finite included); never
