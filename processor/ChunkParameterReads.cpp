@@ -51,7 +51,7 @@ EqSettings makeEqSettings (const ChunkParameters& p) noexcept
 {
     EqSettings s;
     s.bypass = isOn (p.eqBypass);
-    s.mode = juce::jlimit (0, 2, juce::roundToInt (p.eqMode));
+    s.mode = juce::jlimit<int64_t> (EqCharacter::Noble, EqCharacter::Pure, juce::roundToInt (p.eqMode));
 
     const float amountsDb[4] { p.eqFoundationAmountDb, p.eqBodyAmountDb, p.eqFocusAmountDb, p.eqAirAmountDb };
     const float frequenciesHz[4] { p.eqFoundationFrequency, p.eqBodyFrequency, p.eqFocusFrequency, p.eqAirFrequency };
@@ -72,7 +72,7 @@ CompressorSettings makeCompressorSettings (const ChunkParameters& p) noexcept
 {
     CompressorSettings s;
     s.enabled = ! isOn (p.compBypass);
-    s.mode = juce::jlimit (0, 2, juce::roundToInt (p.compMode));
+    s.mode = juce::jlimit<int32_t> (CompressorMode::Fet, CompressorMode::Vca, juce::roundToInt (p.compMode));
     s.thresholdDb = p.compThresholdDb;
     s.makeupDb = p.compMakeupDb;
     s.mix = p.compMix * 0.01f;

@@ -1,6 +1,8 @@
 #include "FactoryPresetValues.h"
 
 #include "ParameterCatalogue.h"
+#include "dsp/compressor/CompressorEngine.h"
+#include "dsp/eq/EqEngine.h"
 
 #include <array>
 
@@ -25,7 +27,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Vocal - Level Control", "VOCAL",
                                  "Fuller, forward lead vocal with TUBE leveling. Set THRESHOLD for 3-5 dB GR; match level with MAKEUP.");
         s.inputHpfHz = 90.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -2.5f;
         s.eqBodyFrequency = 320.0f;
         s.eqBodyQ = 0.9f;
@@ -33,7 +35,7 @@ constexpr PresetSettings basePresets[] = {
         s.eqFocusFrequency = 3000.0f;
         s.eqFocusQ = 0.9f;
         s.eqAirAmountDb = 1.5f;
-        s.compMode = 1;
+        s.compMode = CompressorMode::Tube;
         s.compThresholdDb = -21.0f;
         s.compMakeupDb = 3.0f;
         s.compTubeReleaseMs = 180.0f;
@@ -45,7 +47,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Vocal - Peak Tamer", "VOCAL",
                                  "Firm FET peak control with added body and articulation. Set THRESHOLD for 3-6 dB peak GR; adjust MAKEUP.");
         s.inputHpfHz = 80.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 1.5f;
         s.eqFoundationFrequency = 160.0f;
         s.eqBodyAmountDb = -2.0f;
@@ -53,7 +55,7 @@ constexpr PresetSettings basePresets[] = {
         s.eqFocusAmountDb = 2.0f;
         s.eqFocusFrequency = 3800.0f;
         s.eqFocusQ = 1.1f;
-        s.compMode = 0;
+        s.compMode = CompressorMode::Fet;
         s.compThresholdDb = -14.0f;
         s.compMakeupDb = 3.0f;
         s.compFetRatio = 8.0f;
@@ -66,7 +68,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Vocal - Low Mid Cleanup", "VOCAL",
                                  "Clear a cloudy vocal: low-mid cut with presence and air. Sweep BODY around the voice's boxiness; reduce its cut if thin.");
         s.inputHpfHz = 100.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = -1.5f;
         s.eqFoundationFrequency = 140.0f;
         s.eqBodyAmountDb = -4.5f;
@@ -84,7 +86,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Round off a sharp vocal while keeping warmth. Static upper-mid and high-shelf cuts, not dynamic de-essing. Adjust FOCUS.");
         s.inputHpfHz = 80.0f;
         s.inputLpfHz = 14000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 1.5f;
         s.eqFoundationFrequency = 160.0f;
         s.eqBodyAmountDb = -1.5f;
@@ -102,7 +104,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Vocal - Presence Lift", "VOCAL",
                                  "Bring a dull vocal forward with a 5 kHz lift, low-mid cleanup and air. Reduce FOCUS or AIR if consonants become sharp.");
         s.inputHpfHz = 90.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -2.5f;
         s.eqBodyFrequency = 350.0f;
         s.eqBodyQ = 0.9f;
@@ -121,7 +123,7 @@ constexpr PresetSettings basePresets[] = {
         s.inputHpfHz = 400.0f;
         s.inputLpfHz = 6700.0f;
         s.inputFilterSlope = 1;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = -6.0f;
         s.eqFoundationFrequency = 450.0f;
         s.eqBodyAmountDb = -3.0f;
@@ -131,7 +133,7 @@ constexpr PresetSettings basePresets[] = {
         s.eqFocusQ = 1.2f;
         s.eqAirAmountDb = -3.0f;
         s.eqAirFrequency = 6000.0f;
-        s.compMode = 0;
+        s.compMode = CompressorMode::Fet;
         s.compThresholdDb = -25.0f;
         s.compMakeupDb = 5.0f;
         s.compFetAttackMs = 0.6f;
@@ -145,7 +147,7 @@ constexpr PresetSettings basePresets[] = {
                                  "On backing instruments: recess the mids and upper edge to leave the lead vocal forward. Adjust BODY/FOCUS in the full mix.");
         s.inputHpfHz = 120.0f;
         s.inputLpfHz = 12000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -4.0f;
         s.eqBodyFrequency = 750.0f;
         s.eqBodyQ = 0.8f;
@@ -161,7 +163,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Thicken a brittle electric guitar and round its pick edge. Sweep FOCUS around the harsh range; raise LPF for more openness.");
         s.inputHpfHz = 80.0f;
         s.inputLpfHz = 9000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 2.0f;
         s.eqFoundationFrequency = 180.0f;
         s.eqBodyAmountDb = -2.0f;
@@ -181,7 +183,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Lean, defined backing acoustic: 300 Hz / 7 kHz filters, cleaned low mids and pick detail. Lower HPF for exposed parts; target 2-4 dB GR.");
         s.inputHpfHz = 300.0f;
         s.inputLpfHz = 7000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -2.5f;
         s.eqBodyFrequency = 450.0f;
         s.eqFocusAmountDb = 3.0f;
@@ -219,7 +221,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Make accompaniment piano lighter and set it behind the lead. 250 Hz HPF, lean low mids and softer air; target 2-4 dB GR.");
         s.inputHpfHz = 250.0f;
         s.inputLpfHz = 12000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -2.5f;
         s.eqBodyFrequency = 650.0f;
         s.eqFocusAmountDb = 2.0f;
@@ -237,7 +239,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Warm, rounded keys with less glassy attack. LPF and upper-mid cuts soften the top; TUBE holds the body. Target 2-4 dB GR.");
         s.inputHpfHz = 60.0f;
         s.inputLpfHz = 6500.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 2.5f;
         s.eqFoundationFrequency = 180.0f;
         s.eqBodyAmountDb = -2.0f;
@@ -246,7 +248,7 @@ constexpr PresetSettings basePresets[] = {
         s.eqFocusFrequency = 3200.0f;
         s.eqAirAmountDb = -3.0f;
         s.eqAirFrequency = 8000.0f;
-        s.compMode = 1;
+        s.compMode = CompressorMode::Tube;
         s.compThresholdDb = -24.0f;
         s.compMakeupDb = 1.5f;
         s.compTubeRatio = 2.0f;
@@ -268,7 +270,7 @@ constexpr PresetSettings basePresets[] = {
         s.eqFocusFrequency = 3000.0f;
         s.eqAirAmountDb = -2.0f;
         s.eqAirFrequency = 9000.0f;
-        s.compMode = 1;
+        s.compMode = CompressorMode::Tube;
         s.compThresholdDb = -21.0f;
         s.compMakeupDb = 2.0f;
         s.compTubeRatio = 2.5f;
@@ -282,7 +284,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Piano - Steady Touch", "KEYS & STRINGS",
                                  "Steady the player's touch while adding body and hammer detail. VCA target 4-6 dB GR; lengthen ATTACK for a sharper strike.");
         s.inputHpfHz = 80.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 1.5f;
         s.eqFoundationFrequency = 160.0f;
         s.eqBodyAmountDb = -2.5f;
@@ -302,7 +304,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Upper bass layer for use WITH a separate sub: 100 Hz / 3 kHz filters, midrange bite and SAT. Target 4-6 dB GR; not for the only bass track.");
         s.inputHpfHz = 100.0f;
         s.inputLpfHz = 3000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = -2.5f;
         s.eqFoundationFrequency = 140.0f;
         s.eqBodyAmountDb = 3.0f;
@@ -342,7 +344,7 @@ constexpr PresetSettings basePresets[] = {
                                  "A gritty bass with audible note detail and less wool. SAT and 1.4 kHz emphasis reveal the line; VCA target 3-5 dB GR.");
         s.inputHpfHz = 40.0f;
         s.inputLpfHz = 6500.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 2.0f;
         s.eqFoundationFrequency = 90.0f;
         s.eqBodyAmountDb = -3.0f;
@@ -363,7 +365,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Bring quiet hits forward with VCA, clearer strike and less low-mid clutter. Target 4-6 dB GR; adjust ATTACK to preserve the mallet.");
         s.inputHpfHz = 100.0f;
         s.inputLpfHz = 12000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 1.5f;
         s.eqFoundationFrequency = 180.0f;
         s.eqBodyAmountDb = -2.0f;
@@ -401,7 +403,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Drums - Parallel Punch", "DRUMS & PERCUSSION",
                                  "Dense, forward drums with dry attack blended at 47% wet. FET target 6-10 dB GR on the wet path; MIX controls the crush.");
         s.inputHpfHz = 30.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 3.0f;
         s.eqFoundationFrequency = 80.0f;
         s.eqBodyAmountDb = -3.0f;
@@ -409,7 +411,7 @@ constexpr PresetSettings basePresets[] = {
         s.eqFocusAmountDb = 3.0f;
         s.eqFocusFrequency = 4500.0f;
         s.eqAirAmountDb = 1.5f;
-        s.compMode = 0;
+        s.compMode = CompressorMode::Fet;
         s.compThresholdDb = -15.0f;
         s.compMakeupDb = 5.0f;
         s.compMix = 47.0f;
@@ -424,7 +426,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Drum Bus - Punch & Glue", "DRUMS & PERCUSSION",
                                  "Firm low end and sharper snare with CONSOLE tone, 4:1 VCA and 80% wet mix. Target 3-5 dB GR; 30 ms attack keeps impact.");
         s.inputHpfHz = 30.0f;
-        s.eqMode = 1;
+        s.eqMode = EqCharacter::Console;
         s.eqFoundationAmountDb = 3.0f;
         s.eqBodyAmountDb = -3.0f;
         s.eqBodyFrequency = 300.0f;
@@ -446,7 +448,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Drums - Saturation Punch", "DRUMS & PERCUSSION",
                                  "Gritty, compact drums with forward attack and less boxiness. Strong SAT shapes the peaks; compressor stays off. Match OUTPUT.");
         s.inputHpfHz = 35.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 2.0f;
         s.eqFoundationFrequency = 80.0f;
         s.eqBodyAmountDb = -3.0f;
@@ -465,7 +467,7 @@ constexpr PresetSettings basePresets[] = {
         s.inputHpfHz = 120.0f;
         s.inputLpfHz = 4000.0f;
         s.inputFilterSlope = 1;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 3.0f;
         s.eqFoundationFrequency = 200.0f;
         s.eqBodyAmountDb = -3.0f;
@@ -500,7 +502,7 @@ constexpr PresetSettings basePresets[] = {
                                  "Insert AFTER a reverb on its wet return. Remove low haze and push the bright tail behind the dry sound. Does not generate reverb.");
         s.inputHpfHz = 400.0f;
         s.inputLpfHz = 10000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -3.5f;
         s.eqBodyFrequency = 600.0f;
         s.eqFocusAmountDb = -2.0f;
@@ -513,7 +515,7 @@ constexpr PresetSettings basePresets[] = {
         auto s = makeBasePreset ("Bass - Kick Duck", "EXTERNAL SIDECHAIN",
                                  "REQUIRES kick routed to external sidechain. Shaped, defined bass ducks around the kick; target 3-5 dB GR and time RELEASE to the groove.");
         s.inputHpfHz = 30.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = 2.0f;
         s.eqFoundationFrequency = 80.0f;
         s.eqBodyAmountDb = -2.0f;
@@ -532,7 +534,7 @@ constexpr PresetSettings basePresets[] = {
                                  "REQUIRES kick routed to external sidechain. A bright, lean synth pumps around the beat; target 6-10 dB GR, then time RELEASE.");
         s.inputHpfHz = 120.0f;
         s.inputLpfHz = 12000.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqFoundationAmountDb = -2.0f;
         s.eqFoundationFrequency = 180.0f;
         s.eqBodyAmountDb = -2.0f;
@@ -552,7 +554,7 @@ constexpr PresetSettings basePresets[] = {
                                  "REQUIRES dry source routed to external sidechain. Insert AFTER reverb: a darker, leaner tail returns between phrases. Target 3-6 dB GR.");
         s.inputHpfHz = 300.0f;
         s.inputLpfHz = 8500.0f;
-        s.eqMode = 2;
+        s.eqMode = EqCharacter::Pure;
         s.eqBodyAmountDb = -3.0f;
         s.eqBodyFrequency = 600.0f;
         s.eqFocusAmountDb = -2.0f;

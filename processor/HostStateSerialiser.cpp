@@ -1,6 +1,9 @@
 #include "HostStateSerialiser.h"
 #include "HostState.h"
+#include "ParameterTree.h"
 #include "SafeXml.h"
+#include "StateRestoreGuard.h"
+#include "UserPresetFiles.h"
 
 #include <cmath>
 
@@ -39,6 +42,39 @@ int storedUiScale (const juce::var& stored)
         return 100;
 
     return static_cast<int> (std::nearbyint (juce::jlimit (75.0, 200.0, percent)));
+}
+
+bool hasPresetIdentity (const juce::ValueTree& element)
+{
+    return element.hasProperty (StateFormat::factoryPresetIndex) || element.hasProperty (StateFormat::factoryPresetDirty)
+           || element.hasProperty (StateFormat::userPresetName);
+}
+
+/** The preset identity element stores, when it stores one, becomes slot's; a user preset's name
+    wins over a factory index. element may be root itself. */
+void readPresetIdentity (const juce::ValueTree& root, const juce::ValueTree& element, SnapshotSlot& slot)
+{
+    if (! hasPresetIdentity (element))
+        return;
+
+    slot.factoryPresetIndex = resolveFactoryPresetIndex (root, element);
+    slot.userPresetName = sanitisePresetName (element.getProperty (StateFormat::userPresetName).toString());
+    slot.modified = static_cast<bool> (element.getProperty (StateFormat::factoryPresetDirty, false));
+
+    if (slot.userPresetName.isNotEmpty())
+        slot.factoryPresetIndex = -1;
+}
+
+/** Reads one saved A/B slot. A missing element, or one without a child, gives the current values of
+    state; a missing identity gives no preset. */
+SnapshotSlot parseSnapshot (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& root,
+                            const juce::ValueTree& element)
+{
+    SnapshotSlot slot;
+    slot.state = element.getNumChildren() > 0 ? sanitiseParameterTree (state, element.getChild (0)) : state.copyState();
+    slot.factoryPresetIndex = -1;
+    readPresetIdentity (root, element, slot);
+    return slot;
 }
 } // namespace
 
@@ -99,26 +135,25 @@ void HostStateSerialiser::restore (const void* data, int sizeInBytes)
     // A host program change still waiting would otherwise undo the restore.
     programsAndSnapshots.dropPendingProgramChange();
 
-    const juce::ScopedLock lock (stateLock);
-    const auto word0 = programsAndSnapshots.editWord();
+    const ProgramsAndSnapshots::PresetChange change (programsAndSnapshots);
     const StateRestoreGuard guard (&parameterState.processor);
 
     if (legacy)
-        restoreLegacyState (tree, word0);
+        restoreLegacyState (tree, change);
     else
-        restoreState (tree, word0);
+        restoreState (tree, change);
 }
 
-void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, int64_t word0)
+void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, const ProgramsAndSnapshots::PresetChange& change)
 {
     applyParameterTree (parameterState, tree);
 
     // No preset identity in either slot.
     const auto restored = parameterState.copyState();
-    programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, word0);
+    programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, change);
 }
 
-void HostStateSerialiser::restoreState (const juce::ValueTree& root, int64_t word0)
+void HostStateSerialiser::restoreState (const juce::ValueTree& root, const ProgramsAndSnapshots::PresetChange& change)
 {
     const auto parameters = root.getChildWithName (StateFormat::parametersType);
 
@@ -130,20 +165,9 @@ void HostStateSerialiser::restoreState (const juce::ValueTree& root, int64_t wor
     const bool aActive = static_cast<bool> (root.getProperty (StateFormat::snapshotAActive, true));
 
     // The root's identity, when it has one, is the active slot's.
-    auto& active = aActive ? snapshotA : snapshotB;
-
-    if (root.hasProperty (StateFormat::factoryPresetIndex) || root.hasProperty (StateFormat::factoryPresetDirty)
-        || root.hasProperty (StateFormat::userPresetName))
-    {
-        active.factoryPresetIndex = resolveFactoryPresetIndex (root, root);
-        active.userPresetName = sanitisePresetName (root.getProperty (StateFormat::userPresetName).toString());
-        active.modified = static_cast<bool> (root.getProperty (StateFormat::factoryPresetDirty, false));
-
-        if (active.userPresetName.isNotEmpty())
-            active.factoryPresetIndex = -1;
-    }
+    readPresetIdentity (root, root, aActive ? snapshotA : snapshotB);
 
     uiScalePercent.store (storedUiScale (root.getProperty (StateFormat::uiScalePercent)), std::memory_order_relaxed);
-    programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, word0);
+    programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, change);
 }
 } // namespace rwgl7304

@@ -32,8 +32,8 @@ public:
     std::atomic<int32_t> uiScalePercent { 100 };
 
 private:
-    void restoreLegacyState (const juce::ValueTree& tree, int64_t word0);
-    void restoreState (const juce::ValueTree& root, int64_t word0);
+    void restoreLegacyState (const juce::ValueTree& tree, const ProgramsAndSnapshots::PresetChange& change);
+    void restoreState (const juce::ValueTree& root, const ProgramsAndSnapshots::PresetChange& change);
 
     juce::AudioProcessorValueTreeState& parameterState;
     ProgramsAndSnapshots& programsAndSnapshots;

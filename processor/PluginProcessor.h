@@ -188,7 +188,7 @@ private:
     UndoHistory undoHistory { undoManager, parameterState, stateLock };
     ProgramsAndSnapshots programsAndSnapshots { parameterState, undoHistory, stateLock };
     HostStateSerialiser hostState { parameterState, programsAndSnapshots, stateLock };
-    UserPresetStore userPresets { parameterState, programsAndSnapshots, undoHistory, stateLock };
+    UserPresetStore userPresets { parameterState, programsAndSnapshots, undoHistory };
 
 public:
     /** The chain's compressor: the editor's timer reads its gain reduction. */

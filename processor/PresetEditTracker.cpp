@@ -1,7 +1,7 @@
 #include "PresetEditTracker.h"
 #include "FactoryPresets.h"
-#include "HostState.h"
 #include "ParameterIds.h"
+#include "StateRestoreGuard.h"
 
 namespace rwgl7304
 {

@@ -2,6 +2,8 @@
 #include "FactoryPresets.h"
 #include "HostState.h"
 #include "ParameterIds.h"
+#include "ParameterTree.h"
+#include "StateRestoreGuard.h"
 
 namespace rwgl7304
 {
@@ -31,6 +33,11 @@ ProgramsAndSnapshots::~ProgramsAndSnapshots()
 {
     cancelPendingUpdate();
     pendingProgramIndex.store (-1);
+}
+
+ProgramsAndSnapshots::PresetChange::PresetChange (ProgramsAndSnapshots& owner)
+    : lock (owner.stateLock), editWordAtStart (owner.editTracker.modificationWord.load())
+{
 }
 
 //==============================================================================
@@ -92,8 +99,7 @@ bool ProgramsAndSnapshots::loadFactoryPreset (int index)
 
     const auto& preset = list[(size_t) index];
 
-    const juce::ScopedLock lock (stateLock);
-    const auto word0 = editWord();
+    const PresetChange change (*this);
     undoHistory.beginTransaction ("Load " + preset.name);
 
     applyPresetScopeValues ([&preset] (const juce::String& id, const juce::RangedAudioParameter& parameter) {
@@ -119,7 +125,7 @@ bool ProgramsAndSnapshots::loadFactoryPreset (int index)
         }
     }
 
-    makePresetCurrent (word0, index, {});
+    makePresetCurrent (change, index, {});
     return true;
 }
 
@@ -138,13 +144,13 @@ void ProgramsAndSnapshots::applyPresetScopeValues (const PresetValueSource& norm
     }
 }
 
-void ProgramsAndSnapshots::makePresetCurrent (int64_t word0, int index, const juce::String& name)
+void ProgramsAndSnapshots::makePresetCurrent (const PresetChange& change, int index, const juce::String& name)
 {
     factoryPresetIndex.store (index);
     userPresetName = name;
 
     const auto tree = parameterState.copyState();
-    editTracker.settleModifiedBit (word0, false);
+    editTracker.settleModifiedBit (change.editWordAtStart, false);
     activeSnapshot() = { tree, index, name, editTracker.isModified() };
     editTracker.stateGeneration.fetch_add (1);
 }
@@ -169,8 +175,7 @@ void ProgramsAndSnapshots::toggleSnapshot()
 {
     dropPendingProgramChange();
 
-    const juce::ScopedLock lock (stateLock);
-    const auto word0 = editWord();
+    const PresetChange change (*this);
     const StateRestoreGuard guard (&parameterState.processor);
 
     const bool targetIsB = snapshotAActive.load();
@@ -183,7 +188,7 @@ void ProgramsAndSnapshots::toggleSnapshot()
         applyParameterTree (parameterState, target.state);
 
     snapshotAActive.store (! targetIsB);
-    takeIdentityOf (target, word0);
+    takeIdentityOf (target, change);
 }
 
 void ProgramsAndSnapshots::copyToOtherSnapshot()
@@ -201,20 +206,20 @@ SnapshotSlot ProgramsAndSnapshots::storeCurrentInActiveSlot (const juce::ValueTr
     return activeSnapshot();
 }
 
-void ProgramsAndSnapshots::restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, int64_t word0)
+void ProgramsAndSnapshots::restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, const PresetChange& change)
 {
     snapshotA = std::move (a);
     snapshotB = std::move (b);
     snapshotAActive.store (aActive);
-    takeIdentityOf (activeSnapshot(), word0);
+    takeIdentityOf (activeSnapshot(), change);
 }
 
-void ProgramsAndSnapshots::takeIdentityOf (const SnapshotSlot& slot, int64_t word0)
+void ProgramsAndSnapshots::takeIdentityOf (const SnapshotSlot& slot, const PresetChange& change)
 {
     factoryPresetIndex.store (slot.factoryPresetIndex);
     userPresetName = slot.userPresetName;
 
-    editTracker.settleModifiedBit (word0, slot.modified);
+    editTracker.settleModifiedBit (change.editWordAtStart, slot.modified);
     editTracker.stateGeneration.fetch_add (1);
 }
 

@@ -59,8 +59,24 @@ public:
     //==============================================================================
     // For preset files and the host state (under the state lock).
 
-    /** The edit word now; a preset change that starts here settles the modified bit against it. */
-    int64_t editWord() const noexcept { return editTracker.modificationWord.load(); }
+    /** One change of the current preset (a load, a save, an A/B switch, a restore): holds the state
+        lock for its lifetime and the edit word read under it, which the change's end settles the
+        modified mark against, so that an edit from another thread meanwhile keeps the preset marked
+        modified. Message or host state thread. */
+    class PresetChange
+    {
+    public:
+        explicit PresetChange (ProgramsAndSnapshots& owner);
+
+    private:
+        friend class ProgramsAndSnapshots;
+
+        // In this order: the word is read once the lock is held.
+        const juce::ScopedLock lock;
+        const int64_t editWordAtStart;
+
+        JUCE_DECLARE_NON_COPYABLE (PresetChange)
+    };
 
     /** The normalised value a preset gives one parameter. */
     using PresetValueSource = std::function<float (const juce::String& id, const juce::RangedAudioParameter& parameter)>;
@@ -69,7 +85,7 @@ public:
     void applyPresetScopeValues (const PresetValueSource& normalisedValueFor);
     /** After a load or save: the preset becomes current, unedited, and the active slot takes it.
         Bumps stateGeneration. */
-    void makePresetCurrent (int64_t word0, int index, const juce::String& name);
+    void makePresetCurrent (const PresetChange& change, int index, const juce::String& name);
 
     /** For a save: the active slot takes current (a copy of it) and the preset identity, marked
         modified only when a preset is current. Returns that slot. */
@@ -77,8 +93,8 @@ public:
     const SnapshotSlot& getSnapshotA() const noexcept { return snapshotA; }
     const SnapshotSlot& getSnapshotB() const noexcept { return snapshotB; }
     /** After a restore: takes both slots, and the active one's preset identity and modified mark as
-        current, settled against word0. Bumps stateGeneration. */
-    void restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, int64_t word0);
+        current. Bumps stateGeneration. */
+    void restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, const PresetChange& change);
 
 private:
     juce::AudioProcessorValueTreeState& parameterState;
@@ -103,9 +119,8 @@ private:
     SnapshotSlot currentSnapshot();
     SnapshotSlot& activeSnapshot() noexcept;
     SnapshotSlot& inactiveSnapshot() noexcept;
-    /** The slot's preset identity and modified mark become current, settled against word0. Bumps
-        stateGeneration. */
-    void takeIdentityOf (const SnapshotSlot& slot, int64_t word0);
+    /** The slot's preset identity and modified mark become current. Bumps stateGeneration. */
+    void takeIdentityOf (const SnapshotSlot& slot, const PresetChange& change);
 
     SnapshotSlot snapshotA, snapshotB;
     juce::String userPresetName;

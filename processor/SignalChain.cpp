@@ -1,6 +1,7 @@
 #include "SignalChain.h"
 #include "ParameterIds.h"
 #include "ParameterReaders.h"
+#include "dsp/primitives/Decibels.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"
 
@@ -46,7 +47,7 @@ double SignalChain::limitSampleRate (double sampleRate) noexcept
 
 float SignalChain::trimDbToGain (float dB) noexcept
 {
-    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+    return dbToGainOrSilence (dB);
 }
 
 int SignalChain::latencyOfStages() const noexcept

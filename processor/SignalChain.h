@@ -4,7 +4,7 @@
 #include "dsp/eq/EqEngine.h"
 #include "dsp/filter/InputFilter.h"
 #include "dsp/gate/GateEngine.h"
-#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/GuardedDelayLine.h"
 #include "dsp/tone/ToneSaturationEngine.h"
 #include "processor/ChunkParameterReads.h"
 #include "processor/EditorHandoff.h"

@@ -1,5 +1,5 @@
 #include "UndoHistory.h"
-#include "HostState.h"
+#include "ParameterTree.h"
 #include "dsp/primitives/ToleranceComparison.h"
 
 namespace rwgl7304

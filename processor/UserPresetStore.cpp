@@ -1,6 +1,7 @@
 #include "UserPresetStore.h"
 #include "DurableFileWriter.h"
 #include "HostState.h"
+#include "ParameterTree.h"
 #include "RegularFile.h"
 #include "SafeXml.h"
 #include "UserPresetFiles.h"
@@ -20,8 +21,8 @@ bool writePresetFile (const juce::XmlElement& xml, const juce::File& file)
 } // namespace
 
 UserPresetStore::UserPresetStore (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programs,
-                                  UndoHistory& history, juce::CriticalSection& lock)
-    : parameterState (state), programsAndSnapshots (programs), undoHistory (history), stateLock (lock)
+                                  UndoHistory& history)
+    : parameterState (state), programsAndSnapshots (programs), undoHistory (history)
 {
 }
 
@@ -62,8 +63,7 @@ bool UserPresetStore::save (const juce::String& name, juce::String& error)
         return false;
     }
 
-    const juce::ScopedLock lock (stateLock);
-    const auto word0 = programsAndSnapshots.editWord();
+    const ProgramsAndSnapshots::PresetChange change (programsAndSnapshots);
 
     juce::ValueTree preset (PresetFileFormat::rootType);
     preset.setProperty (PresetFileFormat::nameAttribute, clean, nullptr);
@@ -79,7 +79,7 @@ bool UserPresetStore::save (const juce::String& name, juce::String& error)
         return false;
     }
 
-    programsAndSnapshots.makePresetCurrent (word0, -1, clean);
+    programsAndSnapshots.makePresetCurrent (change, -1, clean);
     return true;
 }
 
@@ -125,8 +125,7 @@ bool UserPresetStore::load (const juce::File& file, juce::String& error)
 
     programsAndSnapshots.dropPendingProgramChange();
 
-    const juce::ScopedLock lock (stateLock);
-    const auto word0 = programsAndSnapshots.editWord();
+    const ProgramsAndSnapshots::PresetChange change (programsAndSnapshots);
 
     // The name is shown, stored in the state and offered for the next save: it follows the rules of
     // a name given to save. The file keeps its own name.
@@ -148,7 +147,7 @@ bool UserPresetStore::load (const juce::File& file, juce::String& error)
         return parameter.getDefaultValue();
     });
 
-    programsAndSnapshots.makePresetCurrent (word0, -1, presetName);
+    programsAndSnapshots.makePresetCurrent (change, -1, presetName);
     return true;
 }
 

@@ -14,7 +14,7 @@ class UserPresetStore
 {
 public:
     UserPresetStore (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programsAndSnapshots,
-                     UndoHistory& undoHistory, juce::CriticalSection& stateLock);
+                     UndoHistory& undoHistory);
 
     /** The folder the user presets live in; it may not exist yet. */
     juce::File getFolder() const;
@@ -37,7 +37,6 @@ private:
     juce::AudioProcessorValueTreeState& parameterState;
     ProgramsAndSnapshots& programsAndSnapshots;
     UndoHistory& undoHistory;
-    juce::CriticalSection& stateLock;
 
     JUCE_DECLARE_NON_COPYABLE (UserPresetStore)
 };

@@ -7,6 +7,8 @@ target_sources(RWGlide04 PRIVATE
     processor/FactoryPresetValues.cpp
     processor/HostState.h
     processor/HostState.cpp
+    processor/ParameterTree.h
+    processor/ParameterTree.cpp
     processor/NumberText.h
     processor/NumberText.cpp
     processor/AnalyserFrame.h
@@ -40,6 +42,8 @@ target_sources(RWGlide04 PRIVATE
     processor/ProgramsAndSnapshots.h
     processor/ProgramsAndSnapshots.cpp
     processor/SnapshotSlot.h
+    processor/StateRestoreGuard.h
+    processor/StateRestoreGuard.cpp
     processor/UndoHistory.h
     processor/UndoHistory.cpp
     processor/DurableFileWriter.h

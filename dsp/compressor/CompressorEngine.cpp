@@ -2,9 +2,10 @@
 #include "CompressorDetectorState.h"
 #include "CompressorGainComputers.h"
 #include "CompressorRamp.h"
+#include "dsp/primitives/Decibels.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "FetColourStage.h"
-#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/GuardedDelayLine.h"
 #include "TubeColourStage.h"
 #include <algorithm>
 #include <array>
@@ -294,7 +295,7 @@ void CompressorEngine::Impl::updateParameters (const CompressorSettings& s, bool
     externalKeyRamp.setTarget (s.externalSc && externalKeyPresent ? 1.0f : 0.0f, jump);
     keyListenRamp.setTarget (s.keyListen ? 1.0f : 0.0f, jump);
     sidechainHpfEnableRamp.setTarget (s.scHpfHz > 0.0f ? 1.0f : 0.0f, jump);
-    sidechainGainRamp.setTarget (s.scGainDb > -100.0f ? std::pow (10.0f, 0.05f * s.scGainDb) : 0.0f, jump);
+    sidechainGainRamp.setTarget (dbToGainOrSilence (s.scGainDb), jump);
 
     // A high-pass switched off keeps its last frequency, so switching it back on does not sweep.
     if (s.scHpfHz > 0.0f)

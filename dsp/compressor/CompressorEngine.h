@@ -50,10 +50,10 @@ public:
     CompressorEngine (const CompressorEngine&) = delete;
     CompressorEngine& operator= (const CompressorEngine&) = delete;
 
-    /** Message thread: sizes the engine and fixes its latency. */
+    /** Setup thread: sizes the engine and fixes its latency. */
     void prepare (double sampleRate, int maxBlockSize, int numChannels);
 
-    /** Message thread. */
+    /** Setup thread. */
     void reset() noexcept;
 
     /** Audio thread: in place. sidechain is null when no key input comes with this piece of audio. */

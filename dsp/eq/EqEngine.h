@@ -44,10 +44,10 @@ public:
     EqEngine (const EqEngine&) = delete;
     EqEngine& operator= (const EqEngine&) = delete;
 
-    /** Message thread: sizes the engine. */
+    /** Setup thread: sizes the engine. */
     void prepare (double sampleRate, int maxBlockSize, int numChannels);
 
-    /** Message thread. */
+    /** Setup thread. */
     void reset() noexcept;
 
     /** Audio thread. */

@@ -7,6 +7,8 @@ target_sources(RWGlide04 PRIVATE
     dsp/eq/EqDesign.cpp
     dsp/eq/EqResponse.h
     dsp/eq/EqResponse.cpp
+    dsp/eq/EqCascade.h
+    dsp/eq/EqCascade.cpp
     dsp/eq/EqCascadeAvx512.h
     dsp/eq/EqEngine.h
     dsp/eq/EqEngine.cpp)

@@ -14,7 +14,7 @@ class InputFilter
 public:
     InputFilter() = default;
 
-    /** Message thread: sizes the filter for a sample rate and 1..2 channels. */
+    /** Setup thread: sizes the filter for a sample rate and 1..2 channels. */
     void prepare (double sampleRate, int numChannels);
 
     /** Audio thread: cutoffs in Hz (HPF 20..400, LPF 3000..20000); 0, a negative or a non-finite
@@ -25,7 +25,7 @@ public:
         filters are off and faded out. */
     void process (float* const* channels, int numChannels, int numSamples) noexcept;
 
-    /** Message thread: clears the filter state; prepare again before processing. */
+    /** Setup thread: clears the filter state; prepare again before processing. */
     void reset() noexcept;
 
 private:

@@ -1,4 +1,5 @@
 #include "GateEngine.h"
+#include "dsp/primitives/Decibels.h"
 #include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace rwgl7304
 namespace
 {
 constexpr float hysteresisDb = 4.0f;
-constexpr float silenceDb = -120.0f;
 
 float frequencyOrOff (float hz, float lowest, float highest) noexcept
 {
@@ -29,11 +29,6 @@ GateSettings sanitise (const GateSettings& in) noexcept
     s.scLpfHz = frequencyOrOff (in.scLpfHz, 1000.0f, 20000.0f);
     s.bypass = in.bypass;
     return s;
-}
-
-float levelInDb (float linear) noexcept
-{
-    return linear <= 1.0e-6f ? silenceDb : std::max (silenceDb, 20.0f * std::log10 (linear));
 }
 
 // Switching a filter on or off starts it from a clean state; small cutoff moves keep the design.
@@ -177,7 +172,7 @@ void GateEngine::process (float* const* channels, int numChannelsGiven, int numS
         if (! std::isfinite (envelope))
             envelope = 0.0f;
 
-        const auto levelDb = levelInDb (envelope);
+        const auto levelDb = peakToDb (envelope);
         const auto thresholdDb = thresholdRamp.next();
         const auto rangeDb = rangeRamp.next();
 
@@ -203,7 +198,7 @@ void GateEngine::process (float* const* channels, int numChannelsGiven, int numS
         blockMinimum = std::min (blockMinimum, appliedGain);
     }
 
-    gainReductionDb.store (std::max (0.0f, -levelInDb (blockMinimum)), std::memory_order_relaxed);
+    gainReductionDb.store (std::max (0.0f, -peakToDb (blockMinimum)), std::memory_order_relaxed);
 }
 
 void GateEngine::updateTimeConstants() noexcept

@@ -44,11 +44,11 @@ class GateEngine
 public:
     GateEngine() = default;
 
-    /** Message thread: sizes the engine for a sample rate (invalid or below 8 kHz: 44.1 kHz) and
+    /** Setup thread: sizes the engine for a sample rate (invalid or below 8 kHz: 44.1 kHz) and
         1..2 channels; the block size is not needed. Starts from the stored settings, unramped. */
     void prepare (double sampleRate, int maxBlockSize, int numChannels);
 
-    /** Message thread: clears the state; prepare again before processing. */
+    /** Setup thread: clears the state; prepare again before processing. */
     void reset() noexcept;
 
     /** Audio thread: sanitises and applies the settings; threshold and range ramp over 20 ms,

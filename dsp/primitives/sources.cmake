@@ -4,7 +4,8 @@ target_sources(RWGlide04 PRIVATE
     dsp/primitives/SmoothedValueHelpers.h
     dsp/primitives/ToleranceComparison.h
     dsp/primitives/SampleGuards.h
-    dsp/primitives/LatencyDelayLine.h
+    dsp/primitives/Decibels.h
+    dsp/primitives/GuardedDelayLine.h
     dsp/primitives/SimdLanes.h
     dsp/primitives/SimdPath.h
     dsp/primitives/SimdPath.cpp

@@ -2,7 +2,7 @@
 #include "DriveTravel.h"
 #include "SaturatorCurves.h"
 #include "dsp/primitives/HalfBandOversampler.h"
-#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/GuardedDelayLine.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"
 #include "dsp/primitives/VectorMaths.h"

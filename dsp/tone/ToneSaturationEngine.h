@@ -24,11 +24,11 @@ public:
     ToneSaturationEngine (const ToneSaturationEngine&) = delete;
     ToneSaturationEngine& operator= (const ToneSaturationEngine&) = delete;
 
-    /** Message thread, allocates: sizes the engine for a rate in Hz, a largest
+    /** Setup thread, allocates: sizes the engine for a rate in Hz, a largest
         block in samples and a channel count, and fixes its latency. */
     void prepare (double sampleRate, int maxBlockSize, int numChannels);
 
-    /** Message thread: clears all memories; the next process call applies its settings at once. */
+    /** Setup thread: clears all memories; the next process call applies its settings at once. */
     void reset() noexcept;
 
     /** Audio thread: stores the settings for the next process call. */

@@ -7,7 +7,6 @@
 
 #include <limits>
 #include <optional>
-#include <thread>
 
 namespace
 {
@@ -647,103 +646,6 @@ TEST (StoredNumbers, FractionsSurviveACommaLocale)
     restoreState (target, state);
     EXPECT_NEAR (valueOf (target, "tone.tiltDb"), 1.05f, 1.0e-5f);
     EXPECT_NEAR (valueOf (target, "eq.body.q"), 2.5f, 1.0e-5f);
-}
-
-TEST (PresetNames, AreCleanedForFilesAndStates)
-{
-    const juce::String seventy = juce::String::repeatedString ("abcdefghij", 7);
-    const juce::String spaceAt60 = juce::String::repeatedString ("x", 58) + "  yz";
-
-    // File names hold 255 bytes: a name is also cut to what fits in 200 bytes of UTF-8, whole
-    // characters only.
-    const auto guitar = juce::String::charToString ((juce::juce_wchar) 0x1f3b8); // four bytes
-    const auto kana = juce::String::charToString ((juce::juce_wchar) 0x30a2);    // three bytes
-    auto times = [] (const juce::String& s, int n) { return juce::String::repeatedString (s, n); };
-
-    const std::pair<juce::String, juce::String> cases[] = {
-        { "  Lead Vocal  ", "Lead Vocal" },
-        { "a/b:c\\d", "abcd" },
-        { "tab\there\r\nnow", "tabherenow" },
-        { juce::String ("del") + juce::String::charToString (0x7f) + "ete", "delete" },
-        { "   ", "" },
-        { "/:\\", "" },
-        { seventy, seventy.substring (0, 60) },
-        { spaceAt60, juce::String::repeatedString ("x", 58) },
-        { juce::String::fromUTF8 (u8"Caf\u00e9 \u2013 \u00fcber"), juce::String::fromUTF8 (u8"Caf\u00e9 \u2013 \u00fcber") },
-        { "what?*", "what?*" },
-        { "~home", "~home" },
-        { times (guitar, 60), times (guitar, 50) },
-        { times (kana, 60), times (kana, 60) },
-        { "xyz" + times (guitar, 59), "xyz" + times (guitar, 49) },
-        { times (guitar, 49) + " " + times (guitar, 10), times (guitar, 49) },
-    };
-
-    for (const auto& [given, expected] : cases)
-        EXPECT_EQ (rwgl7304::sanitisePresetName (given), expected) << given;
-}
-
-TEST (LegacyEqFrequencies, StepIndicesBecomeTheirFrequencies)
-{
-    struct Case
-    {
-        const char* id;
-        juce::var stored;
-        juce::var expected;
-    };
-
-    // clang-format off
-    const Case cases[] = {
-        { "eq.foundation.frequency", 0, 30.0 },   { "eq.foundation.frequency", "2", 130.0 },
-        { "eq.body.frequency", 1, 470.0 },        { "eq.body.frequency", "1.0005", 470.0 },
-        { "eq.body.frequency", "1.5", "1.5" },    { "eq.body.frequency", 3, 3 },
-        { "eq.focus.frequency", 2, 3700.0 },      { "eq.air.frequency", 0, 8000.0 },
-        { "eq.air.frequency", "1.002", "1.002" }, { "eq.air.frequency", 2, 12000.0 },
-        { "eq.body.frequency", 250, 250 },        { "eq.body.frequency", -1, -1 },
-        { "eq.body.frequency", "abc", "abc" },
-    };
-    // clang-format on
-
-    for (const auto& c : cases)
-    {
-        juce::ValueTree tree ("PARAMETERS");
-        juce::ValueTree param ("PARAM");
-        param.setProperty ("id", c.id, nullptr);
-        param.setProperty ("value", c.stored, nullptr);
-        tree.appendChild (param, nullptr);
-
-        rwgl7304::migrateLegacyEqFrequencies (tree);
-        EXPECT_EQ (param.getProperty ("value"), c.expected) << c.id << " " << c.stored.toString();
-    }
-}
-
-//==============================================================================
-TEST (StateRestoreGuard, NestsAndCoversOnlyItsOwnThread)
-{
-    RWGL7304AudioProcessor processor, other;
-    using rwgl7304::StateRestoreGuard;
-
-    EXPECT_FALSE (StateRestoreGuard::covers (&processor, "comp.mix"));
-    {
-        const StateRestoreGuard all (&processor);
-        EXPECT_TRUE (StateRestoreGuard::covers (&processor, "comp.mix"));
-        EXPECT_FALSE (StateRestoreGuard::covers (&other, "comp.mix"));
-        {
-            const StateRestoreGuard one (&processor, "comp.mix");
-            EXPECT_TRUE (StateRestoreGuard::covers (&processor, "comp.mix"));
-            EXPECT_FALSE (StateRestoreGuard::covers (&processor, "comp.thresholdDb"));
-        }
-        EXPECT_TRUE (StateRestoreGuard::covers (&processor, "comp.thresholdDb"));
-
-        // A change from another thread meanwhile, such as host automation, is an edit.
-        const auto word = processor.modificationWord.load();
-        std::thread automation ([&processor] { testutil::setParameter (processor, "comp.mix", 50.0f); });
-        automation.join();
-        EXPECT_EQ (processor.modificationWord.load(), (word + 2) | 1);
-
-        testutil::setParameter (processor, "comp.mix", 60.0f);
-        EXPECT_EQ (processor.modificationWord.load(), (word + 2) | 1);
-    }
-    EXPECT_FALSE (StateRestoreGuard::covers (&processor, "comp.mix"));
 }
 
 TEST (HostStateUiScale, IsLimitedTo75To200Percent)

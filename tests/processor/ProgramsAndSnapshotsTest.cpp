@@ -4,6 +4,7 @@
 #include "processor/HostState.h"
 #include "processor/ParameterCatalogue.h"
 #include "processor/ProgramsAndSnapshots.h"
+#include "processor/StateRestoreGuard.h"
 
 #include <optional>
 #include <thread>
@@ -567,13 +568,15 @@ TEST (ProgramsAndSnapshotsAlone, ARestoreTakesBothSlotsAndTheActiveOnesIdentity)
             rig.set ("comp.mix", 40.0f);
 
             const juce::ValueTree treeA (rwgl7304::StateFormat::parametersType), treeB (rwgl7304::StateFormat::parametersType);
-            const auto word0 = programs.editWord();
             const auto generation = programs.editTracker.stateGeneration.load();
+            {
+                const rwgl7304::ProgramsAndSnapshots::PresetChange change (programs);
 
-            if (editedMeanwhile)
-                rig.set ("comp.mix", 50.0f);
+                if (editedMeanwhile)
+                    rig.set ("comp.mix", 50.0f);
 
-            programs.restoreSnapshots ({ treeA, 7, {}, false }, { treeB, -1, "Mine", true }, aActive, word0);
+                programs.restoreSnapshots ({ treeA, 7, {}, false }, { treeB, -1, "Mine", true }, aActive, change);
+            }
 
             EXPECT_EQ (programs.snapshotAActive.load(), aActive);
             EXPECT_EQ (programs.getSnapshotA().state, treeA);
@@ -588,5 +591,42 @@ TEST (ProgramsAndSnapshotsAlone, ARestoreTakesBothSlotsAndTheActiveOnesIdentity)
             EXPECT_EQ (rig.valueOf ("comp.mix"), editedMeanwhile ? 50.0f : 40.0f); // no parameter moved
         }
     }
+}
+
+TEST (ProgramsAndSnapshotsAlone, APresetChangeHoldsTheStateLockAndTheWordItStartedFrom)
+{
+    PresetStateRig rig;
+    rwgl7304::ProgramsAndSnapshots programs (rig.state, rig.undo, rig.stateLock);
+    auto lockIsFree = [&rig] {
+        bool free = false;
+        std::thread other ([&] {
+            free = rig.stateLock.tryEnter();
+
+            if (free)
+                rig.stateLock.exit();
+        });
+        other.join();
+        return free;
+    };
+
+    {
+        const rwgl7304::ProgramsAndSnapshots::PresetChange change (programs);
+        EXPECT_FALSE (lockIsFree());
+
+        // Host automation while the change runs: its edit outlives the change's end.
+        std::thread automation ([&rig] { rig.set ("comp.mix", 40.0f); });
+        automation.join();
+        programs.makePresetCurrent (change, 0, {});
+        EXPECT_TRUE (programs.editTracker.isModified());
+    }
+
+    EXPECT_TRUE (lockIsFree());
+
+    {
+        const rwgl7304::ProgramsAndSnapshots::PresetChange change (programs);
+        programs.makePresetCurrent (change, 0, {});
+    }
+
+    EXPECT_FALSE (programs.editTracker.isModified());
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterCatalogue.h"
 #include "processor/SafeXml.h"
+#include "processor/UserPresetFiles.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/Utf16Text.h"
 
@@ -747,5 +748,38 @@ TEST_F (PresetFolderEntries, DeleteRemovesOnlyFiles)
             EXPECT_EQ (kindOf (trash.getChildFile ("files").getChildFile (entryFile (entry).getFileName())), kind);
         }
     }
+}
+
+TEST (PresetNames, AreCleanedForFilesAndStates)
+{
+    const juce::String seventy = juce::String::repeatedString ("abcdefghij", 7);
+    const juce::String spaceAt60 = juce::String::repeatedString ("x", 58) + "  yz";
+
+    // File names hold 255 bytes: a name is also cut to what fits in 200 bytes of UTF-8, whole
+    // characters only.
+    const auto guitar = juce::String::charToString ((juce::juce_wchar) 0x1f3b8); // four bytes
+    const auto kana = juce::String::charToString ((juce::juce_wchar) 0x30a2);    // three bytes
+    auto times = [] (const juce::String& s, int n) { return juce::String::repeatedString (s, n); };
+
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "  Lead Vocal  ", "Lead Vocal" },
+        { "a/b:c\\d", "abcd" },
+        { "tab\there\r\nnow", "tabherenow" },
+        { juce::String ("del") + juce::String::charToString (0x7f) + "ete", "delete" },
+        { "   ", "" },
+        { "/:\\", "" },
+        { seventy, seventy.substring (0, 60) },
+        { spaceAt60, juce::String::repeatedString ("x", 58) },
+        { juce::String::fromUTF8 (u8"Caf\u00e9 \u2013 \u00fcber"), juce::String::fromUTF8 (u8"Caf\u00e9 \u2013 \u00fcber") },
+        { "what?*", "what?*" },
+        { "~home", "~home" },
+        { times (guitar, 60), times (guitar, 50) },
+        { times (kana, 60), times (kana, 60) },
+        { "xyz" + times (guitar, 59), "xyz" + times (guitar, 49) },
+        { times (guitar, 49) + " " + times (guitar, 10), times (guitar, 49) },
+    };
+
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ (rwgl7304::sanitisePresetName (given), expected) << given;
 }
 } // namespace

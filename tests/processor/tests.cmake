@@ -19,6 +19,8 @@ rwgl_add_test(rwgl_state_tests
     support/TemporaryHome.h
     support/TemporaryHome.cpp
     processor/HostStateTest.cpp
+    processor/ParameterTreeTest.cpp
+    processor/StateRestoreGuardTest.cpp
     support/CommaLocale.h
     support/PendingMessages.h
     support/Utf16Text.h

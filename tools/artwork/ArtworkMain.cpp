@@ -1,17 +1,14 @@
 // rwgl_artwork: draws every image the editor embeds and writes the sources that embed them.
 //
 //   rwgl_artwork generate <sourceDir> <regular.otf> <bold.otf> <licence.txt> [<pngDir>]
-//   rwgl_artwork preview <outDir> <regular.otf> <bold.otf>
 //
 // Output depends on nothing but this program and the font files: two runs give identical bytes.
 
 #include "ArtworkCatalogue.h"
-#include "PreviewComposer.h"
 #include "ResourceSourceWriter.h"
 
 #include <atomic>
 #include <iostream>
-#include <map>
 #include <thread>
 
 namespace
@@ -141,55 +138,6 @@ int generate (const juce::StringArray& args)
     std::cout << "rwgl_artwork: " << images.size() << " images, " << total << " bytes of PNG\n";
     return 0;
 }
-
-int preview (const juce::StringArray& args)
-{
-    if (args.size() < 5)
-    {
-        std::cerr << "usage: rwgl_artwork preview <outDir> <regular.otf> <bold.otf>\n";
-        return 2;
-    }
-
-    const juce::File outDir (args[2]);
-    const ArtworkFonts fonts { juce::File (args[3]), juce::File (args[4]) };
-
-    if (! fonts.isValid())
-    {
-        std::cerr << "rwgl_artwork: cannot read the Cabin fonts\n";
-        return 1;
-    }
-
-    const auto catalogue = makeArtworkCatalogue (fonts);
-    const auto rendered = renderAll (catalogue);
-    std::map<juce::String, juce::Image> byName;
-
-    for (size_t i = 0; i < catalogue.size(); ++i)
-        byName[catalogue[i].resourceName] = rendered[i];
-
-    outDir.createDirectory();
-    const PreviewComposer composer (fonts, byName);
-    const std::pair<const char*, juce::Image> pictures[] = {
-        { "preview_main.png", composer.mainPanel (1.0f) },
-        { "preview_main_200.png", composer.mainPanel (2.0f) },
-        { "preview_workspace.png", composer.workspace (1.0f) },
-        { "preview_workspace_200.png", composer.workspace (2.0f) },
-    };
-
-    for (const auto& [name, picture] : pictures)
-    {
-        const auto png = encodePng (picture);
-        outDir.getChildFile (name).replaceWithData (png.getData(), png.getSize());
-    }
-
-    for (size_t i = 0; i < catalogue.size(); ++i)
-    {
-        const auto png = encodePng (rendered[i]);
-        outDir.getChildFile (catalogue[i].fileName()).replaceWithData (png.getData(), png.getSize());
-    }
-
-    std::cout << "rwgl_artwork: previews in " << outDir.getFullPathName() << "\n";
-    return 0;
-}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -202,9 +150,6 @@ int main (int argc, char* argv[])
     if (args[1] == "generate")
         return generate (args);
 
-    if (args[1] == "preview")
-        return preview (args);
-
-    std::cerr << "usage: rwgl_artwork generate|preview ...\n";
+    std::cerr << "usage: rwgl_artwork generate <sourceDir> <regular.otf> <bold.otf> <licence.txt> [<pngDir>]\n";
     return 2;
 }

@@ -157,7 +157,7 @@ void Canvas::onCompressorModeChanged (float value)
     bindSharedCompressorKnobs (mode);
 
     auto& autoRelease = toggle (PanelToggle::autoRelease);
-    autoRelease.setEnabled (mode == 2);
+    autoRelease.setEnabled (hasAutoRelease (mode));
     autoRelease.setDescription (autoReleaseDescription (mode));
     autoRelease.repaint();
     repaint (rectangleOf (PanelGeometry::headerStrip));

@@ -114,14 +114,6 @@ int needleFrameIndex (float position) noexcept
     return std::clamp (frame, 0, MeterBallistics::needleFrameCount - 1);
 }
 
-float peakToDb (float peak) noexcept
-{
-    if (! (peak > MeterBallistics::silentPeak) || ! std::isfinite (peak))
-        return MeterBallistics::floorDb;
-
-    return 20.0f * std::log10 (peak);
-}
-
 float fallIdleLevel (float levelDb) noexcept
 {
     return std::max (levelDb - MeterBallistics::idleFallDb, MeterBallistics::floorDb);

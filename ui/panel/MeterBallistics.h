@@ -1,8 +1,10 @@
 #pragma once
 
 // What the main panel's 60 Hz timer makes of the meter readings: the gain-reduction needle's curve
-// and ballistics, peak levels in dB, the idle fall and the host-activity count. No JUCE, no state of
+// and ballistics, peak levels in dB (peakToDb, shared with the gate), the idle fall and the host-activity count. No JUCE, no state of
 // its own: the panel keeps the values and passes them in. Message thread.
+
+#include "dsp/primitives/Decibels.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +14,7 @@ namespace rwgl7304::ui
 struct MeterBallistics
 {
     /** Levels in dB never go below this. */
-    static constexpr float floorDb = -120.0f;
-    /** A peak at or below this reads as the floor. */
-    static constexpr float silentPeak = 1.0e-6f;
+    static constexpr float floorDb = peakFloorDb;
     /** The stored levels fall this much per tick while the host is idle. */
     static constexpr float idleFallDb = 3.0f;
     /** Ticks without a processed block after which the host counts as idle (idle above 3). */
@@ -42,9 +42,6 @@ void stepNeedle (NeedleState& needle, float targetFrame) noexcept;
 /** The strip frame to show for a position: nearest whole frame (halves to even) within 0..119;
     a position that is not finite shows frame 0. */
 int needleFrameIndex (float position) noexcept;
-
-/** A linear peak in dB: 20 log10 (peak) above 1e-6, else -120 (non-finite included). */
-float peakToDb (float peak) noexcept;
 
 /** A stored level one idle tick later: 3 dB lower, not below -120. */
 float fallIdleLevel (float levelDb) noexcept;

@@ -1,5 +1,6 @@
 #include "ui/panel/ModeChanges.h"
 
+#include "dsp/compressor/CompressorEngine.h"
 #include "processor/ParameterIds.h"
 
 #include <algorithm>
@@ -86,9 +87,14 @@ int sharedKnobMode (juce::AudioProcessorValueTreeState& state, int mode)
     return raw != nullptr ? roundedChoice (raw->load()) : 0;
 }
 
+bool hasAutoRelease (int mode) noexcept
+{
+    return mode == CompressorMode::Vca;
+}
+
 juce::String autoReleaseDescription (int mode)
 {
-    return mode == 2 ? "Automatically blends a fast and a slow release time to fit the program material (VCA only)."
-                     : "VCA only - automatic release is not available in FET or TUBE mode.";
+    return hasAutoRelease (mode) ? "Automatically blends a fast and a slow release time to fit the program material (VCA only)."
+                                 : "VCA only - automatic release is not available in FET or TUBE mode.";
 }
 } // namespace rwgl7304::ui

@@ -41,6 +41,9 @@ std::optional<NormalisedParameterChange> eqCharacterChange (juce::AudioProcessor
     reads it (0 when missing); otherwise mode, at most 2. */
 int sharedKnobMode (juce::AudioProcessorValueTreeState& state, int mode);
 
+/** True for the one mode the "Auto" toggle works in, VCA. */
+bool hasAutoRelease (int mode) noexcept;
+
 /** The "Auto" toggle's description in a mode: it works in VCA only. */
 juce::String autoReleaseDescription (int mode);
 } // namespace rwgl7304::ui

@@ -1,6 +1,5 @@
 #include "ui/presets/PresetFileMemory.h"
 
-#include "processor/HostState.h"
 #include "processor/UserPresetFiles.h"
 
 namespace rwgl7304::ui

@@ -1,4 +1,4 @@
-#include "dsp/primitives/LatencyDelayLine.h"
+#include "dsp/primitives/GuardedDelayLine.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>

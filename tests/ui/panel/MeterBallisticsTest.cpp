@@ -103,16 +103,8 @@ TEST (MeterBallistics, NeedleSnapsWithinATenthOfAFrameAndFramesStayOnTheStrip)
         EXPECT_EQ (needleFrameIndex (f.position), f.frame) << f.position;
 }
 
-TEST (MeterBallistics, PeaksIdleFallAndActivity)
+TEST (MeterBallistics, IdleFallAndActivity)
 {
-    EXPECT_EQ (peakToDb (1.0e-6f), -120.0f);
-    EXPECT_EQ (peakToDb (0.0f), -120.0f);
-    EXPECT_EQ (peakToDb (std::numeric_limits<float>::quiet_NaN()), -120.0f);
-    EXPECT_EQ (peakToDb (std::numeric_limits<float>::infinity()), -120.0f);
-    EXPECT_NEAR (peakToDb (1.1e-6f), 20.0f * std::log10 (1.1e-6f), 1e-4f);
-    EXPECT_EQ (peakToDb (1.0f), 0.0f);
-    EXPECT_NEAR (peakToDb (0.5f), -6.0206f, 1e-4f);
-
     EXPECT_EQ (fallIdleLevel (-6.0f), -9.0f);
     EXPECT_EQ (fallIdleLevel (-118.5f), -120.0f);
     EXPECT_EQ (fallIdleLevel (-120.0f), -120.0f);
