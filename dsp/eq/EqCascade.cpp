@@ -180,6 +180,8 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
 #endif
 
 #if RWGL_HAS_AVX512_PATH
+static_assert (maxSectionsPerChannel <= EqCascadeLanes::maxSections, "the packed form holds every section a channel can have");
+
 /** Four sections' two channels per 512-bit vector, through the packed form of the kernel. */
 void runSectionsAvx512 (const SectionPairs& s, const float* const* input, float* const* output, int numSamples) noexcept
 {

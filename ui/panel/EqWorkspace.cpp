@@ -7,7 +7,7 @@
 #include "ui/widgets/FilmstripFrames.h"
 #include "ui/widgets/KnobValueText.h"
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 namespace
 {
@@ -242,4 +242,4 @@ void EqWorkspace::endKnobDrags()
         if (knob != nullptr && knob->hasPendingMouseDown())
             knob->finishPendingGesture();
 }
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

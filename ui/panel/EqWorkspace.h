@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 /** The expanded equaliser panel laid over the main panel's lower part: ten band knobs with their
     value texts, the character selector with its description, and the "Back to strip", "Compare
@@ -84,4 +84,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqWorkspace)
 };
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

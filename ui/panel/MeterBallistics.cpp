@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 namespace
 {
@@ -118,4 +118,4 @@ float fallIdleLevel (float levelDb) noexcept
 {
     return std::max (levelDb - MeterBallistics::idleFallDb, MeterBallistics::floorDb);
 }
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

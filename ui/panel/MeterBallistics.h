@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 struct MeterBallistics
 {
@@ -67,4 +67,4 @@ std::array<float, 2> readBusPeaks (int channelCount, ReadPeak&& readPeak)
     const float right = channelCount >= 2 ? readPeak (1) : left;
     return { left, right };
 }
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

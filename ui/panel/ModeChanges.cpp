@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 namespace
 {
@@ -97,4 +97,4 @@ juce::String autoReleaseDescription (int mode)
     return hasAutoRelease (mode) ? "Automatically blends a fast and a slow release time to fit the program material (VCA only)."
                                  : "VCA only - automatic release is not available in FET or TUBE mode.";
 }
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

@@ -11,7 +11,7 @@
 #include <array>
 #include <optional>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 /** The parameters the shared ratio, attack and release knobs show in one compressor mode. */
 struct CompressorModeParameters
@@ -46,4 +46,4 @@ bool hasAutoRelease (int mode) noexcept;
 
 /** The "Auto" toggle's description in a mode: it works in VCA only. */
 juce::String autoReleaseDescription (int mode);
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 std::optional<float> wheelDelta (const juce::MouseWheelDetails& wheel) noexcept
 {
@@ -45,4 +45,4 @@ double snapWheelValue (const juce::NormalisableRange<float>& range, double value
     const auto snapped = (double) range.snapToLegalValue ((float) value);
     return std::clamp (snapped, (double) range.start, (double) std::max (range.start, range.end));
 }
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

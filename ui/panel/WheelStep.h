@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace rwgl7304::ui
+namespace rwgl7304::ui::panel
 {
 struct WheelTiming
 {
@@ -41,4 +41,4 @@ constexpr bool hasWheelGestureTimedOut (uint32_t nowMs, uint32_t lastWheelMs) no
 {
     return (uint32_t) (nowMs - lastWheelMs) > WheelTiming::gestureTimeoutMs;
 }
-} // namespace rwgl7304::ui
+} // namespace rwgl7304::ui::panel

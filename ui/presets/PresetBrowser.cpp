@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 namespace
 {
@@ -414,4 +414,4 @@ void PresetBrowser::closeDialogs()
         }
     }
 }
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace rwgl7304::ui::panel
+namespace rwgl7304::ui
 {
 /** The preset selector's menu and actions: loading factory and user presets, Save As, Overwrite and
     Delete with their dialogs, the message boxes, and the step buttons. The preset row owns it and
@@ -97,4 +97,4 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)
     JUCE_DECLARE_NON_COPYABLE (PresetBrowser)
 };
-} // namespace rwgl7304::ui::panel
+} // namespace rwgl7304::ui

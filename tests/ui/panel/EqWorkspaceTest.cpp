@@ -20,7 +20,7 @@ struct WorkspaceRig : EditorRig
         pump (20);
     }
 
-    rwgl7304::ui::EqWorkspace& workspace() { return canvas().getWorkspace(); }
+    rwgl7304::ui::panel::EqWorkspace& workspace() { return canvas().getWorkspace(); }
 };
 
 TEST (EqWorkspace, EqInWritesTheBypassAsOneGestureAndFollowsUndo)

@@ -437,7 +437,9 @@ TEST (MainPanel, AnEditorOpenedAgainFindsTheImagesAndBackdropAndLooksTheSame)
             pictures[open] = rig.editor().createComponentSnapshot (rig.editor().getLocalBounds(), true, 1.0f);
 
             if (open == 1)
+            {
                 EXPECT_EQ (cache.lock(), rwgl7304::ui::panel::CanvasTestAccess (rig.canvas()).imageResources()) << "the same cache, kept while closed";
+            }
 
             cache = rwgl7304::ui::panel::CanvasTestAccess (rig.canvas()).imageResources();
             rig.close();

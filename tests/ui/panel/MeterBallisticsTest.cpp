@@ -9,6 +9,7 @@
 namespace
 {
 using namespace rwgl7304::ui;
+using namespace rwgl7304::ui::panel;
 
 TEST (MeterBallistics, NeedleCurvePassesItsPointsAndSampleValues)
 {

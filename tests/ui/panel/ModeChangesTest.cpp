@@ -6,6 +6,7 @@
 namespace
 {
 using namespace rwgl7304::ui;
+using namespace rwgl7304::ui::panel;
 
 struct ModeChanges : ::testing::Test
 {

@@ -105,7 +105,7 @@ TEST_F (PanelTimer, QuietBlocksReadTheFloorAndLoudOnesMoveTheNeedleWhichRestsWhe
 
     EXPECT_GT (rig.processor.compressorEngine.getGainReductionDb(), 3.0f);
     EXPECT_GT (access().needlePosition(), 30.0f);
-    EXPECT_EQ (access().needle().frameIndex, rwgl7304::ui::needleFrameIndex (access().needlePosition()));
+    EXPECT_EQ (access().needle().frameIndex, rwgl7304::ui::panel::needleFrameIndex (access().needlePosition()));
     EXPECT_TRUE (access().stepLamps().isLampLit (0));
 
     // The transport stops: the needle returns to rest and the lamps go dark.

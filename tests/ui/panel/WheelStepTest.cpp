@@ -8,6 +8,7 @@
 namespace
 {
 using namespace rwgl7304::ui;
+using namespace rwgl7304::ui::panel;
 
 using testmouse::wheel;
 

@@ -12,7 +12,7 @@
 namespace
 {
 using namespace rwgl7304::ui;
-using rwgl7304::ui::panel::PresetBrowser;
+using rwgl7304::ui::PresetBrowser;
 
 using testmessages::runPendingMessages;
 

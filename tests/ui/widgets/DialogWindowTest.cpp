@@ -19,9 +19,9 @@ namespace
 {
 using editortest::pump;
 using editortest::runUntil;
+using rwgl7304::ui::PresetBrowser;
 using rwgl7304::ui::panel::Canvas;
 using rwgl7304::ui::panel::CanvasTestAccess;
-using rwgl7304::ui::panel::PresetBrowser;
 
 /** Where a window is on the screen, as the X server has it. */
 juce::Rectangle<int> screenAreaOf (::Display* display, ::Window window)
