@@ -47,20 +47,27 @@ public:
     bool usesKernel() const noexcept { return kernelReady; }
 
 private:
+    // Only the filters' memories are a channel's own; the histories with a block in them are
+    // built in one work area the channels take in turn, so a call touches one block's worth of
+    // them instead of one per channel.
     struct ChannelMemory
     {
-        std::vector<float> upHistory;   // span, then the block's 2x input
-        std::vector<float> evenHistory; // span, then the block's even oversampled samples
-        std::vector<float> oddHistory;  // numOuter, then the block's odd oversampled samples
+        std::vector<float> upTail;      // the last span samples of 2x input
+        std::vector<float> evenTail;    // the last span even oversampled samples
+        std::vector<float> oddTail;     // the last numOuter odd oversampled samples
         std::vector<float> oversampled; // 2 x maxBlockSize
     };
 
     bool readFilters();
+    float* upHistory() noexcept { return work.data(); }
+    float* evenHistory() noexcept { return work.data(); }
+    float* oddHistory() noexcept { return work.data() + downTaps.span + maxBlockSize; }
 
     std::unique_ptr<juce::dsp::Oversampling<float>> definition;
     HalfBandTaps upTaps, downTaps;
     HalfBandKernels kernels = halfBandKernelsFor (simd::Path::baseline);
     std::vector<ChannelMemory> memories;
+    std::vector<float> work; // up: span + block; down: even span + block, then odd numOuter + block
     float* definitionBlock[2] {};
     int numChannels = 1;
     int maxBlockSize = 1;
