@@ -31,7 +31,7 @@ float ColourStageOversampler::getLatencyInSamples() const noexcept
 }
 
 const float* const* ColourStageOversampler::stageInputFor (const juce::AudioBuffer<float>& input, int channels,
-                                                          int numSamples) noexcept
+                                                           int numSamples) noexcept
 {
     // A copy would only bring another block's lines into the call.
     if (channels == numChannels && input.getNumChannels() >= numChannels && numSamples <= input.getNumSamples()
