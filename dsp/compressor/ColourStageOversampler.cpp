@@ -3,12 +3,12 @@
 
 namespace rwgl7304
 {
-void ColourStageOversampler::prepare (int newNumChannels, int newMaxBlockSize)
+void ColourStageOversampler::prepare (int newNumChannels, int newMaxBlockSize, std::vector<float>* sharedBlocks)
 {
     numChannels = std::clamp (newNumChannels, 1, 2);
     maxBlockSize = std::max (1, newMaxBlockSize);
 
-    oversampler.prepare (numChannels, maxBlockSize);
+    oversampler.prepare (numChannels, maxBlockSize, sharedBlocks);
 
     stageInput.setSize (numChannels, maxBlockSize, false, false, true);
     controlBuffer.assign ((size_t) (2 * maxBlockSize), 0.0f);

@@ -20,7 +20,7 @@ public:
 
     /** May allocate: builds a new oversampler for 1..2 channels and blocks of up to
         maxBlockSize input samples, sizes the buffers and resets. */
-    void prepare (int numChannels, int maxBlockSize);
+    void prepare (int numChannels, int maxBlockSize, std::vector<float>* sharedBlocks = nullptr);
 
     /** Clears the oversampler, the buffers and the control delay. Does not allocate. */
     void reset() noexcept;

@@ -58,7 +58,7 @@ struct CompressorEngine::Impl
     /** A copy of the settings with every field finite and within its range. */
     static CompressorSettings sanitiseSettings (const CompressorSettings& in) noexcept;
 
-    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels);
+    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels, std::vector<float>* sharedBlocks);
     void reset() noexcept;
     void process (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain,
                   const CompressorSettings& settings) noexcept;
@@ -215,14 +215,15 @@ CompressorSettings CompressorEngine::Impl::sanitiseSettings (const CompressorSet
     return s;
 }
 
-void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
+void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels,
+                                      std::vector<float>* sharedBlocks)
 {
     sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::finiteWithin1kTo768kElse48k);
     maxBlockSize = std::max (1, newMaxBlockSize);
     numChannels = std::clamp (newNumChannels, 1, 2);
 
-    fetStage.prepare (sampleRate, maxBlockSize, numChannels);
-    tubeStage.prepare (sampleRate, maxBlockSize, numChannels);
+    fetStage.prepare (sampleRate, maxBlockSize, numChannels, sharedBlocks);
+    tubeStage.prepare (sampleRate, maxBlockSize, numChannels, sharedBlocks);
 
     latencySamples = std::max ((int32_t) std::lrint (fetStage.getLatencyInSamples()),
                                (int32_t) std::lrint (tubeStage.getLatencyInSamples()));
@@ -704,9 +705,10 @@ void CompressorEngine::Impl::process (juce::AudioBuffer<float>& buffer, const ju
 CompressorEngine::CompressorEngine() : impl (new Impl()) {}
 CompressorEngine::~CompressorEngine() = default;
 
-void CompressorEngine::prepare (double sampleRate, int maxBlockSize, int numChannels)
+void CompressorEngine::prepare (double sampleRate, int maxBlockSize, int numChannels,
+                                std::vector<float>* sharedOversampledBlocks)
 {
-    impl->prepare (sampleRate, maxBlockSize, numChannels);
+    impl->prepare (sampleRate, maxBlockSize, numChannels, sharedOversampledBlocks);
 }
 
 void CompressorEngine::reset() noexcept

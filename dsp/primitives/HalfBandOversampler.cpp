@@ -58,7 +58,7 @@ void keepTail (const float* history, int consumed, std::vector<float>& tail) noe
 }
 } // namespace
 
-void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize)
+void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize, std::vector<float>* sharedBlocks)
 {
     numChannels = std::clamp (newNumChannels, 1, 2);
     maxBlockSize = std::max (1, newMaxBlockSize);
@@ -79,8 +79,13 @@ void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize)
         memory.upTail.assign ((size_t) upTaps.span, 0.0f);
         memory.evenTail.assign ((size_t) downTaps.span, 0.0f);
         memory.oddTail.assign ((size_t) downTaps.numOuter, 0.0f);
-        memory.oversampled.assign ((size_t) (2 * maxBlockSize), 0.0f);
     }
+
+    blocks = sharedBlocks != nullptr ? sharedBlocks : &ownBlocks;
+    const auto blockFloats = (size_t) (2 * maxBlockSize * numChannels);
+
+    if (blocks->size() < blockFloats)
+        blocks->resize (blockFloats, 0.0f);
 
     work.assign ((size_t) std::max (upTaps.span + maxBlockSize, downTaps.span + downTaps.numOuter + 2 * maxBlockSize), 0.0f);
 
@@ -142,8 +147,10 @@ void HalfBandOversampler::reset() noexcept
         definition->reset();
 
     for (auto& memory : memories)
-        for (auto* samples : { &memory.upTail, &memory.evenTail, &memory.oddTail, &memory.oversampled })
+        for (auto* samples : { &memory.upTail, &memory.evenTail, &memory.oddTail })
             std::fill (samples->begin(), samples->end(), 0.0f);
+
+    std::fill (blocks->begin(), blocks->end(), 0.0f);
 
     std::fill (work.begin(), work.end(), 0.0f);
 }
@@ -182,7 +189,7 @@ bool HalfBandOversampler::processSamplesUp (const float* const* input, int chann
         for (int i = 0; i < numSamples; ++i)
             history[span + i] = 2 * samples[i];
 
-        kernels.upsample (upTaps, history, memory.oversampled.data(), numSamples);
+        kernels.upsample (upTaps, history, oversampledBlock (ch), numSamples);
         keepTail (history, numSamples, memory.upTail);
     }
 
@@ -194,7 +201,7 @@ float* HalfBandOversampler::getOversampledChannel (int channel) noexcept
     if (channel < 0 || channel >= numChannels || definition == nullptr)
         return nullptr;
 
-    return kernelReady ? memories[(size_t) channel].oversampled.data() : definitionBlock[channel];
+    return kernelReady ? oversampledBlock (channel) : definitionBlock[channel];
 }
 
 void HalfBandOversampler::processSamplesDown (float* const* output, int channelsToProcess, int numSamples) noexcept
@@ -220,7 +227,7 @@ void HalfBandOversampler::processSamplesDown (float* const* output, int channels
         auto* odd = oddHistory();
         loadTail (memory.evenTail, even);
         loadTail (memory.oddTail, odd);
-        kernels.deinterleave (memory.oversampled.data(), even + span, odd + oddDelay, numSamples);
+        kernels.deinterleave (oversampledBlock (ch), even + span, odd + oddDelay, numSamples);
         kernels.downsample (downTaps, even, odd, output[ch], numSamples);
         keepTail (even, numSamples, memory.evenTail);
         keepTail (odd, numSamples, memory.oddTail);
