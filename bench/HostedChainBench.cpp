@@ -275,6 +275,11 @@ void hostedArguments (benchmark::internal::Benchmark* b)
             b->Args ({ setting, (int) between });
 
     b->ArgNames ({ "setting", "between" });
+
+    // A fixed count of calls, for a cache simulation: two counts' difference is what the calls
+    // themselves touch, without the load and the warm-up.
+    if (const auto* calls = std::getenv ("RWGL_BENCH_CALLS"); calls != nullptr && std::atoi (calls) > 0)
+        b->Iterations (std::atoi (calls));
 }
 
 // A call per real period: a fixed count, since the periods are real time.

@@ -71,8 +71,8 @@ int SignalChain::prepare (double sampleRate, int samplesPerBlock, int channels)
     inputFilter.prepare (currentSampleRate, channels);
     gateEngine.prepare (currentSampleRate, maxChunkSize, channels);
     eqEngine.prepare (currentSampleRate, maxChunkSize, channels);
-    compressorEngine.prepare (currentSampleRate, maxChunkSize, channels);
-    toneSaturationEngine.prepare (currentSampleRate, maxChunkSize, channels);
+    compressorEngine.prepare (currentSampleRate, maxChunkSize, channels, &oversampledBlocks);
+    toneSaturationEngine.prepare (currentSampleRate, maxChunkSize, channels, &oversampledBlocks);
 
     const int latency = latencyOfStages();
     prepareDryPath (channels, latency, maxChunkSize);

@@ -91,6 +91,9 @@ private:
 
     FiniteDelayLine dryDelay;
     juce::AudioBuffer<float> dryBuffer;
+    // The compressor's colour stages and the saturator run one after the other: one set of
+    // oversampled blocks serves them all.
+    std::vector<float> oversampledBlocks;
     int32_t maxChunkSize = 0;
     double currentSampleRate = 48000.0;
 

@@ -20,7 +20,7 @@ public:
 
     /** May allocate: builds a new oversampler for 1..2 channels and blocks of up to
         maxBlockSize input samples, sizes the buffers and resets. */
-    void prepare (int numChannels, int maxBlockSize);
+    void prepare (int numChannels, int maxBlockSize, std::vector<float>* sharedBlocks = nullptr);
 
     /** Clears the oversampler, the buffers and the control delay. Does not allocate. */
     void reset() noexcept;
@@ -47,9 +47,7 @@ public:
             return;
 
         const auto channels = requestedChannels > 0 ? std::min (numChannels, requestedChannels) : 1;
-        loadStageInput (input, channels, numSamples);
-
-        if (! oversampler.processSamplesUp (stageInput.getArrayOfReadPointers(), numChannels, numSamples))
+        if (! oversampler.processSamplesUp (stageInputFor (input, channels, numSamples), numChannels, numSamples))
             return;
 
         const auto oversampledSamples = 2 * numSamples;
@@ -74,7 +72,9 @@ public:
     }
 
 private:
-    void loadStageInput (const juce::AudioBuffer<float>& input, int channels, int numSamples) noexcept;
+    /** The stage's input channels: the input's own when it has every channel and sample the
+        oversampler reads, else a copy with the missing ones silent. */
+    const float* const* stageInputFor (const juce::AudioBuffer<float>& input, int channels, int numSamples) noexcept;
     void fillControl (const float* gainReductionDb, int numSamples, int oversampledSamples) noexcept;
 
     HalfBandOversampler oversampler;

@@ -39,6 +39,12 @@ std::array<float, numCharacters> oneHot (int mode) noexcept
     return weights;
 }
 
+/** A character's output its stage left alone since it was last cleared: zeros, without reading them. */
+struct SilentSamples
+{
+    float operator[] (int) const noexcept { return 0.0f; }
+};
+
 // Character ramps per character: ratio, attack, release.
 enum CharacterParameter
 {
@@ -53,7 +59,7 @@ struct CompressorEngine::Impl
     /** A copy of the settings with every field finite and within its range. */
     static CompressorSettings sanitiseSettings (const CompressorSettings& in) noexcept;
 
-    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels);
+    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels, std::vector<float>* sharedBlocks);
     void reset() noexcept;
     void process (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain,
                   const CompressorSettings& settings) noexcept;
@@ -71,23 +77,46 @@ struct CompressorEngine::Impl
     void writeSteadyOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n, float& peak,
                             float& lastReduction) noexcept;
 
+    struct MixAmounts
+    {
+        float makeup, mix, enable, keyListen;
+    };
+
+    /** Where sample i's mix amounts are kept: all at 0 while their ramps rest. */
+    size_t mixIndex (size_t i) const noexcept { return mixRampsAtRest ? 0 : i; }
+
+    MixAmounts mixAmountsAt (size_t i) const noexcept
+    {
+        const auto at = mixIndex (i);
+        return { makeupGain[at], mixAmount[at], enableAmount[at], keyListenAmount[at] };
+    }
+
     /** The gain reduction reading of sample i under the character weights. */
     float reductionReading (const std::array<float, numCharacters>& weights, size_t i) const noexcept
     {
         return (weights[0] * fetGainReductionDb[i] + weights[1] * tubeGainReductionDb[i] + weights[2] * vcaGainReductionDb[i])
-               * enableAmount[i];
+               * enableAmount[mixIndex (i)];
     }
 
-    /** One channel's output at sample i: the characters' outputs weighted, made up, mixed with the
+    /** One channel's output of a sample: the characters' outputs weighted, made up, mixed with the
         dry, faded by the enable ramp, replaced by the key under key listen, held. */
-    float mixedSample (const std::array<float, numCharacters>& weights, size_t i, float dry, float fet, float tube,
-                       float vca, float key) const noexcept
+    static float mixedSample (const std::array<float, numCharacters>& weights, const MixAmounts& a, float dry, float fet,
+                              float tube, float vca, float key) noexcept
     {
-        const auto wet = (weights[0] * fet + weights[1] * tube + weights[2] * vca) * makeupGain[i];
-        auto y = dry + (wet - dry) * mixAmount[i];
-        y = dry + (y - dry) * enableAmount[i];
-        y = y + (key - y) * keyListenAmount[i];
+        const auto wet = (weights[0] * fet + weights[1] * tube + weights[2] * vca) * a.makeup;
+        auto y = dry + (wet - dry) * a.mix;
+        y = dry + (y - dry) * a.enable;
+        y = y + (key - y) * a.keyListen;
         return holdSample (y);
+    }
+
+    template <typename FetSamples, typename TubeSamples>
+    void writeSteadyChannel (const std::array<float, numCharacters>& weights, const float* dryIn, FetSamples fet,
+                             TubeSamples tube, const float* vca, const float* key, float* out, int length) const noexcept;
+
+    juce::AudioBuffer<float>& characterOutput (int mode) noexcept
+    {
+        return mode == Fet ? fetOutput : (mode == Tube ? tubeOutput : vcaOutput);
     }
     bool stageNeeded (int mode) const noexcept;
 
@@ -117,6 +146,11 @@ struct CompressorEngine::Impl
     std::vector<float> mixAmount = std::vector<float> (1, 1.0f);
     std::vector<float> enableAmount = std::vector<float> (1, 0.0f);
     std::vector<float> keyListenAmount = std::vector<float> (1, 0.0f);
+    bool mixRampsAtRest = false; ///< the four mix amounts above hold one value for the sub-block
+
+    // Samples from the start known to be zero in each character's output: an idle stage's output
+    // is neither cleared again nor read, so a call does not bring its lines back.
+    std::array<int32_t, numCharacters> silentLength {};
 
     CompressorDetectorState fetDetector;
     CompressorDetectorState tubeDetector;
@@ -182,14 +216,15 @@ CompressorSettings CompressorEngine::Impl::sanitiseSettings (const CompressorSet
     return s;
 }
 
-void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
+void CompressorEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels,
+                                      std::vector<float>* sharedBlocks)
 {
     sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::finiteWithin1kTo768kElse48k);
     maxBlockSize = std::max (1, newMaxBlockSize);
     numChannels = std::clamp (newNumChannels, 1, 2);
 
-    fetStage.prepare (sampleRate, maxBlockSize, numChannels);
-    tubeStage.prepare (sampleRate, maxBlockSize, numChannels);
+    fetStage.prepare (sampleRate, maxBlockSize, numChannels, sharedBlocks);
+    tubeStage.prepare (sampleRate, maxBlockSize, numChannels, sharedBlocks);
 
     latencySamples = std::max ((int32_t) std::lrint (fetStage.getLatencyInSamples()),
                                (int32_t) std::lrint (tubeStage.getLatencyInSamples()));
@@ -273,6 +308,7 @@ void CompressorEngine::Impl::reset() noexcept
     tubeDetector.reset();
     vcaDetector.reset();
     sidechainFilterState.fill (0.0f);
+    silentLength.fill (0);
 
     setGlobalRampsToPrepareValues();
     setCharacterRampsToDefaults();
@@ -353,6 +389,9 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
 
     dryDelay.process (dryIn, dryOut, n, length);
 
+    // Ramps at rest give every sample the same amounts: kept once, not once per sample.
+    mixRampsAtRest = ! (makeupRamp.isRamping() || mixRamp.isRamping() || enableRamp.isRamping() || keyListenRamp.isRamping());
+
     for (int i = 0; i < length; ++i)
     {
         const auto externalAmount = externalKeyRamp.getNextValue();
@@ -428,10 +467,11 @@ void CompressorEngine::Impl::computeKeysAndGainReduction (int offset, int length
             memoMakeupGain = decibelsToGain (makeupDb);
         }
 
-        makeupGain[(size_t) i] = memoMakeupGain;
-        mixAmount[(size_t) i] = mix;
-        enableAmount[(size_t) i] = enable;
-        keyListenAmount[(size_t) i] = keyListen;
+        const auto at = mixIndex ((size_t) i);
+        makeupGain[at] = memoMakeupGain;
+        mixAmount[at] = mix;
+        enableAmount[at] = enable;
+        keyListenAmount[at] = keyListen;
     }
 
     keyListenDelay.process (keys, keys, n, length);
@@ -461,6 +501,8 @@ void CompressorEngine::Impl::runVcaElement (int length, int n, int vcaFrom) noex
 
         vcaDelay.advance();
     }
+
+    silentLength[(size_t) Vca] = std::min (silentLength[(size_t) Vca], vcaFrom);
 }
 
 bool CompressorEngine::Impl::stageNeeded (int mode) const noexcept
@@ -473,10 +515,16 @@ bool CompressorEngine::Impl::stageNeeded (int mode) const noexcept
 void CompressorEngine::Impl::runColourStages (int length, int n) noexcept
 {
     if (stageNeeded (Fet))
+    {
         fetStage.process (inputCopy, fetOutput, fetGainReductionDb.data(), n, length);
+        silentLength[(size_t) Fet] = 0;
+    }
 
     if (stageNeeded (Tube))
+    {
         tubeStage.process (inputCopy, tubeOutput, tubeGainReductionDb.data(), n, length);
+        silentLength[(size_t) Tube] = 0;
+    }
 }
 
 void CompressorEngine::Impl::writeOutput (juce::AudioBuffer<float>& buffer, int offset, int length, int n,
@@ -518,7 +566,7 @@ void CompressorEngine::Impl::writeOutput (juce::AudioBuffer<float>& buffer, int 
 
         for (int ch = 0; ch < n; ++ch)
             buffer.setSample (ch, offset + i,
-                              mixedSample (weights, index, delayedDry.getSample (ch, i), fetOutput.getSample (ch, i),
+                              mixedSample (weights, mixAmountsAt (index), delayedDry.getSample (ch, i), fetOutput.getSample (ch, i),
                                            tubeOutput.getSample (ch, i), vcaOutput.getSample (ch, i),
                                            delayedKey.getSample (ch, i)));
     }
@@ -537,6 +585,9 @@ void CompressorEngine::Impl::writeSteadyOutput (juce::AudioBuffer<float>& buffer
         peak = std::max (peak, lastReduction);
     }
 
+    const auto fetSilent = silentLength[(size_t) Fet] >= length;
+    const auto tubeSilent = silentLength[(size_t) Tube] >= length;
+
     for (int ch = 0; ch < n; ++ch)
     {
         const auto* dryIn = delayedDry.getReadPointer (ch);
@@ -546,8 +597,33 @@ void CompressorEngine::Impl::writeSteadyOutput (juce::AudioBuffer<float>& buffer
         const auto* key = delayedKey.getReadPointer (ch);
         auto* out = buffer.getWritePointer (ch, offset);
 
+        if (fetSilent && tubeSilent)
+            writeSteadyChannel (weights, dryIn, SilentSamples {}, SilentSamples {}, vca, key, out, length);
+        else if (fetSilent)
+            writeSteadyChannel (weights, dryIn, SilentSamples {}, tube, vca, key, out, length);
+        else if (tubeSilent)
+            writeSteadyChannel (weights, dryIn, fet, SilentSamples {}, vca, key, out, length);
+        else
+            writeSteadyChannel (weights, dryIn, fet, tube, vca, key, out, length);
+    }
+}
+
+template <typename FetSamples, typename TubeSamples>
+void CompressorEngine::Impl::writeSteadyChannel (const std::array<float, numCharacters>& weights, const float* dryIn,
+                                                 FetSamples fet, TubeSamples tube, const float* vca, const float* key,
+                                                 float* out, int length) const noexcept
+{
+    if (mixRampsAtRest)
+    {
+        const auto amounts = mixAmountsAt (0);
+
         for (int i = 0; i < length; ++i)
-            out[i] = mixedSample (weights, (size_t) i, dryIn[i], fet[i], tube[i], vca[i], key[i]);
+            out[i] = mixedSample (weights, amounts, dryIn[i], fet[i], tube[i], vca[i], key[i]);
+    }
+    else
+    {
+        for (int i = 0; i < length; ++i)
+            out[i] = mixedSample (weights, mixAmountsAt ((size_t) i), dryIn[i], fet[i], tube[i], vca[i], key[i]);
     }
 }
 
@@ -591,8 +667,17 @@ void CompressorEngine::Impl::process (juce::AudioBuffer<float>& buffer, const ju
         for (auto* work : { &inputCopy, &delayedDry, &delayedKey })
             work->clear (0, length);
 
-        for (auto* output : { &fetOutput, &tubeOutput, &vcaOutput })
-            output->clear (0, std::min (output->getNumSamples(), length));
+        for (int mode = 0; mode < numCharacters; ++mode)
+        {
+            auto& silent = silentLength[(size_t) mode];
+
+            if (silent < length)
+            {
+                auto& output = characterOutput (mode);
+                silent = std::min (output.getNumSamples(), length);
+                output.clear (0, silent);
+            }
+        }
 
         for (int ch = 0; ch < n; ++ch)
         {
@@ -621,9 +706,10 @@ void CompressorEngine::Impl::process (juce::AudioBuffer<float>& buffer, const ju
 CompressorEngine::CompressorEngine() : impl (new Impl()) {}
 CompressorEngine::~CompressorEngine() = default;
 
-void CompressorEngine::prepare (double sampleRate, int maxBlockSize, int numChannels)
+void CompressorEngine::prepare (double sampleRate, int maxBlockSize, int numChannels,
+                                std::vector<float>* sharedOversampledBlocks)
 {
-    impl->prepare (sampleRate, maxBlockSize, numChannels);
+    impl->prepare (sampleRate, maxBlockSize, numChannels, sharedOversampledBlocks);
 }
 
 void CompressorEngine::reset() noexcept

@@ -4,6 +4,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rwgl7304
 {
@@ -50,8 +51,9 @@ public:
     CompressorEngine (const CompressorEngine&) = delete;
     CompressorEngine& operator= (const CompressorEngine&) = delete;
 
-    /** Setup thread: sizes the engine and fixes its latency. */
-    void prepare (double sampleRate, int maxBlockSize, int numChannels);
+    /** Setup thread: sizes the engine and fixes its latency. The colour stages keep their
+        oversampled blocks in sharedOversampledBlocks when given (see HalfBandOversampler). */
+    void prepare (double sampleRate, int maxBlockSize, int numChannels, std::vector<float>* sharedOversampledBlocks = nullptr);
 
     /** Setup thread. */
     void reset() noexcept;

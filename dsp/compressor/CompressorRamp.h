@@ -63,6 +63,9 @@ public:
     /** Advances one sample and returns the value for it. */
     float getNextValue() noexcept { return next(); }
 
+    /** False while every next value is the same. */
+    bool isRamping() const noexcept { return countdown > 0; }
+
 private:
     double sampleRate = 48000.0;
 };

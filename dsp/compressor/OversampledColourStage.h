@@ -16,9 +16,9 @@ class OversampledColourStage
 public:
     /** May allocate: builds the oversampler and buffers for the engine's rate, block size and
         1..2 channels, prepares both channel models (even with one channel) and resets. */
-    void prepare (double sampleRate, int maxBlockSize, int numChannels)
+    void prepare (double sampleRate, int maxBlockSize, int numChannels, std::vector<float>* sharedBlocks = nullptr)
     {
-        oversampledPath.prepare (numChannels, maxBlockSize);
+        oversampledPath.prepare (numChannels, maxBlockSize, sharedBlocks);
 
         for (auto& model : channelModels)
             model.prepare (2.0 * sampleRate);

@@ -47,13 +47,18 @@ bool readCentreTap (const float* response, int delay, float scale, HalfBandTaps&
     return true;
 }
 
-void shiftHistory (std::vector<float>& history, int keep, int consumed) noexcept
+void loadTail (const std::vector<float>& tail, float* history) noexcept
 {
-    std::memmove (history.data(), history.data() + consumed, (size_t) keep * sizeof (float));
+    std::memcpy (history, tail.data(), tail.size() * sizeof (float));
+}
+
+void keepTail (const float* history, int consumed, std::vector<float>& tail) noexcept
+{
+    std::memcpy (tail.data(), history + consumed, tail.size() * sizeof (float));
 }
 } // namespace
 
-void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize)
+void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize, std::vector<float>* sharedBlocks)
 {
     numChannels = std::clamp (newNumChannels, 1, 2);
     maxBlockSize = std::max (1, newMaxBlockSize);
@@ -71,11 +76,18 @@ void HalfBandOversampler::prepare (int newNumChannels, int newMaxBlockSize)
 
     for (auto& memory : memories)
     {
-        memory.upHistory.assign ((size_t) (upTaps.span + maxBlockSize), 0.0f);
-        memory.evenHistory.assign ((size_t) (downTaps.span + maxBlockSize), 0.0f);
-        memory.oddHistory.assign ((size_t) (downTaps.numOuter + maxBlockSize), 0.0f);
-        memory.oversampled.assign ((size_t) (2 * maxBlockSize), 0.0f);
+        memory.upTail.assign ((size_t) upTaps.span, 0.0f);
+        memory.evenTail.assign ((size_t) downTaps.span, 0.0f);
+        memory.oddTail.assign ((size_t) downTaps.numOuter, 0.0f);
     }
+
+    blocks = sharedBlocks != nullptr ? sharedBlocks : &ownBlocks;
+    const auto blockFloats = (size_t) (2 * maxBlockSize * numChannels);
+
+    if (blocks->size() < blockFloats)
+        blocks->resize (blockFloats, 0.0f);
+
+    work.assign ((size_t) std::max (upTaps.span + maxBlockSize, downTaps.span + downTaps.numOuter + 2 * maxBlockSize), 0.0f);
 
     reset();
 }
@@ -135,8 +147,12 @@ void HalfBandOversampler::reset() noexcept
         definition->reset();
 
     for (auto& memory : memories)
-        for (auto* samples : { &memory.upHistory, &memory.evenHistory, &memory.oddHistory, &memory.oversampled })
+        for (auto* samples : { &memory.upTail, &memory.evenTail, &memory.oddTail })
             std::fill (samples->begin(), samples->end(), 0.0f);
+
+    std::fill (blocks->begin(), blocks->end(), 0.0f);
+
+    std::fill (work.begin(), work.end(), 0.0f);
 }
 
 float HalfBandOversampler::getLatencyInSamples() const noexcept
@@ -166,14 +182,15 @@ bool HalfBandOversampler::processSamplesUp (const float* const* input, int chann
     for (int ch = 0; ch < channelsToProcess; ++ch)
     {
         auto& memory = memories[(size_t) ch];
-        auto* history = memory.upHistory.data();
+        auto* history = upHistory();
         const auto* samples = input[ch];
+        loadTail (memory.upTail, history);
 
         for (int i = 0; i < numSamples; ++i)
             history[span + i] = 2 * samples[i];
 
-        kernels.upsample (upTaps, history, memory.oversampled.data(), numSamples);
-        shiftHistory (memory.upHistory, span, numSamples);
+        kernels.upsample (upTaps, history, oversampledBlock (ch), numSamples);
+        keepTail (history, numSamples, memory.upTail);
     }
 
     return true;
@@ -184,7 +201,7 @@ float* HalfBandOversampler::getOversampledChannel (int channel) noexcept
     if (channel < 0 || channel >= numChannels || definition == nullptr)
         return nullptr;
 
-    return kernelReady ? memories[(size_t) channel].oversampled.data() : definitionBlock[channel];
+    return kernelReady ? oversampledBlock (channel) : definitionBlock[channel];
 }
 
 void HalfBandOversampler::processSamplesDown (float* const* output, int channelsToProcess, int numSamples) noexcept
@@ -206,11 +223,14 @@ void HalfBandOversampler::processSamplesDown (float* const* output, int channels
     for (int ch = 0; ch < channelsToProcess; ++ch)
     {
         auto& memory = memories[(size_t) ch];
-        kernels.deinterleave (memory.oversampled.data(), memory.evenHistory.data() + span, memory.oddHistory.data() + oddDelay,
-                              numSamples);
-        kernels.downsample (downTaps, memory.evenHistory.data(), memory.oddHistory.data(), output[ch], numSamples);
-        shiftHistory (memory.evenHistory, span, numSamples);
-        shiftHistory (memory.oddHistory, oddDelay, numSamples);
+        auto* even = evenHistory();
+        auto* odd = oddHistory();
+        loadTail (memory.evenTail, even);
+        loadTail (memory.oddTail, odd);
+        kernels.deinterleave (oversampledBlock (ch), even + span, odd + oddDelay, numSamples);
+        kernels.downsample (downTaps, even, odd, output[ch], numSamples);
+        keepTail (even, numSamples, memory.evenTail);
+        keepTail (odd, numSamples, memory.oddTail);
     }
 }
 } // namespace rwgl7304

@@ -18,8 +18,10 @@ class HalfBandOversampler
 {
 public:
     /** May allocate: builds the definition for 1..2 channels and blocks of up to maxBlockSize
-        input samples, reads its filters, sizes the buffers and resets. */
-    void prepare (int numChannels, int maxBlockSize);
+        input samples, reads its filters, sizes the buffers and resets. With sharedBlocks the
+        oversampled blocks are kept there (grown to fit), shared with other oversamplers that
+        run one after the other on the same thread, so a call touches one set of them. */
+    void prepare (int numChannels, int maxBlockSize, std::vector<float>* sharedBlocks = nullptr);
 
     /** Clears the filter memories and the oversampled block. Does not allocate. */
     void reset() noexcept;
@@ -47,20 +49,29 @@ public:
     bool usesKernel() const noexcept { return kernelReady; }
 
 private:
+    // Only the filters' memories are a channel's own; the histories with a block in them are
+    // built in one work area the channels take in turn, so a call touches one block's worth of
+    // them instead of one per channel.
     struct ChannelMemory
     {
-        std::vector<float> upHistory;   // span, then the block's 2x input
-        std::vector<float> evenHistory; // span, then the block's even oversampled samples
-        std::vector<float> oddHistory;  // numOuter, then the block's odd oversampled samples
-        std::vector<float> oversampled; // 2 x maxBlockSize
+        std::vector<float> upTail;   // the last span samples of 2x input
+        std::vector<float> evenTail; // the last span even oversampled samples
+        std::vector<float> oddTail;  // the last numOuter odd oversampled samples
     };
 
     bool readFilters();
+    float* upHistory() noexcept { return work.data(); }
+    float* evenHistory() noexcept { return work.data(); }
+    float* oddHistory() noexcept { return work.data() + downTaps.span + maxBlockSize; }
+    float* oversampledBlock (int channel) noexcept { return blocks->data() + (size_t) (2 * maxBlockSize * channel); }
 
     std::unique_ptr<juce::dsp::Oversampling<float>> definition;
     HalfBandTaps upTaps, downTaps;
     HalfBandKernels kernels = halfBandKernelsFor (simd::Path::baseline);
     std::vector<ChannelMemory> memories;
+    std::vector<float> work;                 // up: span + block; down: even span + block, then odd numOuter + block
+    std::vector<float> ownBlocks;            // 2 x maxBlockSize per channel, unless shared
+    std::vector<float>* blocks = &ownBlocks; // read at each use: a later prepare may grow a shared one
     float* definitionBlock[2] {};
     int numChannels = 1;
     int maxBlockSize = 1;

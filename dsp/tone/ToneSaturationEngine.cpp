@@ -168,7 +168,7 @@ struct ToneSaturationEngine::Impl
 {
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels);
+    void prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels, std::vector<float>* sharedBlocks);
     void reset() noexcept;
     /** Zeroes the tilt, saturator and analysis memories and forces a tilt redesign. */
     void clearProcessingState() noexcept;
@@ -228,7 +228,8 @@ struct ToneSaturationEngine::Impl
 };
 
 //==============================================================================
-void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels)
+void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockSize, int newNumChannels,
+                                          std::vector<float>* sharedBlocks)
 {
     sampleRate = cleanSampleRate (newSampleRate, sample_rate_rules::positiveWithin8kTo384kElse48k);
     oversampledRate = 2.0 * sampleRate;
@@ -236,7 +237,7 @@ void ToneSaturationEngine::Impl::prepare (double newSampleRate, int newMaxBlockS
     maxBlockSize = std::max (1, newMaxBlockSize);
 
     // Always two channels, so a mono/stereo change never re-creates it.
-    oversampler.prepare (2, maxBlockSize);
+    oversampler.prepare (2, maxBlockSize, sharedBlocks);
     curves = saturatorCurvesFor (simd::activePath());
 
     const auto latency = oversampler.getLatencyInSamples();
@@ -625,9 +626,10 @@ void ToneSaturationEngine::Impl::crossfadeWithDry (float* const* channels, int c
 ToneSaturationEngine::ToneSaturationEngine() : impl (new Impl()) {}
 ToneSaturationEngine::~ToneSaturationEngine() = default;
 
-void ToneSaturationEngine::prepare (double sampleRate, int maxBlockSize, int numChannels)
+void ToneSaturationEngine::prepare (double sampleRate, int maxBlockSize, int numChannels,
+                                    std::vector<float>* sharedOversampledBlocks)
 {
-    impl->prepare (sampleRate, maxBlockSize, numChannels);
+    impl->prepare (sampleRate, maxBlockSize, numChannels, sharedOversampledBlocks);
 }
 
 void ToneSaturationEngine::reset() noexcept { impl->reset(); }

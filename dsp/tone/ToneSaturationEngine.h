@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <memory>
+#include <vector>
 
 namespace rwgl7304
 {
@@ -26,7 +27,7 @@ public:
 
     /** Setup thread, allocates: sizes the engine for a rate in Hz, a largest
         block in samples and a channel count, and fixes its latency. */
-    void prepare (double sampleRate, int maxBlockSize, int numChannels);
+    void prepare (double sampleRate, int maxBlockSize, int numChannels, std::vector<float>* sharedOversampledBlocks = nullptr);
 
     /** Setup thread: clears all memories; the next process call applies its settings at once. */
     void reset() noexcept;
