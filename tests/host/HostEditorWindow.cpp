@@ -70,6 +70,9 @@ tresult PLUGIN_API HostEditorWindow::Frame::resizeView (IPlugView* view, ViewRec
     if (answer == ResizeAnswer::refuse)
         return kResultFalse;
 
+    if (answer == ResizeAnswer::grantWithoutOnSize)
+        return kResultTrue;
+
     if (answer == ResizeAnswer::unlessSizeIsSame)
     {
         ViewRect current {};

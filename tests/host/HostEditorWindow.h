@@ -84,9 +84,10 @@ public:
     /** How the frame answers the view's resizeView. */
     enum class ResizeAnswer
     {
-        grantEvery,       ///< onSize with the size asked for, every time
-        unlessSizeIsSame, ///< nothing when getSize already reports that size, as Steinberg's editorhost does
-        refuse            ///< false, and the view keeps the size the host gave it
+        grantEvery,         ///< onSize with the size asked for, every time
+        unlessSizeIsSame,   ///< nothing when getSize already reports that size, as Steinberg's editorhost does
+        grantWithoutOnSize, ///< true without calling onSize, as hosts do that JUCE sizes the editor for itself
+        refuse              ///< false, and the view keeps the size the host gave it
     };
 
     void setResizeAnswer (ResizeAnswer answer) noexcept { frame.answer = answer; }

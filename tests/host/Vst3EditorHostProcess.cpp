@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -450,6 +451,49 @@ int chainingHostHandler()
     return 0;
 }
 
+// A host handler set while the editor is open hands every error on to the one it replaced, the
+// plug-in's. The host then closes the editor, releases everything and unloads the plug-in: its
+// next error must still reach its handler, through the plug-in's, and end nowhere worse.
+int chainingHostHandlerOutlivesThePlugIn()
+{
+    static ::Display* ownConnection = nullptr;
+    static int heard = 0;
+    static XErrorHandler replaced = nullptr;
+
+    XSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
+    HostDisplay hostSide;
+    check (hostSide.isOpen(), "no connection of the host's own");
+    ownConnection = xDisplay (hostSide);
+
+    {
+        Host host;
+        host.openEditor();
+
+        replaced = XSetErrorHandler ([] (::Display* display, XErrorEvent* event) {
+            if (display == ownConnection)
+                ++heard;
+
+            return replaced (display, event);
+        });
+        host.loop.run (200);
+        host.window.removeView();
+        host.window.releaseView();
+        host.loop.run (200);
+    }
+
+    // The bare host leaves its module loaded; here it is unloaded as hosts do once it has gone.
+    if (auto* module = dlopen (pluginBinary.c_str(), RTLD_NOW | RTLD_NOLOAD))
+    {
+        dlclose (module);
+        dlclose (module);
+    }
+
+    XMapWindow (ownConnection, missingWindow (ownConnection));
+    XSync (ownConnection, False);
+    check (heard > 0, "the host's handler did not hear of the error on its connection");
+    return 0;
+}
+
 // Errors on the host's own connection reach the host's handler while the editor is open, and the
 // host's handler is in place again when the editor has gone.
 int hostErrorsReachItsHandler (HandlerSet handler)
@@ -522,6 +566,7 @@ int run (const std::string& scenario)
         { "requests-stop-on-a-gone-window", requestsStopOnAGoneWindow },
         { "second-editor-after-the-first-closed", secondEditorAfterTheFirstClosed },
         { "chaining-host-handler", chainingHostHandler },
+        { "chaining-host-handler-outlives-the-plug-in", chainingHostHandlerOutlivesThePlugIn },
         { "host-errors-reach-its-handler-set-before", [] { return hostErrorsReachItsHandler (HandlerSet::beforeTheViewOpens); } },
         { "host-errors-reach-its-handler-set-after", [] { return hostErrorsReachItsHandler (HandlerSet::afterTheViewOpens); } },
         { "exits-with-the-editor-open", []() -> int { exitsWithTheEditorOpen (false); } },

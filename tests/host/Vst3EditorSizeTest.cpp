@@ -274,11 +274,13 @@ TEST (HostResizeAnswer, GetSizeReportsWhatTheHostConfirmed)
     {
         const char* name;
         Answer answer;
+        bool confirmedWithOnSize;
         bool resized;
     } cases[] = {
-        { "grants every request", Answer::grantEvery, true },
-        { "compares with getSize first", Answer::unlessSizeIsSame, true },
-        { "refuses", Answer::refuse, false },
+        { "grants every request", Answer::grantEvery, true, true },
+        { "compares with getSize first", Answer::unlessSizeIsSame, true, true },
+        { "grants without onSize", Answer::grantWithoutOnSize, false, true },
+        { "refuses", Answer::refuse, false, false },
     };
 
     for (const auto& c : cases)
@@ -299,7 +301,7 @@ TEST (HostResizeAnswer, GetSizeReportsWhatTheHostConfirmed)
         EXPECT_EQ (height (requested), 2 * designHeight);
 
         const auto confirmed = editor.window.lastConfirmedSize();
-        EXPECT_EQ (width (confirmed), c.resized ? 2 * designWidth : designWidth) << "the host resized its window";
+        EXPECT_EQ (width (confirmed), c.confirmedWithOnSize ? 2 * designWidth : designWidth) << "the host resized its window";
 
         const auto size = editor.size();
         EXPECT_EQ (width (size), c.resized ? 2 * designWidth : designWidth) << "getSize reports the size the host gave";

@@ -45,6 +45,7 @@ const Case cases[] = {
     { "requests-stop-on-a-gone-window", false },
     { "second-editor-after-the-first-closed", false },
     { "chaining-host-handler", false },
+    { "chaining-host-handler-outlives-the-plug-in", false },
     { "host-errors-reach-its-handler-set-before", false },
     { "host-errors-reach-its-handler-set-after", false },
     { "exits-with-the-editor-open", false },

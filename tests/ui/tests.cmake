@@ -87,6 +87,7 @@ rwgl_add_display_test(rwgl_analyser_view_tests
     ui/analyser/AnalyserViewEditingTest.cpp
     ui/analyser/AnalyserViewTest.cpp
     ui/analyser/InputFilterControlsTest.cpp)
+target_link_libraries(rwgl_analyser_view_tests PRIVATE Xtst) # real key events for the embedded window
 target_compile_definitions(rwgl_analyser_view_tests PRIVATE RWGL_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 
 # The preset browser with its dialogs, on a display, with HOME in a temporary folder.

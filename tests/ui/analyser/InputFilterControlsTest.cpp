@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef KeyPress // Xlib's event name, not juce::KeyPress
 #undef KeyRelease
@@ -214,7 +215,7 @@ TEST (InputFilterControls, GlobalBypassDisablesTheStripAndDropsTypedText)
 
 /** A foreign top-level window holding the system focus, as a host's window does before the
     user clicks into the embedded editor; keys are sent to the editor's window as the X server
-    delivers them to the focus window. */
+    delivers them to the focus window, or typed for real through the XTest extension. */
 struct HostWindow
 {
     HostWindow()
@@ -258,6 +259,16 @@ struct HostWindow
             XSendEvent (display, target, True, type == 2 ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*> (&event));
         }
 
+        XSync (display, False);
+    }
+
+    /** Presses and releases that key on the keyboard, as the X server delivers it to the window
+        with the focus: events the server makes, not sent ones. */
+    void type (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
         XSync (display, False);
     }
 
@@ -330,10 +341,15 @@ TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterThe
         EXPECT_EQ (label.getText(), c.shown);
         EXPECT_EQ (host.keysReceived (XK_Return) + host.keysReceived (XK_2), 0) << "the entry's keys stay in the entry";
 
-        // Keys no entry takes go on to the host's window, press and release.
+        // Keys no entry takes go on to the host's window, press and release; a sent one does not,
+        // or a host that sends every key to its embedded window would bounce it back and forth.
+        XSetInputFocus (host.display, target, RevertToParent, CurrentTime);
+        host.type (XK_space);
+        pump (50);
+        EXPECT_EQ (host.keysReceived (XK_space), 2) << "a typed key";
         host.press (target, XK_space);
         pump (50);
-        EXPECT_EQ (host.keysReceived (XK_space), 2);
+        EXPECT_EQ (host.keysReceived (XK_space), 0) << "a sent key";
 
         // Closed again, the entry leaves keys to the host.
         EXPECT_FALSE (peer.handleKeyPress (juce::KeyPress ('a', {}, 'a')));
