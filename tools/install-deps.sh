@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    libxtst-dev
     libpng-dev zlib1g-dev
     fonts-cabin fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
