@@ -48,6 +48,12 @@ const Case cases[] = {
     { "chaining-host-handler-outlives-the-plug-in", false },
     { "host-errors-reach-its-handler-set-before", false },
     { "host-errors-reach-its-handler-set-after", false },
+    { "updated-in-place-without-the-editor", false },
+    { "updated-in-place-after-the-editor", false },
+    { "replaced-without-the-editor", false },
+    { "replaced-after-the-editor", false },
+    { "two-copies-first-closes-first", false },
+    { "two-copies-second-closes-first", false },
     { "exits-with-the-editor-open", false },
     { "killed-with-the-editor-open", true },
 };

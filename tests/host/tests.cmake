@@ -74,6 +74,14 @@ set_target_properties(rwgl_unpatched_vst3 PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
+# The module must be one glibc can unload.
+find_program(RWGL_READELF NAMES readelf ${CMAKE_READELF})
+if(RWGL_READELF AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_test(NAME Vst3Module.DefinesNoUniqueSymbols
+        COMMAND ${CMAKE_COMMAND} -DREADELF=${RWGL_READELF} -DMODULE=$<TARGET_FILE:RWGlide04_VST3>
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/host/CheckNoUniqueSymbols.cmake)
+endif()
+
 # Damaged states and streams, over-long or over-wide process calls, indices and ids that name
 # nothing, null messages and arrangements and parameter values that are not numbers, through the
 # bare VST3 interfaces. The sanitizer tree builds the same test over its own bundle.
