@@ -1,5 +1,6 @@
 // Hosts that destroy the editor's windows under it, install an X error handler that ends the
-// process (as GTK's does), or die with the editor open. Each case runs in a host process of its
+// process (as GTK's does), die with the editor open, unload the plug-in while a new build is
+// installed and load it again, or load two files of it. Each case runs in a host process of its
 // own (rwgl_vst3_editor_host), which must end as it meant to, and leave no shared memory behind.
 
 #include "tests/support/DisplaySkip.h"

@@ -121,7 +121,8 @@ add_dependencies(rwgl_vst3_editor_tests RWGlide04_VST3 rwgl_vst3_editor_host)
 gtest_discover_tests(rwgl_vst3_editor_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host ${RWGL_DISPLAY_LOCK})
 
 # A host process for one editor, run by rwgl_vst3_editor_tests once per case: hosts that destroy
-# the editor's windows, end the process from their X error handler or die with the editor open.
+# the editor's windows, end the process from their X error handler, die with the editor open,
+# unload the plug-in and load an updated build, or load two files of it.
 add_executable(rwgl_vst3_editor_host
     host/Vst3EditorHostProcess.cpp
     host/ParameterLookup.h
