@@ -121,6 +121,15 @@ FileWriteResult DurableFileWriter::place (FilePlacement placement)
     if (fd < 0)
         return FileWriteResult::failed;
 
+    // A file the user gave other permissions keeps them.
+    struct stat existing
+    {
+    };
+
+    if (placement == FilePlacement::replaceExisting && ::lstat (targetPath.toRawUTF8(), &existing) == 0
+        && S_ISREG (existing.st_mode))
+        ::fchmod (fd, existing.st_mode & 07777);
+
     // Errors of delayed writes (a network file system, a full disk) only show here.
     const bool synced = ::fsync (fd) == 0;
     const bool closed = ::close (fd) == 0;

@@ -7,7 +7,7 @@ namespace rwgl7304
 /** What a finished file does with an entry already at its target. */
 enum class FilePlacement
 {
-    replaceExisting, ///< the entry is replaced (a link itself, not what it names)
+    replaceExisting, ///< the entry is replaced (a link itself, not what it names); a file keeps its mode
     keepExisting     ///< the file is placed only when the name is free
 };
 

@@ -1,6 +1,8 @@
 #include "RegularFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,27 @@ bool isRegularFile (const juce::File& file)
 
     return file.getFullPathName().isNotEmpty() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
            && S_ISREG (info.st_mode);
+}
+
+juce::File whereLinksLead (const juce::File& file)
+{
+    if (! file.isSymbolicLink())
+        return file;
+
+    char resolved[PATH_MAX];
+    return ::realpath (file.getFullPathName().toRawUTF8(), resolved) != nullptr ? juce::File (juce::CharPointer_UTF8 (resolved))
+                                                                                : file;
+}
+
+bool isReadOnlyFile (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    const auto path = file.getFullPathName();
+
+    return path.isNotEmpty() && ::stat (path.toRawUTF8(), &info) == 0
+           && (::access (path.toRawUTF8(), W_OK) != 0 || (info.st_mode & S_IWUSR) == 0);
 }
 
 bool readRegularFile (const juce::File& file, size_t maximumBytes, juce::MemoryBlock& contents)

@@ -3,6 +3,11 @@
 #include "RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace rwgl7304
 {
@@ -51,9 +56,53 @@ juce::String sanitisePresetName (const juce::String& name)
     return kept;
 }
 
+namespace
+{
+bool isAbsolutePath (const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+/** The user's home in the password database, or empty. */
+juce::String passwordDatabaseHome()
+{
+    const auto suggested = ::sysconf (_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer ((size_t) (suggested > 0 ? suggested : 4096));
+
+    for (;;)
+    {
+        struct passwd entry
+        {
+        };
+        struct passwd* found = nullptr;
+        const auto error = ::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found);
+
+        if (error == ERANGE && buffer.size() < ((size_t) 1 << 20))
+        {
+            buffer.resize (buffer.size() * 2);
+            continue;
+        }
+
+        return error == 0 && found != nullptr ? juce::String (juce::CharPointer_UTF8 (found->pw_dir)) : juce::String();
+    }
+}
+} // namespace
+
+juce::File userPresetFolderFor (const char* home, const juce::String& databaseHome)
+{
+    if (isAbsolutePath (home))
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (PresetFileFormat::folderPath);
+
+    if (! isAbsolutePath (databaseHome.toRawUTF8()))
+        return {};
+
+    return juce::File (databaseHome).getChildFile (".config").getChildFile (PresetFileFormat::folderPath);
+}
+
 juce::File userPresetFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (PresetFileFormat::folderPath);
+    const char* home = std::getenv ("HOME");
+    return userPresetFolderFor (home, isAbsolutePath (home) ? juce::String() : passwordDatabaseHome());
 }
 
 juce::File userPresetFileFor (const juce::File& folder, const juce::String& sanitisedName)

@@ -43,8 +43,14 @@ inline constexpr const char* missingParameters = "Preset file is missing paramet
 juce::String sanitisePresetName (const juce::String& name);
 
 /** The user preset folder under the user's application-data folder (on Linux ~/.config, from HOME at
-    each call). Not created here. Message thread. */
+    each call). Not created here. An empty or relative HOME would put it at the root or under the
+    working folder: then the home is the password database's, and without one the folder is
+    File() (no folder; saving is refused). Message thread. */
 juce::File userPresetFolder();
+
+/** userPresetFolder for a HOME (nullptr when unset) and the password database's home of the user
+    (empty when there is none). */
+juce::File userPresetFolderFor (const char* home, const juce::String& databaseHome);
 
 /** The file for a sanitised preset name: always directly inside folder, whatever the name starts with
     (a leading "~" or "." is part of the file name, not a path). Message thread. */

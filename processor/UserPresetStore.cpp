@@ -48,16 +48,18 @@ bool UserPresetStore::save (const juce::String& name, juce::String& error)
 
     const auto folder = getFolder();
 
-    if (! folder.isDirectory() && folder.createDirectory().failed())
+    if (folder == juce::File() || (! folder.isDirectory() && folder.createDirectory().failed()))
     {
         error = PresetMessages::cannotCreateFolder;
         return false;
     }
 
-    const auto file = userPresetFileFor (folder, clean);
+    // A link is saved through, so that the file it names (in a synced folder, say) gets the settings.
+    const auto file = whereLinksLead (userPresetFileFor (folder, clean));
 
-    // A folder, FIFO or device in the way is not a preset to replace.
-    if (file.exists() && ! isRegularFile (file))
+    // A folder, FIFO or device in the way is not a preset to replace, nor a preset the user made
+    // read-only.
+    if ((file.exists() && ! isRegularFile (file)) || isReadOnlyFile (file))
     {
         error = PresetMessages::cannotWrite;
         return false;
@@ -162,9 +164,7 @@ void UserPresetStore::revealFolder()
 {
     const auto folder = getFolder();
 
-    if (! folder.isDirectory())
-        folder.createDirectory();
-
-    folder.revealToUser();
+    if (folder != juce::File() && (folder.isDirectory() || folder.createDirectory().wasOk()))
+        folder.revealToUser();
 }
 } // namespace rwgl7304

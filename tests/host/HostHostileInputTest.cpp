@@ -1009,3 +1009,56 @@ TEST (Vst3HostileProcess, ACallWiderThanTheBusLeavesTheNextCallsPlaying)
     }
 }
 } // namespace
+
+namespace
+{
+// Samples of another size than the one set up: 64-bit buffers after a 32-bit setup would be
+// processed as floats over the first half of each buffer, the second half keeping what the host
+// had left there. The call is refused with silence in the size it came in, and the next ordinary
+// calls play as before.
+TEST (Vst3HostileProcess, ACallOfAnotherSampleSizeIsRefusedWithSilence)
+{
+    auto plugin = startPlugin (512);
+    HostBlock block (512, sampleRate, true);
+    const auto before = peakOfOrdinaryBlocks (*plugin, block, 20);
+    ASSERT_GT (before, 0.01f);
+
+    for (const int32 numSamples : { 256, 512, 1024 })
+    {
+        std::vector<double> storage ((size_t) 6 * 1024, 0.5);
+        std::vector<double*> channels (6);
+
+        for (size_t c = 0; c < channels.size(); ++c)
+            channels[c] = storage.data() + c * 1024;
+
+        auto& data = block.next (256);
+        const auto saved = data;
+        Steinberg::Vst::AudioBusBuffers inputs[2] {}, outputs[1] {};
+        inputs[0].numChannels = inputs[1].numChannels = outputs[0].numChannels = 2;
+        inputs[0].channelBuffers64 = channels.data();
+        inputs[1].channelBuffers64 = channels.data() + 2;
+        outputs[0].channelBuffers64 = channels.data() + 4;
+        data.inputs = inputs;
+        data.outputs = outputs;
+        data.symbolicSampleSize = Steinberg::Vst::kSample64;
+        data.numSamples = numSamples;
+
+        EXPECT_NE (plugin->processor().process (data), kResultOk) << numSamples;
+        data = saved;
+
+        const auto label = std::to_string (numSamples) + " samples";
+        EXPECT_TRUE (std::all_of (channels[4], channels[4] + numSamples, [] (double s) { return s == 0.0; })) << label;
+        EXPECT_TRUE (std::all_of (channels[5], channels[5] + numSamples, [] (double s) { return s == 0.0; })) << label;
+        EXPECT_TRUE (std::all_of (channels[0], channels[0] + 1024, [] (double s) { return s == 0.5; })) << label;
+        EXPECT_GT (peakOfOrdinaryBlocks (*plugin, block, 20), 0.5f * before) << label;
+    }
+
+    // A size that is neither: nothing is read or written.
+    auto& data = block.next (256);
+    data.symbolicSampleSize = 7;
+    EXPECT_NE (plugin->processor().process (data), kResultOk);
+    data.symbolicSampleSize = Steinberg::Vst::kSample32;
+    EXPECT_GT (peakOfOrdinaryBlocks (*plugin, block, 20), 0.5f * before);
+    expectStateRoundTrips (*plugin, "after calls of another sample size");
+}
+} // namespace

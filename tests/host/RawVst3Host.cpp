@@ -145,7 +145,7 @@ tresult PLUGIN_API RawVst3Plugin::Host::createInstance (TUID, TUID, void** obj)
     return kNotImplemented;
 }
 
-RawVst3Plugin::RawVst3Plugin (const std::string& binaryPath)
+RawVst3Plugin::RawVst3Plugin (const std::string& binaryPath, Module moduleAfterwards) : module (moduleAfterwards)
 {
     if (! load (binaryPath) && failure.empty())
         failure = "loading failed";
@@ -163,8 +163,8 @@ RawVst3Plugin::~RawVst3Plugin()
         if (auto exitModule = (bool (*)()) dlsym (library, "ModuleExit"))
             exitModule();
 
-    // The module stays mapped: JUCE leaves threads and singletons behind that would outlive
-    // an unmapped library's code.
+    if (module == Module::unloaded && library != nullptr)
+        dlclose (library);
 }
 
 void RawVst3Plugin::disconnect()
@@ -242,6 +242,11 @@ bool RawVst3Plugin::load (const std::string& binaryPath)
 
     if (factory == nullptr)
         return false;
+
+    PFactoryInfo factoryInfo {};
+
+    if (factory->getFactoryInfo (&factoryInfo) == kResultOk)
+        factoryVendor = factoryInfo.vendor;
 
     for (int32 i = 0; i < factory->countClasses(); ++i)
     {

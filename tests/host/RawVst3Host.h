@@ -134,11 +134,21 @@ struct DeclaredParameters
 class RawVst3Plugin
 {
 public:
-    explicit RawVst3Plugin (const std::string& binaryPath);
+    /** What the destructor does with the module once the instance has gone. */
+    enum class Module
+    {
+        staysLoaded, ///< as most test programs want: JUCE's threads and singletons of other instances stay valid
+        unloaded     ///< dlclose, as a host that lets the plug-in go does
+    };
+
+    explicit RawVst3Plugin (const std::string& binaryPath, Module module = Module::staysLoaded);
     ~RawVst3Plugin();
 
     /** Empty when loading worked, else what failed. */
     const std::string& error() const { return failure; }
+
+    /** The vendor the factory names. */
+    const std::string& vendor() const { return factoryVendor; }
 
     DeclaredParameters declaredParameters();
 
@@ -185,7 +195,9 @@ private:
     void disconnect();
 
     Host host;
+    Module module;
     void* library = nullptr;
+    std::string factoryVendor;
     bool moduleEntered = false;
     Steinberg::IPtr<Steinberg::IPluginFactory> factory;
     Steinberg::IPtr<Vst::IComponent> pluginComponent;

@@ -15,18 +15,25 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <dirent.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -63,6 +70,8 @@ void check (bool condition, const std::string& what)
     if (! condition)
         throw Failure { what };
 }
+
+bool isMapped (const std::string& path);
 
 /** The display the fatal handler names as the host's. */
 void useAsHostConnection (const HostDisplay& display)
@@ -488,9 +497,260 @@ int chainingHostHandlerOutlivesThePlugIn()
         dlclose (module);
     }
 
+    check (isMapped (pluginBinary), "the module was unloaded while a host handler may still call its handler");
     XMapWindow (ownConnection, missingWindow (ownConnection));
     XSync (ownConnection, False);
     check (heard > 0, "the host's handler did not hear of the error on its connection");
+    return 0;
+}
+
+//==============================================================================
+/** True while any part of the file is mapped into the process. */
+bool isMapped (const std::string& path)
+{
+    std::ifstream maps ("/proc/self/maps");
+    std::string line;
+
+    while (std::getline (maps, line))
+        if (line.find (path) != std::string::npos)
+            return true;
+
+    return false;
+}
+
+std::vector<char> readBytes (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+void writeBytes (const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out (path, std::ios::binary | std::ios::trunc);
+    out.write (bytes.data(), (std::streamsize) bytes.size());
+    out.close();
+    check (out.good(), "cannot write " + path);
+}
+
+/** A folder of the host's own for plug-in files, removed with what it holds. */
+struct ScratchFolder
+{
+    ScratchFolder()
+    {
+        const char* tmp = std::getenv ("TMPDIR");
+        std::string pattern = std::string (tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/rwgl-editor-host-XXXXXX";
+        check (mkdtemp (pattern.data()) != nullptr, "no scratch folder");
+        path = pattern;
+    }
+
+    ~ScratchFolder()
+    {
+        for (const auto& file : files)
+            unlink (file.c_str());
+
+        rmdir (path.c_str());
+    }
+
+    std::string file (const std::string& name)
+    {
+        files.push_back (path + "/" + name);
+        return files.back();
+    }
+
+    std::string path;
+    std::vector<std::string> files;
+};
+
+constexpr const char* vendor = "Brindlow";
+
+/** The built module with every vendor name changed in one letter: to the loader another build of
+    the same size, whose factory names another vendor. */
+std::vector<char> anotherBuild (std::vector<char> bytes)
+{
+    const std::string from (vendor, std::strlen (vendor) + 1);
+    std::string to = from;
+    to[to.size() - 2] = 'x';
+    int changed = 0;
+
+    for (auto at = std::search (bytes.begin(), bytes.end(), from.begin(), from.end()); at != bytes.end();
+         at = std::search (at, bytes.end(), from.begin(), from.end()))
+    {
+        std::copy (to.begin(), to.end(), at);
+        ++changed;
+    }
+
+    check (changed > 0, "the module holds no vendor name to change");
+    return bytes;
+}
+
+/** The process's threads and open file descriptors, which a module that has gone must have given back. */
+struct ProcessResources
+{
+    static ProcessResources now()
+    {
+        ProcessResources taken;
+        std::ifstream status ("/proc/self/status");
+        std::string line;
+
+        while (std::getline (status, line))
+            if (line.rfind ("Threads:", 0) == 0)
+                taken.threads = std::stoi (line.substr (8));
+
+        if (auto* fds = opendir ("/proc/self/fd"))
+        {
+            while (auto* entry = readdir (fds))
+                if (entry->d_name[0] != '.')
+                    ++taken.descriptors;
+
+            closedir (fds);
+        }
+
+        return taken;
+    }
+
+    std::string differenceFrom (const ProcessResources& before) const
+    {
+        if (threads == before.threads && descriptors == before.descriptors)
+            return {};
+
+        return std::to_string (threads) + " threads and " + std::to_string (descriptors) + " descriptors, not "
+               + std::to_string (before.threads) + " and " + std::to_string (before.descriptors);
+    }
+
+    int threads = 0, descriptors = 0;
+};
+
+enum class Update
+{
+    inPlace, ///< the new build written over the old file (cp)
+    replaced ///< the old file removed, the new one copied in its place (rm, then cp)
+};
+
+/** One session of the plug-in from the host's side: load, the editor opened and closed or not, a
+    few blocks played, everything released and the module unloaded. */
+void session (const std::string& binary, bool withEditor, const std::string& expectedVendor)
+{
+    HostDisplay display;
+    HostRunLoop loop;
+    const auto before = ProcessResources::now();
+
+    {
+        RawVst3Plugin plugin (binary, RawVst3Plugin::Module::unloaded);
+        check (plugin.error().empty(), "the plug-in does not load: " + plugin.error());
+        check (plugin.vendor() == expectedVendor, "the factory names '" + plugin.vendor() + "', not '" + expectedVendor + "'");
+
+        if (withEditor)
+        {
+            HostEditorWindow window (display, loop, 0, 0, windowWidth, windowHeight);
+            check (window.createView (plugin.controller()) && window.attachView(), "the editor does not open");
+            loop.run (600);
+            window.removeView();
+            window.releaseView();
+            loop.run (100);
+        }
+
+        check (plugin.arrangeBuses (false) && plugin.start (48000.0, 512), "the plug-in does not start");
+        HostBlock block (512, 48000.0, false);
+        float peak = 0.0f;
+
+        for (int i = 0; i < 20; ++i)
+        {
+            plugin.processor().process (block.next (512));
+            peak = std::max (peak, std::abs (block.output (0)[100]));
+        }
+
+        check (peak > 0.01f, "the plug-in plays nothing");
+    }
+
+    check (! isMapped (binary), "the module stays loaded after the host has let it go");
+    const auto left = ProcessResources::now().differenceFrom (before);
+    check (left.empty(), "the unloaded module left " + left);
+}
+
+// A host that lets the plug-in go while the user installs a new build, then loads it again: the
+// new build is the one loaded, and nothing of the old one is left to run.
+int updatedWhileTheHostRuns (Update update, bool withEditor)
+{
+    static int hostErrors = 0;
+    static int (*recording) (::Display*, XErrorEvent*) = [] (::Display*, XErrorEvent*) {
+        ++hostErrors;
+        return 0;
+    };
+    XSetErrorHandler (recording);
+
+    ScratchFolder folder;
+    const auto installed = folder.file ("RW-GLIDE04.so");
+    const auto original = readBytes (pluginBinary);
+    writeBytes (installed, original);
+
+    session (installed, withEditor, vendor);
+
+    if (update == Update::replaced)
+        unlink (installed.c_str());
+
+    const auto next = anotherBuild (original);
+    writeBytes (installed, next);
+    session (installed, withEditor, std::string (vendor, std::strlen (vendor) - 1) + "x");
+
+    const auto current = XSetErrorHandler (recording);
+    check (current == recording, "the host's X error handler is not in place after the plug-in has gone");
+    return 0;
+}
+
+// The plug-in installed twice, as two files: each copy's editor opens, then both close in either
+// order; the host's handler is the one in place afterwards, it hears of its errors once, and
+// both copies unload.
+int twoCopiesOfTheModule (bool firstClosesFirst)
+{
+    static int hostErrors = 0;
+    static int (*recording) (::Display*, XErrorEvent*) = [] (::Display* d, XErrorEvent*) {
+        if (d == hostConnection)
+            ++hostErrors;
+
+        return 0;
+    };
+    XSetErrorHandler (recording);
+
+    ScratchFolder folder;
+    const auto bytes = readBytes (pluginBinary);
+    const std::string paths[] = { folder.file ("first.so"), folder.file ("second.so") };
+
+    for (const auto& path : paths)
+        writeBytes (path, bytes);
+
+    HostDisplay display;
+    useAsHostConnection (display);
+    HostRunLoop loop;
+
+    {
+        RawVst3Plugin first (paths[0], RawVst3Plugin::Module::unloaded), second (paths[1], RawVst3Plugin::Module::unloaded);
+        check (first.error().empty() && second.error().empty(), "the copies do not load");
+        HostEditorWindow firstWindow (display, loop, 0, 0, windowWidth, windowHeight);
+        HostEditorWindow secondWindow (display, loop, windowWidth + 10, 0, windowWidth, windowHeight);
+        check (firstWindow.createView (first.controller()) && firstWindow.attachView(), "the first editor does not open");
+        check (secondWindow.createView (second.controller()) && secondWindow.attachView(), "the second editor does not open");
+        loop.run (800);
+
+        for (auto* window : firstClosesFirst ? std::vector<HostEditorWindow*> { &firstWindow, &secondWindow }
+                                             : std::vector<HostEditorWindow*> { &secondWindow, &firstWindow })
+        {
+            window->removeView();
+            window->releaseView();
+            loop.run (300);
+        }
+
+        const auto current = XSetErrorHandler (recording);
+        check (current == recording, "a copy's X error handler is in place after both editors have closed");
+
+        const auto missing = missingWindow (xDisplay (display));
+        XMapWindow (xDisplay (display), missing);
+        XSync (xDisplay (display), False);
+        check (hostErrors == 1, "the host's handler heard of " + std::to_string (hostErrors) + " errors, not 1");
+    }
+
+    for (const auto& path : paths)
+        check (! isMapped (path), "a copy stays loaded after the host has let it go: " + path);
+
     return 0;
 }
 
@@ -569,6 +829,12 @@ int run (const std::string& scenario)
         { "chaining-host-handler-outlives-the-plug-in", chainingHostHandlerOutlivesThePlugIn },
         { "host-errors-reach-its-handler-set-before", [] { return hostErrorsReachItsHandler (HandlerSet::beforeTheViewOpens); } },
         { "host-errors-reach-its-handler-set-after", [] { return hostErrorsReachItsHandler (HandlerSet::afterTheViewOpens); } },
+        { "updated-in-place-without-the-editor", [] { return updatedWhileTheHostRuns (Update::inPlace, false); } },
+        { "updated-in-place-after-the-editor", [] { return updatedWhileTheHostRuns (Update::inPlace, true); } },
+        { "replaced-without-the-editor", [] { return updatedWhileTheHostRuns (Update::replaced, false); } },
+        { "replaced-after-the-editor", [] { return updatedWhileTheHostRuns (Update::replaced, true); } },
+        { "two-copies-first-closes-first", [] { return twoCopiesOfTheModule (true); } },
+        { "two-copies-second-closes-first", [] { return twoCopiesOfTheModule (false); } },
         { "exits-with-the-editor-open", []() -> int { exitsWithTheEditorOpen (false); } },
         { "killed-with-the-editor-open", []() -> int { exitsWithTheEditorOpen (true); } },
     };

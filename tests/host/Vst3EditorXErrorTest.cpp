@@ -1,5 +1,6 @@
 // Hosts that destroy the editor's windows under it, install an X error handler that ends the
-// process (as GTK's does), or die with the editor open. Each case runs in a host process of its
+// process (as GTK's does), die with the editor open, unload the plug-in while a new build is
+// installed and load it again, or load two files of it. Each case runs in a host process of its
 // own (rwgl_vst3_editor_host), which must end as it meant to, and leave no shared memory behind.
 
 #include "tests/support/DisplaySkip.h"
@@ -48,6 +49,12 @@ const Case cases[] = {
     { "chaining-host-handler-outlives-the-plug-in", false },
     { "host-errors-reach-its-handler-set-before", false },
     { "host-errors-reach-its-handler-set-after", false },
+    { "updated-in-place-without-the-editor", false },
+    { "updated-in-place-after-the-editor", false },
+    { "replaced-without-the-editor", false },
+    { "replaced-after-the-editor", false },
+    { "two-copies-first-closes-first", false },
+    { "two-copies-second-closes-first", false },
     { "exits-with-the-editor-open", false },
     { "killed-with-the-editor-open", true },
 };

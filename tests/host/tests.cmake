@@ -74,6 +74,14 @@ set_target_properties(rwgl_unpatched_vst3 PROPERTIES
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
 
+# The module must be one glibc can unload.
+find_program(RWGL_READELF NAMES readelf ${CMAKE_READELF})
+if(RWGL_READELF AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_test(NAME Vst3Module.DefinesNoUniqueSymbols
+        COMMAND ${CMAKE_COMMAND} -DREADELF=${RWGL_READELF} -DMODULE=$<TARGET_FILE:RWGlide04_VST3>
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/host/CheckNoUniqueSymbols.cmake)
+endif()
+
 # Damaged states and streams, over-long or over-wide process calls, indices and ids that name
 # nothing, null messages and arrangements and parameter values that are not numbers, through the
 # bare VST3 interfaces. The sanitizer tree builds the same test over its own bundle.
@@ -113,7 +121,8 @@ add_dependencies(rwgl_vst3_editor_tests RWGlide04_VST3 rwgl_vst3_editor_host)
 gtest_discover_tests(rwgl_vst3_editor_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS host ${RWGL_DISPLAY_LOCK})
 
 # A host process for one editor, run by rwgl_vst3_editor_tests once per case: hosts that destroy
-# the editor's windows, end the process from their X error handler or die with the editor open.
+# the editor's windows, end the process from their X error handler, die with the editor open,
+# unload the plug-in and load an updated build, or load two files of it.
 add_executable(rwgl_vst3_editor_host
     host/Vst3EditorHostProcess.cpp
     host/ParameterLookup.h

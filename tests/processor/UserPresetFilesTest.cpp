@@ -10,7 +10,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <pwd.h>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -61,6 +64,90 @@ protected:
 TEST_F (UserPresetFiles, FolderIsUnderTheUsersConfigFolder)
 {
     EXPECT_EQ (processor.getUserPresetFolder(), folder);
+}
+
+// An empty or relative HOME would put the folder at the root or under the working folder.
+TEST_F (UserPresetFiles, AHomeThatIsNoPathTakesThePasswordDatabasesOrNone)
+{
+    const auto underConfig = [] (const juce::String& base) { return juce::File (base + "/.config/Brindlow/RW-Glide/Presets"); };
+
+    // clang-format off
+    const struct
+    {
+        const char* home;
+        const char* database;
+        juce::File expected;
+    } cases[] = {
+        { "",              "/home/user", underConfig ("/home/user") },
+        { "relative/home", "/home/user", underConfig ("/home/user") },
+        { ".",             "/home/user", underConfig ("/home/user") },
+        { nullptr,         "/home/user", underConfig ("/home/user") },
+        { "",              "",           juce::File() },
+        { "relative",      "also/relative", juce::File() },
+    };
+    // clang-format on
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.home != nullptr ? c.home : "(unset)") + " / " + c.database);
+        EXPECT_EQ (rwgl7304::userPresetFolderFor (c.home, c.database), c.expected);
+    }
+
+    // This process's own database entry stands in for an empty HOME, never the root.
+    const auto* entry = ::getpwuid (::getuid());
+    ASSERT_NE (entry, nullptr);
+    const auto saved = juce::String (std::getenv ("HOME"));
+
+    for (const auto* home : { "", "relative" })
+    {
+        ::setenv ("HOME", home, 1);
+        EXPECT_EQ (processor.getUserPresetFolder(), underConfig (entry->pw_dir)) << home;
+    }
+
+    ::setenv ("HOME", saved.toRawUTF8(), 1);
+    EXPECT_EQ (processor.getUserPresetFolder(), folder);
+}
+
+// A user without a home anywhere: saving is refused with the folder's message, and nothing lands
+// at the root or under the working folder. Run in a child of its own, under a user id no entry
+// of the password database names.
+TEST_F (UserPresetFiles, WithoutAHomeSavingIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to change to a user without an entry";
+
+    uid_t unnamed = 54321;
+
+    while (::getpwuid (unnamed) != nullptr)
+        ++unnamed;
+
+    const auto scratch = home.getChildFile ("working-without-home");
+    ASSERT_TRUE (scratch.createDirectory().wasOk());
+    ::chmod (scratch.getFullPathName().toRawUTF8(), 0777);
+    std::fflush (nullptr);
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        int status = 1;
+
+        if (::chdir (scratch.getFullPathName().toRawUTF8()) == 0 && ::setuid (unnamed) == 0)
+        {
+            ::setenv ("HOME", "", 1);
+            juce::String error;
+            const auto saved = processor.saveUserPreset ("Homeless", error);
+            status = ! saved && error == "Could not create the presets folder." && processor.getUserPresetFolder() == juce::File() ? 0 : 3;
+        }
+
+        ::_exit (status);
+    }
+
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "status " << status;
+    EXPECT_EQ (scratch.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (juce::File ("/.config/Brindlow").exists());
 }
 
 TEST_F (UserPresetFiles, NamesThatCleanToNothingAreRefused)
@@ -180,6 +267,106 @@ TEST_F (UserPresetFiles, SecondSaveUnderOneNameReplacesTheFile)
     RWGL7304AudioProcessor other;
     ASSERT_TRUE (other.loadUserPreset (expectedFile ("Same"), error)) << error;
     EXPECT_NEAR (valueOf (other, "comp.mix"), 60.0f, 1.0e-4f);
+}
+
+/** A file's permission bits, links followed. */
+mode_t modeOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The file a user keeps a preset in stays as the user set it: a link stays a link and the file it
+// names gets the settings (a synced folder, say), a file keeps its permissions, and one the user
+// made read-only is not replaced.
+TEST_F (UserPresetFiles, SavingOverAPresetKeepsTheFileAsTheUserSetIt)
+{
+    const auto elsewhere = home.getChildFile ("synced");
+    elsewhere.deleteRecursively();
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    enum class Entry
+    {
+        file,
+        absoluteLink,
+        relativeLink,
+        linkToALink
+    };
+
+    // clang-format off
+    const struct
+    {
+        const char* name;
+        Entry entry;
+        mode_t mode;  // of the file that holds the preset
+        bool saves;
+    } cases[] = {
+        { "Private",          Entry::file,         0600, true  },
+        { "Shared",           Entry::file,         0664, true  },
+        { "Read Only",        Entry::file,         0444, false },
+        { "Owner Read Only",  Entry::file,         0464, false },
+        { "Synced",           Entry::absoluteLink, 0640, true  },
+        { "Synced Relative",  Entry::relativeLink, 0600, true  },
+        { "Synced Twice",     Entry::linkToALink,  0644, true  },
+        { "Synced Read Only", Entry::absoluteLink, 0444, false },
+    };
+    // clang-format on
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto preset = expectedFile (c.name);
+        const auto holder = c.entry == Entry::file ? preset : elsewhere.getChildFile (juce::String (c.name) + ".rwgl7304preset");
+        writeFile (preset.getFileName(), "old");
+
+        if (c.entry != Entry::file)
+        {
+            preset.deleteFile();
+            ASSERT_TRUE (holder.replaceWithText ("old"));
+            const auto middle = elsewhere.getChildFile (juce::String (c.name) + " link");
+            const auto linked = c.entry == Entry::linkToALink ? middle : holder;
+
+            if (c.entry == Entry::linkToALink)
+                ASSERT_EQ (::symlink (holder.getFullPathName().toRawUTF8(), middle.getFullPathName().toRawUTF8()), 0);
+
+            const auto text = c.entry == Entry::relativeLink ? "../../../../synced/" + holder.getFileName() : linked.getFullPathName();
+            ASSERT_EQ (::symlink (text.toRawUTF8(), preset.getFullPathName().toRawUTF8()), 0);
+            ASSERT_EQ (preset.loadFileAsString(), "old");
+        }
+
+        ASSERT_EQ (::chmod (holder.getFullPathName().toRawUTF8(), c.mode), 0);
+        testutil::setParameter (processor, "comp.mix", 45.0f);
+        const auto observed = observe (processor);
+        juce::String error;
+        const auto saved = processor.saveUserPreset (c.name, error);
+
+        EXPECT_EQ (saved, c.saves) << error;
+        EXPECT_EQ (preset.isSymbolicLink(), c.entry != Entry::file);
+        EXPECT_EQ (modeOf (holder), c.mode);
+
+        if (c.saves)
+        {
+            RWGL7304AudioProcessor other;
+            ASSERT_TRUE (other.loadUserPreset (holder, error)) << error;
+            EXPECT_NEAR (valueOf (other, "comp.mix"), 45.0f, 1.0e-4f);
+        }
+        else
+        {
+            EXPECT_EQ (error, "Could not write the preset file.");
+            EXPECT_TRUE (observe (processor) == observed);
+            EXPECT_EQ (holder.loadFileAsString(), "old");
+        }
+    }
+
+    // Nothing of a save is left beside the files it wrote.
+    for (const auto& entry : juce::RangedDirectoryIterator (elsewhere, false, ".rwgl-*", juce::File::findFiles))
+        ADD_FAILURE() << entry.getFile().getFullPathName();
+
+    elsewhere.deleteRecursively();
 }
 
 /** Every entry of the folder, hidden ones included, as one text: a save leaves nothing of its own behind. */
@@ -710,11 +897,16 @@ TEST_F (PresetFolderEntries, SaveReplacesOnlyFiles)
             ASSERT_TRUE (processor.saveUserPreset (entry.name, error)) << error;
             EXPECT_EQ (processor.getUserPresetName(), entry.savedName);
             const auto saved = expectedFile (entry.savedName);
-            EXPECT_EQ (kindOf (saved), "file");
+
+            // A link stays, and the file it names takes the settings.
+            EXPECT_EQ (kindOf (saved), kind.startsWith ("link to ") ? kind : juce::String ("file"));
 
             RWGL7304AudioProcessor other;
             EXPECT_TRUE (other.loadUserPreset (saved, error)) << error;
             EXPECT_NEAR (valueOf (other, "comp.mix"), 55.0f, 1.0e-4f);
+
+            if (saved.isSymbolicLink())
+                before[saved.getLinkedTarget().getFullPathName()] = saved.getLinkedTarget().loadFileAsString();
         }
         else
         {
