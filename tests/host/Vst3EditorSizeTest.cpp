@@ -57,6 +57,21 @@ void resetPeakResidentSize()
     std::ofstream ("/proc/self/clear_refs") << "5";
 }
 
+/** Runs the loop until the window shows the painted panel, within a generous bound. */
+bool showsThePanel (const HostEditorWindow& window, HostRunLoop& loop)
+{
+    for (int turn = 0; turn < 600; ++turn)
+    {
+        loop.run (50);
+        const auto shot = window.grab();
+
+        if (! shot.pixels.empty() && shot.at (300, 400) != HostEditorWindow::backgroundColour && shot.at (300, 400) != editorBackground)
+            return true;
+    }
+
+    return false;
+}
+
 /** One editor view in its host window on one run loop, opened and painted at 100 %. */
 struct OpenEditor
 {
@@ -117,7 +132,9 @@ TEST (HostImposedSize, OffTheAspectTheWholePanelShowsOnTheBackground)
         HostEditorWindow window (display, loop, 0, 0, 420, 840);
         ASSERT_TRUE (window.createView (plugin.controller()));
         ASSERT_TRUE (window.attachView());
-        // Past the opening, in which the host's sizes are its memory of its window, not a drag.
+        // Past the opening, in which the host's sizes are its memory of its window, not a drag: it
+        // ends a second after the editor's first whole paint, which the window shows once done.
+        ASSERT_TRUE (showsThePanel (window, loop));
         loop.run (1200);
 
         Steinberg::ViewRect imposed { 0, 0, c.width, c.height };

@@ -7,7 +7,6 @@
 #include "ui/editor/ScaleKeeping.h"
 #include "ui/look/UiPalette.h"
 
-#include <optional>
 #include <utility>
 
 using rwgl7304::ui::EditorScaling;
@@ -16,14 +15,7 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
 {
     Impl (RWGL7304AudioProcessorEditor& owner, RWGL7304AudioProcessor& p) : editor (owner), processor (p)
     {
-        canvas = std::make_unique<rwgl7304::ui::panel::Canvas> (processor,
-                                                                [this] (int percent) {
-                                                                    const auto size = rwgl7304::ui::editorSizeForPercent (percent);
-                                                                    requestBeforeHost = { editor.getWidth(), editor.getHeight(),
-                                                                                          static_cast<float> (size.width) / EditorScaling::designWidth,
-                                                                                          juce::Time::getMillisecondCounter() };
-                                                                    editor.setSize (size.width, size.height);
-                                                                });
+        canvas = std::make_unique<rwgl7304::ui::panel::Canvas> (processor, [this] (int percent) { showChoice (percent); });
     }
 
     ~Impl() override
@@ -34,53 +26,25 @@ struct RWGL7304AudioProcessorEditor::Impl final : public juce::AsyncUpdater
 
     void handleAsyncUpdate() override { processor.setUiScalePercent (lastScalePercent); }
 
-    rwgl7304::ui::HostSizing hostSizing() const
+    /** A choice in the scale menu: the editor asks for its size at that scale, and shows the scale
+        even when it has that size already (a host that kept its window larger has it letter-boxed). */
+    void showChoice (int percent)
     {
-        using rwgl7304::ui::HostSizing, rwgl7304::ui::ScaleKeeping;
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto size = rwgl7304::ui::editorSizeForPercent (percent);
+        const auto before = editor.getBounds();
+        keeper.menuChoice (percent, before.getWidth(), before.getHeight());
+        editor.setSize (size.width, size.height);
 
-        if (now - openedAtMs < ScaleKeeping::openingMs)
-            return HostSizing::opening;
-
-        return draggedAtMs.has_value() && now - *draggedAtMs < ScaleKeeping::dragMs ? HostSizing::dragging : HostSizing::settled;
+        if (editor.getBounds() == before)
+            editor.resized();
     }
-
-    /** The scale chosen in the menu when the host answers that choice by handing back the size the
-        window had before it (a host that does not shrink its window does so); else nothing, and the
-        choice counts as answered. */
-    std::optional<float> scaleRefusedByHost (int width, int height)
-    {
-        const auto request = std::exchange (requestBeforeHost, std::nullopt);
-
-        if (! request.has_value() || width != request->widthBefore || height != request->heightBefore
-            || juce::Time::getMillisecondCounter() - request->madeAtMs > hostAnswerMs)
-            return std::nullopt;
-
-        // The host may hand the old size back more than once.
-        requestBeforeHost = request;
-        return request->scale;
-    }
-
-    /** A scale the menu asked for, until the host has answered it. */
-    struct ScaleRequest
-    {
-        int widthBefore = 0, heightBefore = 0;
-        float scale = 1.0f;
-        juce::uint32 madeAtMs = 0;
-    };
-
-    static constexpr juce::uint32 hostAnswerMs = 2000;
 
     RWGL7304AudioProcessorEditor& editor;
     RWGL7304AudioProcessor& processor;
     std::unique_ptr<rwgl7304::ui::panel::Canvas> canvas;
     juce::ComponentBoundsConstrainer constrainer;
     int32_t lastScalePercent = -1;
-    std::optional<ScaleRequest> requestBeforeHost;
-    juce::uint32 openedAtMs = juce::Time::getMillisecondCounter();
-    bool hadPeer = false;
-    /** When a size the host gave last changed the scale. */
-    std::optional<juce::uint32> draggedAtMs;
+    rwgl7304::ui::ScaleKeeper keeper { [] { return juce::Time::getMillisecondCounter(); } };
 };
 
 RWGL7304AudioProcessorEditor::RWGL7304AudioProcessorEditor (RWGL7304AudioProcessor& p)
@@ -137,21 +101,18 @@ void RWGL7304AudioProcessorEditor::resized()
 
     rwgl7304::ui::PanelPlacement placement { step.scale, 0, 0, step.percent };
 
-    if (sizedByHost)
-    {
-        if (const auto chosen = impl->scaleRefusedByHost (getWidth(), getHeight()))
-            placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight(), *chosen);
-        else if (impl->lastScalePercent > 0
-                 && rwgl7304::ui::hostSizeKeepsChosenScale (getWidth(), getHeight(), impl->lastScalePercent, impl->hostSizing()))
-            placement = rwgl7304::ui::placeChosenScaleInside (getWidth(), getHeight(), impl->lastScalePercent);
-        else
-        {
-            if (step.action == Action::correctHeight)
-                placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight());
+    auto& keeper = impl->keeper;
 
-            if (placement.percent != impl->lastScalePercent)
-                impl->draggedAtMs = juce::Time::getMillisecondCounter();
-        }
+    if (! sizedByHost)
+        keeper.editorSizedItself (placement.percent);
+    else if (keeper.hostSizeKeepsChosen (getWidth(), getHeight()))
+        placement = rwgl7304::ui::placeChosenScaleInside (getWidth(), getHeight(), keeper.chosen());
+    else
+    {
+        if (step.action == Action::correctHeight)
+            placement = rwgl7304::ui::placePanelInside (getWidth(), getHeight());
+
+        keeper.followHost (placement.percent);
     }
 
     // Past 200 % the panel shows nothing more and its backdrop would grow with the window: a larger
@@ -175,16 +136,33 @@ void RWGL7304AudioProcessorEditor::resized()
     }
 }
 
+void RWGL7304AudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    // The host sizes its window once the editor is on the screen, and the first paint (the images
+    // decoded) may take long on a busy machine: the opening counts from its end.
+    auto visible = getLocalBounds();
+
+    if (auto* frame = getParentComponent())
+        visible = visible.getIntersection (getLocalArea (frame, frame->getLocalBounds()));
+
+    if (impl != nullptr && g.getClipBounds().contains (visible))
+        impl->keeper.firstWholePaintFinished();
+}
+
+void RWGL7304AudioProcessorEditor::setMillisecondClock (std::function<juce::uint32()> clock)
+{
+    if (clock == nullptr)
+        clock = [] { return juce::Time::getMillisecondCounter(); };
+
+    impl->keeper.setClock (std::move (clock));
+}
+
 void RWGL7304AudioProcessorEditor::parentHierarchyChanged()
 {
     auto* peer = getPeer();
 
     if (peer == nullptr)
         return;
-
-    // The host sizes its window once it is on the screen, which may be long after the editor was made.
-    if (impl != nullptr && ! std::exchange (impl->hadPeer, true))
-        impl->openedAtMs = juce::Time::getMillisecondCounter();
 
     const auto engines = peer->getAvailableRenderingEngines();
     auto choice = rwgl7304::ui::chooseRenderer (engines, peer->getCurrentRenderingEngine());

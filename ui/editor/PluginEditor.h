@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace rwgl7304
@@ -20,8 +21,13 @@ public:
     /** Asks the window for the software renderer; logs once when it is missing or refused. */
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
+    /** Notes the end of the first paint that covered the whole editor. */
+    void paintOverChildren (juce::Graphics&) override;
     /** Corrects the height to the aspect (more than one pixel off), then scales the panel. */
     void resized() override;
+
+    /** The clock of the rule that keeps the chosen scale in a host's window; none for the system's. */
+    void setMillisecondClock (std::function<juce::uint32()> clock);
 
 private:
     struct Impl;

@@ -115,10 +115,12 @@ TEST (EditorScaling, AHostsSizeKeepsTheChosenScaleWhenOpeningOrAFewPixelsOff)
     } cases[] = {
         { 2400, 1700, 75, HostSizing::opening, true }, // the host's own window, whatever its size
         { 800, 400, 150, HostSizing::opening, true },
-        { 1576, 866, 100, HostSizing::settled, true },   // 99 %: a few pixels
-        { 1600, 849, 100, HostSizing::settled, true },   // 101 %
-        { 1552, 823, 100, HostSizing::settled, false },  // 98 %: a choice
-        { 1616, 857, 100, HostSizing::settled, false },  // 102 %
+        { 1576, 866, 100, HostSizing::settled, true },  // 99 %: a few pixels
+        { 1600, 849, 100, HostSizing::settled, true },  // 101 %
+        { 1552, 823, 100, HostSizing::settled, false }, // 98 %: a choice
+        { 1616, 857, 100, HostSizing::settled, false }, // 102 %
+        { 800, 400, 150, HostSizing::answering, true }, // the host's answer to a menu choice
+        { 3168, 1680, 75, HostSizing::answering, true },
         { 1576, 866, 100, HostSizing::dragging, false }, // a drag goes on pixel by pixel
         { 0, 840, 100, HostSizing::settled, false },     // nothing to keep it in
     };
@@ -134,6 +136,52 @@ TEST (EditorScaling, AHostsSizeKeepsTheChosenScaleWhenOpeningOrAFewPixelsOff)
     EXPECT_FLOAT_EQ (kept.scale, 1576.0f / 1584.0f);
     EXPECT_EQ (kept.percent, 100);
     EXPECT_FLOAT_EQ (placeChosenScaleInside (2400, 1700, 82).scale, 1298.0f / 1584.0f);
+}
+
+TEST (EditorScaling, TheKeeperCountsTheOpeningFromTheFirstWholePaintAndTheAnswerFromTheChoice)
+{
+    uint32_t now = 0xffffff00u; // the counter wraps on the way
+    ScaleKeeper keeper ([&now] { return now; });
+    keeper.editorSizedItself (75);
+
+    now += 60000;
+    EXPECT_EQ (keeper.sizing(), HostSizing::opening) << "not painted yet, however long that takes";
+    EXPECT_TRUE (keeper.hostSizeKeepsChosen (1584, 840));
+    EXPECT_EQ (keeper.chosen(), 75);
+
+    keeper.firstWholePaintFinished();
+    now += ScaleKeeping::openingMs - 1;
+    keeper.firstWholePaintFinished();
+    EXPECT_EQ (keeper.sizing(), HostSizing::opening) << "a later paint does not lengthen the opening";
+    now += 1;
+    EXPECT_EQ (keeper.sizing(), HostSizing::settled);
+
+    // A drag changes the scale, and what follows soon is the same drag.
+    EXPECT_FALSE (keeper.hostSizeKeepsChosen (1620, 860));
+    keeper.followHost (102);
+    EXPECT_EQ (keeper.chosen(), 102);
+    now += ScaleKeeping::dragMs - 1;
+    EXPECT_EQ (keeper.sizing(), HostSizing::dragging);
+    now += 1;
+    EXPECT_EQ (keeper.sizing(), HostSizing::settled);
+
+    // A menu choice: the host's old size, however often, and its first other size are its answer.
+    keeper.menuChoice (75, 1620, 860);
+    EXPECT_EQ (keeper.chosen(), 75);
+    EXPECT_TRUE (keeper.hostSizeKeepsChosen (1620, 860));
+    EXPECT_TRUE (keeper.hostSizeKeepsChosen (1620, 860));
+    EXPECT_EQ (keeper.sizing(), HostSizing::answering);
+    EXPECT_TRUE (keeper.hostSizeKeepsChosen (1584, 840));
+    EXPECT_EQ (keeper.sizing(), HostSizing::settled) << "answered";
+    EXPECT_FALSE (keeper.hostSizeKeepsChosen (2000, 1061));
+
+    // A host that does not answer has its time, then sizes are the user's again.
+    keeper.menuChoice (150, 2000, 1061);
+    now += ScaleKeeping::hostAnswerMs - 1;
+    EXPECT_EQ (keeper.sizing(), HostSizing::answering);
+    now += 1;
+    EXPECT_EQ (keeper.sizing(), HostSizing::settled);
+    EXPECT_FALSE (keeper.hostSizeKeepsChosen (2000, 1061));
 }
 
 TEST (RendererChoice, SwitchesOnlyWhenNeededAndReportsAMissingEngine)

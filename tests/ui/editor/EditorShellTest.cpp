@@ -5,6 +5,11 @@
 #include "ui/editor/ScaleKeeping.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -21,6 +26,14 @@ struct CapturingLogger final : juce::Logger
     void logMessage (const juce::String& message) override { lines.add (message); }
     juce::StringArray lines;
 };
+
+/** Runs the messages posted so far (the editor stores its scale from one). */
+void runPostedMessages()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    ASSERT_TRUE (editortest::runUntil ([reached] { return *reached; }, 30000));
+}
 
 TEST (EditorShell, OpensOnTheDesktopPaintsAndCloses)
 {
@@ -58,7 +71,7 @@ TEST (EditorShell, OpensAtTheStoredScaleWithThePanelScaledByWidth)
         EXPECT_EQ (rig.canvas().getTransform(), juce::AffineTransform::scale (static_cast<float> (c.width) / 1584.0f));
         EXPECT_TRUE (rig.editor().getTransform().isIdentity()) << "only the panel is transformed";
 
-        pump (50);
+        runPostedMessages();
         EXPECT_EQ (rig.processor.uiScalePercent.load(), c.percent) << "opening stores the scale it opened at";
     }
 }
@@ -75,7 +88,7 @@ TEST (EditorShell, KeepsItsAspectAndStoresTheScaleOfAnyWidth)
     EXPECT_EQ (rig.canvas().getScaleCombo().getText(), "126%");
     EXPECT_EQ (rig.canvas().getScaleCombo().getSelectedId(), 0);
     EXPECT_EQ (rig.processor.uiScalePercent.load(), 100) << "stored later, from the message loop";
-    pump (50);
+    runPostedMessages();
     EXPECT_EQ (rig.processor.uiScalePercent.load(), 126);
 
     rig.editor().setSize (1584, 841);
@@ -107,24 +120,36 @@ TEST (EditorShell, ClosingRightAfterAResizeStoresNothing)
     SKIP_WITHOUT_DISPLAY();
     EditorRig rig;
     rig.open();
-    pump (50);
+    runPostedMessages();
 
     rig.editor().setSize (2376, 1260);
     rig.close();
-    pump (50);
+    runPostedMessages();
     EXPECT_EQ (rig.processor.uiScalePercent.load(), 100);
 }
 
+/** How a host answers the editor's request for a new size. */
+enum class HostAnswer
+{
+    grants,              ///< its window takes the size asked for
+    neverBelowFirstSize, ///< as Ardour: its window never gets smaller than it first was
+    neverShrinks,        ///< its window never gets smaller than it is
+    late,                ///< its window takes the size later, after laying the editor out at the old one
+};
+
 /** A host's plug-in window as the VST3 wrapper makes it: the editor is its child, laid out to the
     window's size whenever the host sizes the window, and left alone while the window follows a
-    size the editor asked for. */
+    size the editor asked for. Time is the frame's own clock, which the editor's rule reads. */
 class HostFrame final : public juce::Component
 {
 public:
-    explicit HostFrame (RWGL7304AudioProcessor& processor) : editor (processor.createEditorIfNeeded())
+    explicit HostFrame (RWGL7304AudioProcessor& processor, HostAnswer answerToUse = HostAnswer::grants)
+        : editor (processor.createEditorIfNeeded()), answer (answerToUse)
     {
+        dynamic_cast<RWGL7304AudioProcessorEditor&> (*editor).setMillisecondClock ([this] { return nowMs; });
         addAndMakeVisible (*editor);
         setSize (editor->getWidth(), editor->getHeight());
+        firstSize = getBounds();
     }
 
     ~HostFrame() override
@@ -150,26 +175,69 @@ public:
             editor->setBounds (getLocalBounds());
     }
 
+    /** The editor asks for its size, as the wrapper passes it on to the host. */
+    void childBoundsChanged (juce::Component*) override
+    {
+        if (following || editor->getBounds() == getLocalBounds())
+            return;
+
+        const auto asked = editor->getBounds();
+        const auto atLeast = [asked] (juce::Rectangle<int> window) {
+            return juce::Rectangle<int> (std::max (asked.getWidth(), window.getWidth()), std::max (asked.getHeight(), window.getHeight()));
+        };
+
+        if (answer == HostAnswer::late)
+        {
+            answers = { getBounds(), asked };
+            return;
+        }
+
+        const auto before = getBounds();
+        follow (asked.getWidth(), asked.getHeight());
+
+        if (answer == HostAnswer::neverBelowFirstSize && atLeast (firstSize) != asked)
+            answers = { atLeast (firstSize) };
+        else if (answer == HostAnswer::neverShrinks && atLeast (before) != asked)
+            answers = { atLeast (before) };
+    }
+
+    /** What the host does with the editor's last request on later turns of its loop. */
+    void answerLater()
+    {
+        for (const auto window : std::exchange (answers, {}))
+            impose (window.getWidth(), window.getHeight());
+    }
+
     juce::AudioProcessorEditor& view() { return *editor; }
     rwgl7304::ui::panel::Canvas& canvas() { return *static_cast<rwgl7304::ui::panel::Canvas*> (editor->getChildComponent (0)); }
 
     /** The scale menu's choice, as the user makes it. */
     void choose (int percent) { canvas().getScaleCombo().setSelectedId (percent, juce::sendNotificationSync); }
 
+    void advance (juce::uint32 milliseconds) { nowMs += milliseconds; }
+
+    /** The editor painted whole, as a window on the screen is first painted. */
+    void paintWhole() { editor->createComponentSnapshot (editor->getLocalBounds()); }
+
+    /** Past the time in which the host's sizes are its own memory of its window. */
+    void letTheEditorOpen()
+    {
+        paintWhole();
+        advance (rwgl7304::ui::ScaleKeeping::openingMs);
+    }
+
 private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    HostAnswer answer;
+    juce::Rectangle<int> firstSize;
+    std::vector<juce::Rectangle<int>> answers;
+    juce::uint32 nowMs = 50000;
     bool following = false;
 };
 
 juce::AffineTransform placed (float scale, int x, int y)
 {
     return juce::AffineTransform::scale (scale).translated (static_cast<float> (x), static_cast<float> (y));
-}
-
-/** Waits out the time in which the host's sizes are its own memory of its window. */
-void letTheEditorOpen()
-{
-    pump (static_cast<int> (rwgl7304::ui::ScaleKeeping::openingMs) + 100);
 }
 
 TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
@@ -196,11 +264,12 @@ TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
     // Once the editor is open, a size the host gives is the user's drag of its border.
     RWGL7304AudioProcessor processor;
     HostFrame frame (processor);
-    letTheEditorOpen();
+    frame.letTheEditorOpen();
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.width << " x " << c.height);
+        frame.advance (rwgl7304::ui::ScaleKeeping::dragMs);
         frame.impose (c.width, c.height);
 
         EXPECT_EQ (frame.view().getWidth(), c.width) << "the host's size stays";
@@ -208,7 +277,7 @@ TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
         EXPECT_EQ (frame.canvas().getBounds(), juce::Rectangle<int> (0, 0, 1584, 840));
         EXPECT_EQ (frame.canvas().getTransform(), c.transform);
         EXPECT_EQ (frame.canvas().getScaleCombo().getText(), juce::String (c.percent) + "%");
-        pump (50);
+        runPostedMessages();
         EXPECT_EQ (processor.uiScalePercent.load(), c.percent);
     }
 }
@@ -216,24 +285,36 @@ TEST (EditorShell, AHostsWindowOffTheAspectShowsTheWholePanelOnTheBackground)
 TEST (EditorShell, TheChosenScaleStaysInTheHostsOwnWindowAndAFewPixelsOff)
 {
     SKIP_WITHOUT_DISPLAY();
+    using rwgl7304::ui::ScaleKeeping;
+
+    /** When the host's size comes: before the editor was painted, after a first paint that took long
+        (the images decoded on a busy machine), or once the editor has been open a while. */
+    enum class When
+    {
+        beforeThePaint,
+        afterASlowPaint,
+        settled
+    };
 
     const struct
     {
         const char* name;
         int stored;
-        bool opening;
+        When when;
         int width, height;
         juce::AffineTransform transform;
     } cases[] = {
         // A host reopening its window at the size it saved, larger than the chosen scale.
-        { "75 % in a saved 100 % window", 75, true, 1584, 840, placed (0.75f, 198, 105) },
-        { "100 % in a larger window", 100, true, 2400, 1700, placed (1.0f, 408, 430) },
+        { "75 % in a saved 100 % window", 75, When::beforeThePaint, 1584, 840, placed (0.75f, 198, 105) },
+        { "75 % in a saved 100 % window after a slow paint", 75, When::afterASlowPaint, 1584, 840, placed (0.75f, 198, 105) },
+        { "100 % in a larger window", 100, When::beforeThePaint, 2400, 1700, placed (1.0f, 408, 430) },
+        { "100 % in a larger window after a slow paint", 100, When::afterASlowPaint, 2400, 1700, placed (1.0f, 408, 430) },
         // A host window smaller than the chosen scale shows all of it, and stores nothing.
-        { "150 % in a 100 % window", 150, true, 1584, 840, juce::AffineTransform::scale (1.0f) },
+        { "150 % in a 100 % window", 150, When::beforeThePaint, 1584, 840, juce::AffineTransform::scale (1.0f) },
         // A few pixels off (a host counting its frame in), at any time.
-        { "100 % a few pixels narrow", 100, false, 1576, 866, placed (1576.0f / 1584.0f, 0, 15) },
-        { "100 % a few pixels wide", 100, false, 1598, 848, placed (1.0f, 7, 4) },
-        { "75 % a few pixels wide", 75, false, 1192, 632, placed (0.75f, 2, 1) },
+        { "100 % a few pixels narrow", 100, When::settled, 1576, 866, placed (1576.0f / 1584.0f, 0, 15) },
+        { "100 % a few pixels wide", 100, When::settled, 1598, 848, placed (1.0f, 7, 4) },
+        { "75 % a few pixels wide", 75, When::settled, 1192, 632, placed (0.75f, 2, 1) },
     };
 
     for (const auto& c : cases)
@@ -243,15 +324,23 @@ TEST (EditorShell, TheChosenScaleStaysInTheHostsOwnWindowAndAFewPixelsOff)
         processor.setUiScalePercent (c.stored);
         HostFrame frame (processor);
 
-        if (! c.opening)
-            letTheEditorOpen();
+        if (c.when == When::beforeThePaint)
+            frame.advance (60000);
+        else if (c.when == When::afterASlowPaint)
+        {
+            frame.advance (20000);
+            frame.paintWhole();
+            frame.advance (ScaleKeeping::openingMs - 1);
+        }
+        else
+            frame.letTheEditorOpen();
 
         frame.impose (c.width, c.height);
 
         EXPECT_EQ (frame.view().getWidth(), c.width) << "the host's size stays";
         EXPECT_EQ (frame.canvas().getTransform(), c.transform);
         EXPECT_EQ (frame.canvas().getScaleCombo().getText(), juce::String (c.stored) + "%");
-        pump (50);
+        runPostedMessages();
         EXPECT_EQ (processor.uiScalePercent.load(), c.stored) << "the stored scale stays the user's";
     }
 
@@ -261,64 +350,84 @@ TEST (EditorShell, TheChosenScaleStaysInTheHostsOwnWindowAndAFewPixelsOff)
     processor.setUiScalePercent (75);
     HostFrame frame (processor);
     frame.impose (1584, 840);
-    letTheEditorOpen();
+    frame.letTheEditorOpen();
     frame.impose (1620, 860);
     EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "102%");
+    frame.advance (ScaleKeeping::dragMs - 1);
     frame.impose (1636, 868);
     EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "103%");
     EXPECT_EQ (frame.canvas().getTransform(), juce::AffineTransform::scale (1636.0f / 1584.0f));
-    letTheEditorOpen();
+    frame.advance (ScaleKeeping::dragMs);
     frame.impose (1618, 858);
     EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "103%");
-    pump (50);
+    runPostedMessages();
     EXPECT_EQ (processor.uiScalePercent.load(), 103);
 }
 
-TEST (EditorShell, AScaleTheHostWillNotShrinkToIsKeptOnTheBackground)
+TEST (EditorShell, AScaleChosenInTheMenuIsShownStoredAndDrawnWhateverTheHostAnswers)
 {
     SKIP_WITHOUT_DISPLAY();
 
     const struct
     {
         const char* name;
-        int openedAt, chosen;
-        bool hostShrinks;
-        juce::Rectangle<int> window;
-        juce::AffineTransform transform;
-    } cases[] = {
-        // The host takes the smaller size, then hands back the one its window had.
-        { "from 150 to 100", 150, 100, false, { 2376, 1260 }, placed (1.0f, 396, 210) },
-        { "from 100 to 75", 100, 75, false, { 1584, 840 }, placed (0.75f, 198, 105) },
-        { "from 150 to 75", 150, 75, false, { 2376, 1260 }, placed (0.75f, 594, 315) },
-        // A host that shrinks its window: the editor simply has the chosen size.
-        { "a host that shrinks", 150, 100, true, { 1584, 840 }, juce::AffineTransform::scale (1.0f) },
+        HostAnswer answer;
+    } hosts[] = {
+        { "a host that grants", HostAnswer::grants },
+        { "a host that never gets smaller than it first was", HostAnswer::neverBelowFirstSize },
+        { "a host that never shrinks", HostAnswer::neverShrinks },
+        { "a host that answers late", HostAnswer::late },
     };
 
-    for (const auto& c : cases)
+    const struct
     {
-        SCOPED_TRACE (c.name);
-        RWGL7304AudioProcessor processor;
-        processor.setUiScalePercent (c.openedAt);
-        HostFrame frame (processor);
-        const auto opened = frame.getBounds();
+        int openedAt;
+        std::vector<int> choices;
+    } sequences[] = {
+        { 75, { 100 } },
+        { 100, { 75, 100 } },
+        { 200, { 75 } },
+        { 125, { 75, 100 } },
+        { 100, { 125, 75, 100 } },
+        { 100, { 150, 75 } },
+        { 100, { 200, 75, 200, 100 } },
+        { 150, { 100, 75, 125 } },
+    };
 
-        frame.choose (c.chosen);
-        frame.follow (frame.view().getWidth(), frame.view().getHeight());
+    for (const auto& host : hosts)
+        for (const auto& sequence : sequences)
+        {
+            SCOPED_TRACE (testing::Message() << host.name << ", opened at " << sequence.openedAt);
+            RWGL7304AudioProcessor processor;
+            processor.setUiScalePercent (sequence.openedAt);
+            HostFrame frame (processor, host.answer);
+            frame.letTheEditorOpen();
 
-        if (! c.hostShrinks)
-            frame.impose (opened.getWidth(), opened.getHeight());
+            for (const auto percent : sequence.choices)
+            {
+                SCOPED_TRACE (testing::Message() << "chose " << percent);
+                frame.advance (400);
+                frame.choose (percent);
+                frame.advance (300);
+                frame.answerLater();
 
-        EXPECT_EQ (frame.view().getBounds(), c.window);
-        EXPECT_EQ (frame.canvas().getTransform(), c.transform);
-        EXPECT_EQ (frame.canvas().getScaleCombo().getSelectedId(), c.chosen) << "the menu keeps the choice";
-        pump (50);
-        EXPECT_EQ (processor.uiScalePercent.load(), c.chosen) << "and the next editor opens at it";
+                EXPECT_EQ (frame.view().getBounds(), frame.getLocalBounds()) << "the editor fills the host's window";
+                EXPECT_EQ (frame.canvas().getScaleCombo().getSelectedId(), percent) << "the menu";
+                runPostedMessages();
+                EXPECT_EQ (processor.uiScalePercent.load(), percent) << "the stored scale";
 
-        // A later drag of the host's border is a new size, which the panel fills again.
-        letTheEditorOpen();
-        frame.impose (2500, 1326);
-        EXPECT_EQ (frame.canvas().getTransform(), juce::AffineTransform::scale (2500.0f / 1584.0f));
-    }
+                const auto drawn = frame.canvas().getBoundsInParent();
+                EXPECT_EQ (drawn.getWidth(), rwgl7304::ui::editorSizeForPercent (percent).width) << "the drawn scale";
+                EXPECT_LE (std::abs (drawn.getX() - (frame.getWidth() - drawn.getRight())), 1) << "centred";
+                EXPECT_LE (std::abs (drawn.getY() - (frame.getHeight() - drawn.getBottom())), 1);
+            }
+
+            // A later drag of the host's border is a new size, which the panel fills again.
+            frame.advance (rwgl7304::ui::ScaleKeeping::hostAnswerMs);
+            frame.impose (2500, 1326);
+            EXPECT_EQ (frame.canvas().getTransform(), juce::AffineTransform::scale (2500.0f / 1584.0f));
+            EXPECT_EQ (frame.canvas().getScaleCombo().getText(), "158%");
+        }
 }
 
 TEST (EditorShell, RendersTheLetterBoxedPanel)
