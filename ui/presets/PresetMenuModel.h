@@ -17,11 +17,11 @@ struct PresetMenuIds
     /** User preset file i is item firstUserItem + i. */
     static constexpr int firstUserItem = 1000;
     /** Files beyond this many get no item, so no user item reaches an action's ID. */
-    static constexpr int maxUserItems = 1000;
-    static constexpr int saveAs = 2001;
-    static constexpr int overwrite = 2002;
-    static constexpr int deletePreset = 2003;
-    static constexpr int openFolder = 2004;
+    static constexpr int maxUserItems = 10000;
+    static constexpr int saveAs = 20001;
+    static constexpr int overwrite = 20002;
+    static constexpr int deletePreset = 20003;
+    static constexpr int openFolder = 20004;
 };
 
 /** One line of the menu. */
@@ -40,7 +40,7 @@ struct PresetMenuEntry
     bool enabled = true; ///< items only
 };
 
-/** The user files that get a menu item: the first 1000. */
+/** The user files that get a menu item: the first 10 000. */
 int listedUserPresetCount (int fileCount) noexcept;
 
 /** The whole menu: "Default", the artist presets under their category, the heading "FACTORY" and the

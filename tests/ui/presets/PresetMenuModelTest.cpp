@@ -77,30 +77,30 @@ TEST (PresetMenuModel, ActionsFollowTheCurrentUserPreset)
     const auto none = tail (menuFor ({}));
     EXPECT_EQ (none[0].kind, Kind::separator);
     EXPECT_EQ (none[1].text, "Save As...");
-    EXPECT_EQ (none[1].id, 2001);
+    EXPECT_EQ (none[1].id, PresetMenuIds::saveAs);
     EXPECT_TRUE (none[1].enabled);
     EXPECT_EQ (none[2].text, "Overwrite");
     EXPECT_FALSE (none[2].enabled);
     EXPECT_EQ (none[3].text, "Delete");
     EXPECT_FALSE (none[3].enabled);
     EXPECT_EQ (none[4].text, "Open Presets Folder");
-    EXPECT_EQ (none[4].id, 2004);
+    EXPECT_EQ (none[4].id, PresetMenuIds::openFolder);
 
     for (const auto& e : menuFor ({}))
         EXPECT_NE (e.text, "USER") << "no heading without files";
 
     const auto mine = tail (menuFor (userFiles (1), "My Vox"));
     EXPECT_EQ (mine[2].text, "Overwrite My Vox");
-    EXPECT_EQ (mine[2].id, 2002);
+    EXPECT_EQ (mine[2].id, PresetMenuIds::overwrite);
     EXPECT_TRUE (mine[2].enabled);
     EXPECT_EQ (mine[3].text, "Delete My Vox");
-    EXPECT_EQ (mine[3].id, 2003);
+    EXPECT_EQ (mine[3].id, PresetMenuIds::deletePreset);
     EXPECT_TRUE (mine[3].enabled);
 }
 
-TEST (PresetMenuModel, AtMostAThousandUserFilesGetItemsBelowTheActions)
+TEST (PresetMenuModel, AtMostTenThousandUserFilesGetItemsBelowTheActions)
 {
-    const auto files = userFiles (1005);
+    const auto files = userFiles (10005);
     const auto entries = menuFor (files);
     std::vector<int> userIds;
     bool headingSeen = false;
@@ -109,20 +109,20 @@ TEST (PresetMenuModel, AtMostAThousandUserFilesGetItemsBelowTheActions)
     {
         headingSeen = headingSeen || (e.kind == Kind::heading && e.text == "USER");
 
-        if (e.kind == Kind::item && e.id >= 1000 && e.id < 2000)
+        if (e.kind == Kind::item && e.id >= PresetMenuIds::firstUserItem && e.id < PresetMenuIds::saveAs)
         {
-            EXPECT_EQ (e.text, files[e.id - 1000].getFileNameWithoutExtension());
+            EXPECT_EQ (e.text, files[e.id - PresetMenuIds::firstUserItem].getFileNameWithoutExtension());
             userIds.push_back (e.id);
         }
     }
 
     EXPECT_TRUE (headingSeen);
-    ASSERT_EQ (userIds.size(), 1000u);
+    ASSERT_EQ (userIds.size(), 10000u);
     EXPECT_EQ (userIds.front(), 1000);
-    EXPECT_EQ (userIds.back(), 1999);
+    EXPECT_EQ (userIds.back(), 10999);
 
     // Each action ID appears exactly once.
-    for (const int id : { 2001, 2002, 2003, 2004 })
+    for (const int id : { PresetMenuIds::saveAs, PresetMenuIds::overwrite, PresetMenuIds::deletePreset, PresetMenuIds::openFolder })
         EXPECT_EQ (std::count_if (entries.begin(), entries.end(), [id] (const PresetMenuEntry& e) { return e.kind == Kind::item && e.id == id; }), 1) << id;
 }
 
@@ -142,9 +142,10 @@ TEST (PresetMenuModel, ChosenIdsMapToTheirActions)
         { 1, 3, Action::loadFactoryPreset, 0, true }, { 39, 3, Action::loadFactoryPreset, 38, true },
         { 40, 3, Action::none, -1, true },         { 1000, 3, Action::loadUserPreset, 0, true },
         { 1002, 3, Action::loadUserPreset, 2, true }, { 1003, 3, Action::none, -1, true },
-        { 1999, 1005, Action::loadUserPreset, 999, true }, { 2001, 1005, Action::saveAs, -1, true },
-        { 2002, 0, Action::overwrite, -1, true },  { 2003, 0, Action::deletePreset, -1, true },
-        { 2004, 0, Action::openFolder, -1, true }, { 2005, 0, Action::none, -1, true },
+        { 1999, 1005, Action::loadUserPreset, 999, true }, { 10999, 10005, Action::loadUserPreset, 9999, true },
+        { 11000, 10005, Action::none, -1, true },  { 20001, 10005, Action::saveAs, -1, true },
+        { 20002, 0, Action::overwrite, -1, true }, { 20003, 0, Action::deletePreset, -1, true },
+        { 20004, 0, Action::openFolder, -1, true }, { 20005, 0, Action::none, -1, true },
     };
     // clang-format on
 
