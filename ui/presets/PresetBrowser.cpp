@@ -41,7 +41,7 @@ void PresetBrowser::rebuildMenu()
     const int selectedId = presetCombo.getSelectedId();
     presetCombo.clear (juce::dontSendNotification);
 
-    userPresetFiles = processor.getUserPresetFiles();
+    listUserPresets();
     const auto entries = buildPresetMenuEntries (processor.getFactoryPresetList(), getFactoryPresetDisplayOrder(), userPresetFiles,
                                                  processor.getUserPresetName());
 
@@ -50,6 +50,23 @@ void PresetBrowser::rebuildMenu()
 
     if (selectedId > 0)
         presetCombo.setSelectedId (selectedId, juce::dontSendNotification);
+}
+
+void PresetBrowser::listUserPresets()
+{
+    // Listing thousands of files takes a noticeable while, and the menu is rebuilt at every
+    // opening: the last listing stands while the folder is unchanged since. A change shows in the
+    // folder's time unless it came within the time's resolution of the listing, so a listing
+    // only stands when the folder was last changed well before it.
+    const auto folder = processor.getUserPresetFolder();
+    const auto changed = folder.getLastModificationTime();
+
+    if (folder == listing.folder && changed == listing.folderChanged && changed.toMilliseconds() != 0
+        && listing.started - changed > juce::RelativeTime::seconds (2.0))
+        return;
+
+    listing = { folder, changed, juce::Time::getCurrentTime() };
+    userPresetFiles = processor.getUserPresetFiles();
 }
 
 void PresetBrowser::addMenuLines (juce::PopupMenu& menu, const std::vector<PresetMenuLine>& lines)

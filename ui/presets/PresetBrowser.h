@@ -73,6 +73,8 @@ private:
     /** The menu's lines as they fit the screen the selector is on, with the selector's
         menuItemHeightProperty set when its rows must be shorter than usual for that. */
     std::vector<PresetMenuLine> layOutMenu (const std::vector<PresetMenuEntry>& entries);
+    /** Lists the user preset folder into userPresetFiles, unless it is unchanged since the last listing. */
+    void listUserPresets();
     static void addMenuLines (juce::PopupMenu& menu, const std::vector<PresetMenuLine>& lines);
     std::unique_ptr<juce::AlertWindow> makeDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon);
     void registerDialog (juce::Component& window);
@@ -95,6 +97,13 @@ private:
     std::vector<juce::WeakReference<juce::Component>>& openDialogs;
     Hooks hooks;
     PresetFileMemory fileMemory;
+
+    struct Listing
+    {
+        juce::File folder;
+        juce::Time folderChanged, started;
+    };
+    Listing listing;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)
     JUCE_DECLARE_NON_COPYABLE (PresetBrowser)
