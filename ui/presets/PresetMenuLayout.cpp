@@ -16,8 +16,7 @@ constexpr int rangeNameLength = 20;
 
 bool isUserItem (const PresetMenuEntry& entry)
 {
-    return entry.kind == Kind::item && entry.id >= PresetMenuIds::firstUserItem
-           && entry.id < PresetMenuIds::firstUserItem + PresetMenuIds::maxUserItems;
+    return entry.kind == Kind::item && userPresetIndexOfItem (entry.id) >= 0;
 }
 
 PresetMenuLine lineOf (const PresetMenuEntry& entry, const PresetMenuMetrics& metrics)

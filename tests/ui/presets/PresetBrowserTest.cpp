@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/UserPresetFiles.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 #include "ui/presets/PresetBrowser.h"
@@ -154,7 +155,7 @@ TEST_F (Browser, SavedPresetIsListedCurrentAndMarkedWhenEdited)
     EXPECT_EQ (combo.getSelectedId(), 0);
 
     browser->rebuildMenu();
-    EXPECT_EQ (itemIdOf ("My Vox"), 1000);
+    EXPECT_EQ (itemIdOf ("My Vox"), userPresetItemId (0));
     EXPECT_EQ (itemIdOf ("Overwrite My Vox"), PresetMenuIds::overwrite);
     EXPECT_EQ (itemIdOf ("Delete My Vox"), PresetMenuIds::deletePreset);
     EXPECT_TRUE (combo.isItemEnabled (PresetMenuIds::overwrite));
@@ -381,7 +382,12 @@ TEST_F (Browser, TenThousandFilesAtMostAndSaveAsStaysSaveAs)
     };
     const auto rebuildMs = timed ([&] { browser->rebuildMenu(); });
     EXPECT_EQ (userPresetFiles.size(), 10005);
-    EXPECT_EQ (itemIdOf ("P09999"), 10999);
+    int listed = 0;
+    const auto listingMs = timed ([&] { listed = rwgl7304::findUserPresetFiles (folder()).size(); });
+    EXPECT_EQ (listed, 10005);
+    EXPECT_EQ (itemIdOf ("P00999"), userPresetItemId (999));
+    EXPECT_EQ (itemIdOf ("P01000"), userPresetItemId (1000));
+    EXPECT_EQ (itemIdOf ("P09999"), userPresetItemId (9999));
     EXPECT_EQ (itemIdOf ("P10000"), 0);
     EXPECT_EQ (itemIdOf ("P10004"), 0);
     EXPECT_EQ (itemIdOf ("Save As..."), PresetMenuIds::saveAs);
@@ -392,13 +398,14 @@ TEST_F (Browser, TenThousandFilesAtMostAndSaveAsStaysSaveAs)
     EXPECT_EQ (processor.getUserPresetName(), "") << "nothing was loaded";
     answer (0);
 
-    const auto loadMs = timed ([&] { choose (10999); });
+    const auto loadMs = timed ([&] { choose (userPresetItemId (9999)); });
     EXPECT_EQ (processor.getUserPresetName(), "P");
     processor.selectFactoryPreset (0);
     const auto stepMs = timed ([&] { browser->stepFactoryPreset (+1); });
     EXPECT_EQ (processor.factoryPresetIndex.load(), 29);
     RecordProperty ("rebuildMs", juce::String (rebuildMs, 1).toStdString());
-    std::printf ("10005 user presets: menu rebuilt in %.1f ms, a load from it %.1f ms, a step %.1f ms\n", rebuildMs, loadMs, stepMs);
+    std::printf ("10005 user presets: menu rebuilt in %.1f ms (the folder listed in %.1f ms), a load from it %.1f ms, a step %.1f ms\n",
+                 rebuildMs, listingMs, loadMs, stepMs);
 }
 
 TEST_F (Browser, FailuresShowTheProcessorsMessage)

@@ -150,7 +150,7 @@ TEST (PresetMenuLayout, EveryEntryInReachOnEveryScreenScaleAndCount)
         EXPECT_EQ (actions->entry.kind, Kind::separator);
 
         for (auto line = actions + 1; line != layout.lines.end(); ++line)
-            EXPECT_TRUE (line->subMenu.empty() && line->entry.id >= PresetMenuIds::saveAs) << line->entry.text;
+            EXPECT_TRUE (line->subMenu.empty() && line->entry.id >= PresetMenuIds::saveAs && line->entry.id <= PresetMenuIds::openFolder) << line->entry.text;
 
         // The menu whole under the selector (or over it), not scrolling, no name cut.
         const auto size = presetMenuSize (layout.lines, selectorMetrics(), layout.itemHeight, screen.width - 24);
@@ -176,7 +176,7 @@ TEST (PresetMenuLayout, RangesAreNamedByTheirFirstAndLastNames)
     Lines ranges;
 
     for (const auto& line : layout.lines)
-        if (! line.subMenu.empty() && line.subMenu.front().entry.id >= PresetMenuIds::firstUserItem)
+        if (! line.subMenu.empty() && userPresetIndexOfItem (line.subMenu.front().entry.id) >= 0)
             ranges.push_back (line);
 
     ASSERT_GE (ranges.size(), 2u);
