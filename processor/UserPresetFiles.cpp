@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -120,13 +124,53 @@ juce::Array<juce::File> findUserPresetFiles (const juce::File& folder)
     if (! folder.isDirectory())
         return files;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + PresetFileFormat::extension,
-                                                            juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::yes))
-        if (isRegularFile (entry.getFile()))
-            files.add (entry.getFile());
+    const std::unique_ptr<DIR, int (*) (DIR*)> directory (::opendir (folder.getFullPathName().toRawUTF8()), ::closedir);
 
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0; });
+    if (directory == nullptr)
+        return files;
+
+    // The names JUCE's directory iterator would give (its pattern match, in reading order) that are
+    // regular files, links followed. The folder's own entry types spare a stat but for links and
+    // file systems that give none, where the iterator would stat each entry and test it for writing
+    // and the regular-file test stat it again. Each name is taken once for the sort, not at each
+    // comparison.
+    struct Found
+    {
+        juce::String name;
+        juce::File file;
+    };
+
+    std::vector<Found> found;
+    const auto parent = juce::File::addTrailingSeparator (folder.getFullPathName());
+    const auto pattern = juce::String ("*") + PresetFileFormat::extension;
+
+    while (const auto* entry = ::readdir (directory.get()))
+    {
+        if (::fnmatch (pattern.toRawUTF8(), entry->d_name, FNM_CASEFOLD) != 0)
+            continue;
+
+        if (entry->d_type != DT_REG)
+        {
+            struct stat info
+            {
+            };
+
+            if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                || ::fstatat (::dirfd (directory.get()), entry->d_name, &info, 0) != 0 || ! S_ISREG (info.st_mode))
+                continue;
+        }
+
+        juce::File file (parent + juce::String (juce::CharPointer_UTF8 (entry->d_name)));
+        auto name = file.getFileNameWithoutExtension();
+        found.push_back ({ std::move (name), std::move (file) });
+    }
+
+    std::sort (found.begin(), found.end(), [] (const Found& a, const Found& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+    files.ensureStorageAllocated ((int) found.size());
+
+    for (auto& f : found)
+        files.add (std::move (f.file));
+
     return files;
 }
 

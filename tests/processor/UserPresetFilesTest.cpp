@@ -440,6 +440,43 @@ TEST_F (UserPresetFiles, ListIsSortedIgnoringCaseAndHoldsOnlyPresetFiles)
     EXPECT_EQ (listedNames(), (juce::StringArray { ".hidden", "A", "b", "c" }));
 }
 
+TEST_F (UserPresetFiles, ListingIsTheDirectoryIteratorsInItsOrder)
+{
+    // What JUCE's iterator and a stat of each entry give, sorted the same way: names that tie but
+    // for case, many enough for the sort to go past its short runs, and an entry of every kind.
+    for (int i = 0; i < 240; ++i)
+    {
+        const auto name = juce::String ("Preset ") + juce::String (i % 60);
+        const juce::String cased[] = { name, name.toUpperCase(), name.toLowerCase(), "p" + name.substring (1).toUpperCase() };
+        writeFile (cased[i / 60] + ".rwgl7304preset", "<x/>");
+    }
+
+    writeFile ("Upper.RWGL7304PRESET", "<x/>");
+    writeFile (".rwgl7304preset", "<x/>");
+    ASSERT_TRUE (folder.getChildFile ("folder.rwgl7304preset").createDirectory().wasOk());
+    ASSERT_EQ (::mkfifo (folder.getChildFile ("pipe.rwgl7304preset").getFullPathName().toRawUTF8(), 0600), 0);
+
+    for (const auto& [link, target] : { std::pair { "relative.rwgl7304preset", "Preset 1.rwgl7304preset" },
+                                        { "absolute.rwgl7304preset", "/dev/null" },
+                                        { "broken.rwgl7304preset", "missing.rwgl7304preset" },
+                                        { "to folder.rwgl7304preset", "folder.rwgl7304preset" } })
+        ASSERT_EQ (::symlink (target, folder.getChildFile (link).getFullPathName().toRawUTF8()), 0);
+
+    juce::Array<juce::File> expected;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.rwgl7304preset", juce::File::findFiles))
+        if (struct stat info {}; ::stat (entry.getFile().getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+            expected.add (entry.getFile());
+
+    std::sort (expected.begin(), expected.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0;
+    });
+
+    ASSERT_EQ (expected.size(), 243);
+    EXPECT_TRUE (expected.contains (folder.getChildFile ("relative.rwgl7304preset")));
+    EXPECT_EQ (rwgl7304::findUserPresetFiles (folder), expected);
+}
+
 TEST_F (UserPresetFiles, BrokenFilesAreRefusedWithTheirMessage)
 {
     const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");

@@ -15,6 +15,7 @@ rwgl_add_test(rwgl_ui_panel_model_tests
     ui/widgets/BubbleTextAndPlacementTest.cpp
     ui/panel/WheelStepTest.cpp
     ui/presets/PresetMenuModelTest.cpp
+    ui/presets/PresetMenuLayoutTest.cpp
     ui/presets/PresetFileMemoryTest.cpp)
 
 # Runs the artwork generator again and compares its output with what the build embedded.

@@ -158,6 +158,17 @@ void VintageLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const 
         g.setColour (UiPalette::cream);
 
     g.drawText (item.text, menuTextArea (box), juce::Justification::centredLeft, true);
+
+    // An item that opens a sub-menu shows it with an arrow in its right margin.
+    if (item.subMenu != nullptr)
+    {
+        const auto size = juce::jmin (6.0f, box.getHeight() * 0.35f);
+        const auto centre = juce::Point<float> (box.getRight() - 6.0f, box.getCentreY());
+        juce::Path arrow;
+        arrow.addTriangle (centre.translated (-size * 0.4f, -size * 0.5f), centre.translated (-size * 0.4f, size * 0.5f),
+                           centre.translated (size * 0.5f, 0.0f));
+        g.fillPath (arrow);
+    }
 }
 
 void VintageLookAndFeel::drawPopupMenuSectionHeaderWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,

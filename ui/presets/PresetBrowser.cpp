@@ -4,6 +4,7 @@
 #include "processor/UserPresetFiles.h"
 #include "ui/widgets/DialogPlacement.h"
 #include "ui/presets/PresetMenuModel.h"
+#include "ui/presets/PresetMenuLayout.h"
 #include "ui/look/VintageLookAndFeel.h"
 
 #include <algorithm>
@@ -40,103 +41,107 @@ void PresetBrowser::rebuildMenu()
     const int selectedId = presetCombo.getSelectedId();
     presetCombo.clear (juce::dontSendNotification);
 
-    userPresetFiles = processor.getUserPresetFiles();
+    listUserPresets();
     const auto entries = buildPresetMenuEntries (processor.getFactoryPresetList(), getFactoryPresetDisplayOrder(), userPresetFiles,
                                                  processor.getUserPresetName());
 
-    const auto columnStarts = layOutMenuColumns (entries);
-    size_t entryIndex = 0;
-
-    for (const auto& entry : entries)
-    {
-        // Columns, so that the menu fits the screen it opens on with every entry in reach.
-        if (std::find (columnStarts.begin(), columnStarts.end(), entryIndex++) != columnStarts.end())
-            if (auto* menu = presetCombo.getRootMenu())
-                menu->addColumnBreak();
-
-        switch (entry.kind)
-        {
-            case PresetMenuEntry::Kind::heading: presetCombo.addSectionHeading (entry.text); break;
-            case PresetMenuEntry::Kind::separator: presetCombo.addSeparator(); break;
-            case PresetMenuEntry::Kind::item:
-                presetCombo.addItem (entry.text, entry.id);
-
-                if (! entry.enabled)
-                    presetCombo.setItemEnabled (entry.id, false);
-
-                break;
-        }
-    }
+    if (auto* menu = presetCombo.getRootMenu())
+        addMenuLines (*menu, layOutMenu (entries));
 
     if (selectedId > 0)
         presetCombo.setSelectedId (selectedId, juce::dontSendNotification);
 }
 
-std::vector<size_t> PresetBrowser::layOutMenuColumns (const std::vector<PresetMenuEntry>& entries)
+void PresetBrowser::listUserPresets()
 {
-    auto& lookAndFeel = presetCombo.getLookAndFeel();
-    auto* label = dynamic_cast<juce::Label*> (presetCombo.getChildComponent (0));
-    const auto options = label != nullptr ? lookAndFeel.getOptionsForComboBoxPopupMenu (presetCombo, *label) : juce::PopupMenu::Options();
-    const auto border = lookAndFeel.getPopupMenuBorderSizeWithOptions (options);
-    presetCombo.getProperties().remove (VintageLookAndFeel::menuItemHeightProperty);
+    // Listing thousands of files takes a noticeable while, and the menu is rebuilt at every
+    // opening: the last listing stands while the folder is unchanged since. A change shows in the
+    // folder's time unless it came within the time's resolution of the listing, so a listing
+    // only stands when the folder was last changed well before it.
+    const auto folder = processor.getUserPresetFolder();
+    const auto changed = folder.getLastModificationTime();
 
-    // The menu's own rule: the screen under the selector, in the menu's (the selector's) units,
-    // less 24 pixels and the menu's border.
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (presetCombo.getScreenBounds());
+    if (folder == listing.folder && changed == listing.folderChanged && changed.toMilliseconds() != 0
+        && listing.started - changed > juce::RelativeTime::seconds (2.0))
+        return;
 
-    if (display == nullptr)
-        return {};
+    listing = { folder, changed, juce::Time::getCurrentTime() };
+    userPresetFiles = processor.getUserPresetFiles();
+}
 
-    const auto scale = juce::jmax (0.01f, juce::Component::getApproximateScaleFactorForComponent (&presetCombo));
-    const auto area = (display->safeAreaInsets.subtractedFrom (display->totalArea).toFloat() / scale).toNearestInt();
-    const auto columnHeight = area.getHeight() - 24 - 2 * border;
-    const auto standardHeight = options.getStandardItemHeight();
-    const auto shortestHeight = juce::roundToInt (lookAndFeel.getPopupMenuFont().getHeight() * 1.3f);
-
-    // Shorter items where the columns of the usual ones would be wider than the screen.
-    for (int itemHeight = standardHeight;; itemHeight -= 2)
+void PresetBrowser::addMenuLines (juce::PopupMenu& menu, const std::vector<PresetMenuLine>& lines)
+{
+    for (const auto& line : lines)
     {
-        std::vector<int> heights, widths;
+        if (line.columnBreakBefore && menu.getNumItems() > 0)
+            menu.addColumnBreak();
 
-        for (const auto& entry : entries)
+        const auto& entry = line.entry;
+
+        switch (entry.kind)
         {
-            int width = 0, height = 0;
+            case PresetMenuEntry::Kind::heading: menu.addSectionHeader (entry.text); break;
+            case PresetMenuEntry::Kind::separator: menu.addSeparator(); break;
+            case PresetMenuEntry::Kind::item:
+                if (line.subMenu.empty())
+                {
+                    menu.addItem (entry.id, entry.text, entry.enabled);
+                }
+                else
+                {
+                    juce::PopupMenu subMenu;
+                    addMenuLines (subMenu, line.subMenu);
+                    menu.addSubMenu (entry.text, std::move (subMenu));
+                }
 
-            // As the menu measures its headings and items.
-            if (entry.kind == PresetMenuEntry::Kind::heading)
-            {
-                lookAndFeel.getIdealPopupMenuItemSizeWithOptions (entry.text, false, -1, width, height, options);
-                height += height / 2;
-                width += width / 4;
-            }
-            else
-            {
-                lookAndFeel.getIdealPopupMenuItemSizeWithOptions (entry.text, entry.kind == PresetMenuEntry::Kind::separator, itemHeight,
-                                                                  width, height, options);
-            }
-
-            heights.push_back (juce::jlimit (1, 600, height));
-            widths.push_back (width);
-        }
-
-        auto starts = presetMenuColumnStarts (entries, heights, columnHeight);
-        int menuWidth = 2 * border;
-        size_t begin = 0;
-
-        for (const auto end : [&] { auto ends = starts; ends.push_back (entries.size()); return ends; }())
-        {
-            menuWidth += *std::max_element (widths.begin() + static_cast<std::ptrdiff_t> (begin), widths.begin() + static_cast<std::ptrdiff_t> (end));
-            begin = end;
-        }
-
-        if (menuWidth <= area.getWidth() - 24 || itemHeight - 2 < shortestHeight || standardHeight <= 0)
-        {
-            if (itemHeight != standardHeight)
-                presetCombo.getProperties().set (VintageLookAndFeel::menuItemHeightProperty, itemHeight);
-
-            return starts;
+                break;
         }
     }
+}
+
+std::vector<PresetMenuLine> PresetBrowser::layOutMenu (const std::vector<PresetMenuEntry>& entries)
+{
+    auto& lookAndFeel = presetCombo.getLookAndFeel();
+
+    // The usual row height, not the one the last opening (at another scale, say) asked for.
+    presetCombo.getProperties().remove (VintageLookAndFeel::menuItemHeightProperty);
+    auto* label = dynamic_cast<juce::Label*> (presetCombo.getChildComponent (0));
+    const auto options = label != nullptr ? lookAndFeel.getOptionsForComboBoxPopupMenu (presetCombo, *label) : juce::PopupMenu::Options();
+
+    // Where JUCE opens the menu: the display under the selector's centre, in the selector's scale.
+    const auto bounds = presetCombo.getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (bounds.getCentre());
+    const auto font = lookAndFeel.getPopupMenuFont();
+
+    PresetMenuMetrics metrics;
+    metrics.standardItemHeight = options.getStandardItemHeight() > 0 ? options.getStandardItemHeight() : juce::roundToInt (font.getHeight() * 1.3f);
+    metrics.shortestItemHeight = juce::jmin (metrics.standardItemHeight, juce::roundToInt (font.getHeight() * 1.3f));
+    metrics.border = lookAndFeel.getPopupMenuBorderSizeWithOptions (options);
+    metrics.textWidth = [font] (const juce::String& text) { return font.getStringWidth (text); };
+
+    PresetMenuSpace space;
+    space.scale = juce::Component::getApproximateScaleFactorForComponent (&presetCombo);
+    space.selector = { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() };
+
+    if (display != nullptr)
+    {
+        // JUCE's area for the menu, kept off the desktop's panels.
+        const auto whole = display->safeAreaInsets.subtractedFrom (display->totalArea);
+        const auto area = whole.getIntersection (display->userArea).isEmpty() ? whole : whole.getIntersection (display->userArea);
+        space.screen = { area.getX(), area.getY(), area.getWidth(), area.getHeight() };
+    }
+    else
+    {
+        // No display known (none connected): one column as tall as the whole menu.
+        space.screen = { 0, 0, 1 << 20, 1 << 20 };
+    }
+
+    auto layout = layOutPresetMenu (entries, space, metrics);
+
+    if (layout.itemHeight != metrics.standardItemHeight)
+        presetCombo.getProperties().set (VintageLookAndFeel::menuItemHeightProperty, layout.itemHeight);
+
+    return std::move (layout.lines);
 }
 
 void PresetBrowser::handleMenuChoice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/presets/PresetFileMemory.h"
+#include "ui/presets/PresetMenuLayout.h"
 #include "ui/presets/PresetMenuModel.h"
 #include "ui/presets/PresetRowModel.h"
 #include "ui/widgets/TransportSafeComboBox.h"
@@ -69,9 +70,12 @@ public:
     void showRow (const PresetRowState& row);
 
 private:
-    /** Where the menu's columns start so that it fits the screen under the selector, with the
-        selector's menuItemHeightProperty set when its items must be shorter than usual for that. */
-    std::vector<size_t> layOutMenuColumns (const std::vector<PresetMenuEntry>& entries);
+    /** The menu's lines as they fit the screen the selector is on, with the selector's
+        menuItemHeightProperty set when its rows must be shorter than usual for that. */
+    std::vector<PresetMenuLine> layOutMenu (const std::vector<PresetMenuEntry>& entries);
+    /** Lists the user preset folder into userPresetFiles, unless it is unchanged since the last listing. */
+    void listUserPresets();
+    static void addMenuLines (juce::PopupMenu& menu, const std::vector<PresetMenuLine>& lines);
     std::unique_ptr<juce::AlertWindow> makeDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon);
     void registerDialog (juce::Component& window);
     void openModal (juce::AlertWindow& window, std::function<void (int result, juce::AlertWindow* window)> onClosed);
@@ -93,6 +97,13 @@ private:
     std::vector<juce::WeakReference<juce::Component>>& openDialogs;
     Hooks hooks;
     PresetFileMemory fileMemory;
+
+    struct Listing
+    {
+        juce::File folder;
+        juce::Time folderChanged, started;
+    };
+    Listing listing;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)
     JUCE_DECLARE_NON_COPYABLE (PresetBrowser)

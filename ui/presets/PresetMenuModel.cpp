@@ -15,6 +15,29 @@ int listedUserPresetCount (int fileCount) noexcept
     return std::clamp (fileCount, 0, PresetMenuIds::maxUserItems);
 }
 
+int userPresetItemId (int fileIndex) noexcept
+{
+    using Ids = PresetMenuIds;
+
+    if (fileIndex < 0 || fileIndex >= Ids::maxUserItems)
+        return 0;
+
+    return fileIndex < Ids::lowUserItems ? Ids::firstUserItem + fileIndex : Ids::highUserItemBase + fileIndex;
+}
+
+int userPresetIndexOfItem (int id) noexcept
+{
+    using Ids = PresetMenuIds;
+
+    if (id >= Ids::firstUserItem && id < Ids::firstUserItem + Ids::lowUserItems)
+        return id - Ids::firstUserItem;
+
+    if (id >= Ids::highUserItemBase + Ids::lowUserItems && id < Ids::highUserItemBase + Ids::maxUserItems)
+        return id - Ids::highUserItemBase;
+
+    return -1;
+}
+
 std::vector<PresetMenuEntry> buildPresetMenuEntries (const std::vector<FactoryPreset>& presets,
                                                      const std::vector<int>& displayOrder,
                                                      const juce::Array<juce::File>& userFiles,
@@ -47,7 +70,7 @@ std::vector<PresetMenuEntry> buildPresetMenuEntries (const std::vector<FactoryPr
         entries.push_back (heading ("USER"));
 
         for (int i = 0; i < listed; ++i)
-            entries.push_back (item (userFiles.getReference (i).getFileNameWithoutExtension(), PresetMenuIds::firstUserItem + i));
+            entries.push_back (item (userFiles.getReference (i).getFileNameWithoutExtension(), userPresetItemId (i)));
     }
 
     entries.push_back ({ PresetMenuEntry::Kind::separator, {}, 0, true });
@@ -147,12 +170,9 @@ PresetMenuChoice classifyPresetMenuChoice (int id, int factoryPresetCount, int u
     if (id <= factoryPresetCount)
         return { Action::loadFactoryPreset, id - 1, true };
 
-    if (id >= PresetMenuIds::firstUserItem && id < PresetMenuIds::firstUserItem + PresetMenuIds::maxUserItems)
-    {
-        const int i = id - PresetMenuIds::firstUserItem;
+    if (const int i = userPresetIndexOfItem (id); i >= 0)
         return i < listedUserPresetCount (userFileCount) ? PresetMenuChoice { Action::loadUserPreset, i, true }
                                                          : PresetMenuChoice { Action::none, -1, true };
-    }
 
     switch (id)
     {

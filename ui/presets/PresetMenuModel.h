@@ -14,15 +14,24 @@ namespace rwgl7304::ui
 /** The menu's item IDs. Factory presets are 1 + their list index. */
 struct PresetMenuIds
 {
-    /** User preset file i is item firstUserItem + i. */
+    /** User preset file i < lowUserItems is item firstUserItem + i. */
     static constexpr int firstUserItem = 1000;
-    /** Files beyond this many get no item, so no user item reaches an action's ID. */
-    static constexpr int maxUserItems = 1000;
+    static constexpr int lowUserItems = 1000;
+    /** Files from lowUserItems on are item highUserItemBase + i, above the actions. */
+    static constexpr int highUserItemBase = 10000;
+    /** Files beyond this many get no item. */
+    static constexpr int maxUserItems = 10000;
     static constexpr int saveAs = 2001;
     static constexpr int overwrite = 2002;
     static constexpr int deletePreset = 2003;
     static constexpr int openFolder = 2004;
 };
+
+/** User preset file i's item ID (1000..1999, then 11000..19999), or 0 when it gets none. */
+int userPresetItemId (int fileIndex) noexcept;
+
+/** The user file index an item ID names, or -1 when it names none. */
+int userPresetIndexOfItem (int id) noexcept;
 
 /** One line of the menu. */
 struct PresetMenuEntry
@@ -40,7 +49,7 @@ struct PresetMenuEntry
     bool enabled = true; ///< items only
 };
 
-/** The user files that get a menu item: the first 1000. */
+/** The user files that get a menu item: the first 10 000. */
 int listedUserPresetCount (int fileCount) noexcept;
 
 /** The whole menu: "Default", the artist presets under their category, the heading "FACTORY" and the

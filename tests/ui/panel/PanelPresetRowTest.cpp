@@ -153,42 +153,62 @@ juce::Component* findTitled (juce::Component& root, const juce::String& title)
     return nullptr;
 }
 
-TEST (PanelPresetMenu, FitsTheScreenWithEveryEntryInReachAtEachScale)
+/** The user presets' folder holding `count` files (their content is not read to list them). */
+void fillPresetFolder (const juce::File& folder, int count)
+{
+    folder.deleteRecursively();
+    folder.createDirectory();
+
+    for (int i = 0; i < count; ++i)
+        folder.getChildFile ("Preset number " + juce::String (i).paddedLeft ('0', 5) + ".rwgl7304preset").replaceWithText ("<x/>");
+}
+
+TEST (PanelPresetMenu, FitsTheScreenWithEveryEntryInReachAtEachScaleAndCount)
 {
     SKIP_WITHOUT_DISPLAY();
 
-    for (const int percent : { 75, 100, 200 })
+    for (const int users : { 0, 100, 10000 })
     {
-        SCOPED_TRACE (percent);
-        EditorRig rig;
-        rig.processor.setUiScalePercent (percent);
-        rig.open();
-        auto& combo = CanvasTestAccess { rig.canvas() }.presetCombo();
-        combo.showPopup();
-
-        juce::Component* menu = nullptr;
-        editortest::runUntil ([&] { return (menu = openMenuWindow (rig.editor())) != nullptr; });
-        ASSERT_NE (menu, nullptr);
-
-        // The menu window's pixels on the screen it opened on.
-        const auto scale = menu->getDesktopScaleFactor();
-        const auto onScreen = menu->getScreenBounds();
-        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);
-        ASSERT_NE (display, nullptr);
-        EXPECT_TRUE (display->totalArea.contains (onScreen)) << "all of it on the screen";
-
-        for (const auto* title : { "Default", "Save As...", "Overwrite", "Delete", "Open Presets Folder" })
+        // 200 % before 100 %: the row height of one opening is not the next one's.
+        for (const int percent : { 75, 200, 100 })
         {
-            auto* entry = findTitled (*menu, title);
-            ASSERT_NE (entry, nullptr) << title;
-            EXPECT_TRUE (menu->getLocalBounds().contains (menu->getLocalArea (entry, entry->getLocalBounds()))) << title << " is in view";
-        }
+            SCOPED_TRACE (juce::String (users) + " user presets at " + juce::String (percent) + " %");
+            EditorRig rig;
 
-        editortest::writeScreenshot (menu->createComponentSnapshot (menu->getLocalBounds(), true, scale),
-                                     "preset-menu-" + juce::String (percent) + ".png");
-        juce::PopupMenu::dismissAllActiveMenus();
-        editortest::pump (50);
-        rig.close();
+            if (percent == 75)
+                fillPresetFolder (rig.processor.getUserPresetFolder(), users);
+
+            rig.processor.setUiScalePercent (percent);
+            rig.open();
+            auto& combo = CanvasTestAccess { rig.canvas() }.presetCombo();
+            combo.showPopup();
+
+            juce::Component* menu = nullptr;
+            editortest::runUntil ([&] { return (menu = openMenuWindow (rig.editor())) != nullptr; });
+            ASSERT_NE (menu, nullptr);
+
+            // The menu window's pixels on the screen it opened on, clear of the selector.
+            const auto scale = menu->getDesktopScaleFactor();
+            const auto onScreen = menu->getScreenBounds();
+            const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);
+            ASSERT_NE (display, nullptr);
+            EXPECT_TRUE (display->totalArea.contains (onScreen)) << "all of it on the screen";
+            EXPECT_FALSE (onScreen.intersects (combo.getScreenBounds())) << "the selector stays in view";
+
+            // The actions in the menu itself; a pixel's slack for the window's size rounded to the scale.
+            for (const auto* title : { "Save As...", "Overwrite", "Delete", "Open Presets Folder" })
+            {
+                auto* entry = findTitled (*menu, title);
+                ASSERT_NE (entry, nullptr) << title;
+                EXPECT_TRUE (menu->getLocalBounds().expanded (1).contains (menu->getLocalArea (entry, entry->getLocalBounds()))) << title << " is in view";
+            }
+
+            editortest::writeScreenshot (menu->createComponentSnapshot (menu->getLocalBounds(), true, scale),
+                                         "preset-menu-" + juce::String (users) + "-" + juce::String (percent) + ".png");
+            juce::PopupMenu::dismissAllActiveMenus();
+            editortest::pump (50);
+            rig.close();
+        }
     }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/UserPresetFiles.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 #include "ui/presets/PresetBrowser.h"
@@ -116,7 +117,7 @@ protected:
 
     void saveThroughDialog (const juce::String& name)
     {
-        choose (2001);
+        choose (PresetMenuIds::saveAs);
         auto* window = topDialog();
         ASSERT_NE (window, nullptr);
         EXPECT_EQ (window->getName(), "Save Preset");
@@ -140,8 +141,8 @@ TEST_F (Browser, FreshRowShowsDefault)
     EXPECT_EQ (label(), "Default");
     EXPECT_EQ (combo.getTooltip(), "Neutral starting point. Input/output trims and bypass are preserved.");
     EXPECT_EQ (itemIdOf ("USER"), 0);
-    EXPECT_FALSE (combo.isItemEnabled (2002));
-    EXPECT_FALSE (combo.isItemEnabled (2003));
+    EXPECT_FALSE (combo.isItemEnabled (PresetMenuIds::overwrite));
+    EXPECT_FALSE (combo.isItemEnabled (PresetMenuIds::deletePreset));
 }
 
 TEST_F (Browser, SavedPresetIsListedCurrentAndMarkedWhenEdited)
@@ -154,17 +155,17 @@ TEST_F (Browser, SavedPresetIsListedCurrentAndMarkedWhenEdited)
     EXPECT_EQ (combo.getSelectedId(), 0);
 
     browser->rebuildMenu();
-    EXPECT_EQ (itemIdOf ("My Vox"), 1000);
-    EXPECT_EQ (itemIdOf ("Overwrite My Vox"), 2002);
-    EXPECT_EQ (itemIdOf ("Delete My Vox"), 2003);
-    EXPECT_TRUE (combo.isItemEnabled (2002));
+    EXPECT_EQ (itemIdOf ("My Vox"), userPresetItemId (0));
+    EXPECT_EQ (itemIdOf ("Overwrite My Vox"), PresetMenuIds::overwrite);
+    EXPECT_EQ (itemIdOf ("Delete My Vox"), PresetMenuIds::deletePreset);
+    EXPECT_TRUE (combo.isItemEnabled (PresetMenuIds::overwrite));
 
     processor.parameterState.getParameter ("comp.thresholdDb")->setValueNotifyingHost (0.2f);
     refreshRow();
     EXPECT_EQ (label(), "My Vox *");
 
     // The dialog opens with the current name, selected for typing over.
-    choose (2001);
+    choose (PresetMenuIds::saveAs);
     ASSERT_NE (topDialog(), nullptr);
     EXPECT_EQ (topDialog()->getTextEditorContents ("name"), "My Vox");
     answer (0);
@@ -225,7 +226,7 @@ TEST_F (Browser, OverwriteAndDeleteActOnTheLoadedFileNotOnTheOneItsNameNames)
     EXPECT_EQ (browser->currentPresetFile(), renamed);
 
     processor.parameterState.getParameter ("comp.thresholdDb")->setValueNotifyingHost (0.9f);
-    choose (2002);
+    choose (PresetMenuIds::overwrite);
     EXPECT_EQ (liveDialogs(), 0) << "its own file is replaced without asking";
     EXPECT_EQ (vox.loadFileAsString(), voxText);
     EXPECT_TRUE (renamed.loadFileAsString().contains ("name=\"Renamed\""));
@@ -234,7 +235,7 @@ TEST_F (Browser, OverwriteAndDeleteActOnTheLoadedFileNotOnTheOneItsNameNames)
     // Load it again under its old name and delete it: the other file stays.
     renamed.replaceWithText (presetText ("Vox"));
     choose (itemIdOf ("Renamed"));
-    choose (2003);
+    choose (PresetMenuIds::deletePreset);
     ASSERT_NE (topDialog(), nullptr);
     EXPECT_EQ (topDialog()->getName(), "Delete Preset");
     answer (1);
@@ -258,13 +259,13 @@ TEST_F (Browser, OverwriteAsksBeforeReplacingAnotherPresetsFile)
     choose (itemIdOf ("Odd:Name"));
     ASSERT_EQ (processor.getUserPresetName(), "Other");
 
-    choose (2002);
+    choose (PresetMenuIds::overwrite);
     ASSERT_NE (topDialog(), nullptr);
     EXPECT_EQ (topDialog()->getName(), "Replace Preset");
     answer (0);
     EXPECT_EQ (other.loadFileAsString(), otherText);
 
-    choose (2002);
+    choose (PresetMenuIds::overwrite);
     answer (1);
     EXPECT_NE (other.loadFileAsString(), otherText);
     EXPECT_TRUE (odd.existsAsFile());
@@ -309,7 +310,7 @@ TEST_F (Browser, SavingOverAFolderNamedLikeAPresetIsRefusedAndTheFolderStays)
         const auto nameBefore = processor.getUserPresetName();
 
         if (c.throughOverwrite)
-            choose (2002);
+            choose (PresetMenuIds::overwrite);
         else
             saveThroughDialog ("Vox");
 
@@ -341,7 +342,7 @@ TEST_F (Browser, ADeleteThatCouldNotUseTheTrashSaysSo)
         }
 
         saveThroughDialog ("Vox");
-        choose (2003);
+        choose (PresetMenuIds::deletePreset);
         ASSERT_NE (topDialog(), nullptr);
         ASSERT_EQ (topDialog()->getName(), "Delete Preset");
         answer (1);
@@ -365,28 +366,46 @@ TEST_F (Browser, ADeleteThatCouldNotUseTheTrashSaysSo)
     }
 }
 
-TEST_F (Browser, AThousandFilesAtMostAndSaveAsStaysSaveAs)
+TEST_F (Browser, TenThousandFilesAtMostAndSaveAsStaysSaveAs)
 {
     folder().createDirectory();
 
-    for (int i = 0; i < 1005; ++i)
-        ASSERT_TRUE (presetFile ("P" + juce::String (i).paddedLeft ('0', 4)).replaceWithText (presetText ("P")));
+    for (int i = 0; i < 10005; ++i)
+        ASSERT_TRUE (presetFile ("P" + juce::String (i).paddedLeft ('0', 5)).replaceWithText (presetText ("P")));
 
-    browser->rebuildMenu();
-    EXPECT_EQ (userPresetFiles.size(), 1005);
-    EXPECT_EQ (itemIdOf ("P0999"), 1999);
-    EXPECT_EQ (itemIdOf ("P1000"), 0);
-    EXPECT_EQ (itemIdOf ("P1004"), 0);
-    EXPECT_EQ (itemIdOf ("Save As..."), 2001);
+    // The longest the message thread is kept from other work, for the performance notes: the
+    // menu's rebuild as it opens (listing, sorting, laying out), a load from it and a step.
+    const auto timed = [] (auto&& work) {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        work();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+    const auto rebuildMs = timed ([&] { browser->rebuildMenu(); });
+    EXPECT_EQ (userPresetFiles.size(), 10005);
+    int listed = 0;
+    const auto listingMs = timed ([&] { listed = rwgl7304::findUserPresetFiles (folder()).size(); });
+    EXPECT_EQ (listed, 10005);
+    EXPECT_EQ (itemIdOf ("P00999"), userPresetItemId (999));
+    EXPECT_EQ (itemIdOf ("P01000"), userPresetItemId (1000));
+    EXPECT_EQ (itemIdOf ("P09999"), userPresetItemId (9999));
+    EXPECT_EQ (itemIdOf ("P10000"), 0);
+    EXPECT_EQ (itemIdOf ("P10004"), 0);
+    EXPECT_EQ (itemIdOf ("Save As..."), PresetMenuIds::saveAs);
 
-    choose (2001);
+    choose (PresetMenuIds::saveAs);
     ASSERT_NE (topDialog(), nullptr);
     EXPECT_EQ (topDialog()->getName(), "Save Preset");
     EXPECT_EQ (processor.getUserPresetName(), "") << "nothing was loaded";
     answer (0);
 
-    choose (1999);
+    const auto loadMs = timed ([&] { choose (userPresetItemId (9999)); });
     EXPECT_EQ (processor.getUserPresetName(), "P");
+    processor.selectFactoryPreset (0);
+    const auto stepMs = timed ([&] { browser->stepFactoryPreset (+1); });
+    EXPECT_EQ (processor.factoryPresetIndex.load(), 29);
+    RecordProperty ("rebuildMs", juce::String (rebuildMs, 1).toStdString());
+    std::printf ("10005 user presets: menu rebuilt in %.1f ms (the folder listed in %.1f ms), a load from it %.1f ms, a step %.1f ms\n",
+                 rebuildMs, listingMs, loadMs, stepMs);
 }
 
 TEST_F (Browser, FailuresShowTheProcessorsMessage)
@@ -438,7 +457,7 @@ TEST_F (Browser, StepButtonsFollowTheDisplayOrderAndAnnounceTheLoad)
 
 TEST_F (Browser, DestroyedWithADialogOpenLeavesNothingBehind)
 {
-    choose (2001);
+    choose (PresetMenuIds::saveAs);
     ASSERT_EQ (liveDialogs(), 1);
     topDialog()->getTextEditor ("name")->setText ("Never");
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 using namespace rwgl7304;
@@ -77,30 +79,30 @@ TEST (PresetMenuModel, ActionsFollowTheCurrentUserPreset)
     const auto none = tail (menuFor ({}));
     EXPECT_EQ (none[0].kind, Kind::separator);
     EXPECT_EQ (none[1].text, "Save As...");
-    EXPECT_EQ (none[1].id, 2001);
+    EXPECT_EQ (none[1].id, PresetMenuIds::saveAs);
     EXPECT_TRUE (none[1].enabled);
     EXPECT_EQ (none[2].text, "Overwrite");
     EXPECT_FALSE (none[2].enabled);
     EXPECT_EQ (none[3].text, "Delete");
     EXPECT_FALSE (none[3].enabled);
     EXPECT_EQ (none[4].text, "Open Presets Folder");
-    EXPECT_EQ (none[4].id, 2004);
+    EXPECT_EQ (none[4].id, PresetMenuIds::openFolder);
 
     for (const auto& e : menuFor ({}))
         EXPECT_NE (e.text, "USER") << "no heading without files";
 
     const auto mine = tail (menuFor (userFiles (1), "My Vox"));
     EXPECT_EQ (mine[2].text, "Overwrite My Vox");
-    EXPECT_EQ (mine[2].id, 2002);
+    EXPECT_EQ (mine[2].id, PresetMenuIds::overwrite);
     EXPECT_TRUE (mine[2].enabled);
     EXPECT_EQ (mine[3].text, "Delete My Vox");
-    EXPECT_EQ (mine[3].id, 2003);
+    EXPECT_EQ (mine[3].id, PresetMenuIds::deletePreset);
     EXPECT_TRUE (mine[3].enabled);
 }
 
-TEST (PresetMenuModel, AtMostAThousandUserFilesGetItemsBelowTheActions)
+TEST (PresetMenuModel, AtMostTenThousandUserFilesGetItemsBelowTheActions)
 {
-    const auto files = userFiles (1005);
+    const auto files = userFiles (10005);
     const auto entries = menuFor (files);
     std::vector<int> userIds;
     bool headingSeen = false;
@@ -109,21 +111,62 @@ TEST (PresetMenuModel, AtMostAThousandUserFilesGetItemsBelowTheActions)
     {
         headingSeen = headingSeen || (e.kind == Kind::heading && e.text == "USER");
 
-        if (e.kind == Kind::item && e.id >= 1000 && e.id < 2000)
+        if (const int i = userPresetIndexOfItem (e.id); e.kind == Kind::item && i >= 0)
         {
-            EXPECT_EQ (e.text, files[e.id - 1000].getFileNameWithoutExtension());
+            EXPECT_EQ (e.text, files[i].getFileNameWithoutExtension());
+            EXPECT_EQ (i, (int) userIds.size()) << "in file order";
             userIds.push_back (e.id);
         }
     }
 
     EXPECT_TRUE (headingSeen);
-    ASSERT_EQ (userIds.size(), 1000u);
-    EXPECT_EQ (userIds.front(), 1000);
-    EXPECT_EQ (userIds.back(), 1999);
+    ASSERT_EQ (userIds.size(), 10000u);
+    EXPECT_EQ (userIds.front(), userPresetItemId (0));
+    EXPECT_EQ (userIds.back(), userPresetItemId (PresetMenuIds::maxUserItems - 1));
 
     // Each action ID appears exactly once.
-    for (const int id : { 2001, 2002, 2003, 2004 })
+    for (const int id : { PresetMenuIds::saveAs, PresetMenuIds::overwrite, PresetMenuIds::deletePreset, PresetMenuIds::openFolder })
         EXPECT_EQ (std::count_if (entries.begin(), entries.end(), [id] (const PresetMenuEntry& e) { return e.kind == Kind::item && e.id == id; }), 1) << id;
+}
+
+TEST (PresetMenuModel, UserFilesAndItemIdsMapBothWaysAroundTheActions)
+{
+    using Ids = PresetMenuIds;
+    // The documented IDs: factory 1..39, user files from 1000, the actions 2001..2004.
+    EXPECT_EQ (Ids::firstUserItem, 1000);
+    EXPECT_EQ (Ids::saveAs, 2001);
+    EXPECT_EQ (Ids::overwrite, 2002);
+    EXPECT_EQ (Ids::deletePreset, 2003);
+    EXPECT_EQ (Ids::openFolder, 2004);
+
+    // clang-format off
+    const struct { int index, id; } ends[] = {
+        { 0, 1000 }, { 999, 1999 }, { 1000, 11000 }, { 9999, 19999 },
+    };
+    // clang-format on
+
+    for (const auto& c : ends)
+    {
+        EXPECT_EQ (userPresetItemId (c.index), c.id) << c.index;
+        EXPECT_EQ (userPresetIndexOfItem (c.id), c.index) << c.id;
+    }
+
+    for (const int index : { -1, Ids::maxUserItems, Ids::maxUserItems + 1 })
+        EXPECT_EQ (userPresetItemId (index), 0) << index;
+
+    for (const int id : { -1, 0, 1, 39, 999, 2000, Ids::saveAs, Ids::overwrite, Ids::deletePreset, Ids::openFolder, 2005, 10000, 10999, 20000, 20001 })
+        EXPECT_EQ (userPresetIndexOfItem (id), -1) << id;
+
+    // Every listed file has its own ID, away from the factory presets and the actions.
+    std::set<int> seen;
+
+    for (int i = 0; i < Ids::maxUserItems; ++i)
+    {
+        const int id = userPresetItemId (i);
+        ASSERT_TRUE (id > 39 && (id < Ids::saveAs || id > Ids::openFolder)) << i;
+        ASSERT_EQ (userPresetIndexOfItem (id), i) << id;
+        ASSERT_TRUE (seen.insert (id).second) << id;
+    }
 }
 
 TEST (PresetMenuModel, ChosenIdsMapToTheirActions)
@@ -142,9 +185,14 @@ TEST (PresetMenuModel, ChosenIdsMapToTheirActions)
         { 1, 3, Action::loadFactoryPreset, 0, true }, { 39, 3, Action::loadFactoryPreset, 38, true },
         { 40, 3, Action::none, -1, true },         { 1000, 3, Action::loadUserPreset, 0, true },
         { 1002, 3, Action::loadUserPreset, 2, true }, { 1003, 3, Action::none, -1, true },
-        { 1999, 1005, Action::loadUserPreset, 999, true }, { 2001, 1005, Action::saveAs, -1, true },
-        { 2002, 0, Action::overwrite, -1, true },  { 2003, 0, Action::deletePreset, -1, true },
-        { 2004, 0, Action::openFolder, -1, true }, { 2005, 0, Action::none, -1, true },
+        { 1999, 1005, Action::loadUserPreset, 999, true }, { 11004, 1005, Action::loadUserPreset, 1004, true },
+        { 11005, 1005, Action::none, -1, true },
+        { 11000, 10005, Action::loadUserPreset, 1000, true }, { 19999, 10005, Action::loadUserPreset, 9999, true },
+        { 10999, 10005, Action::none, -1, true },  { 20000, 10005, Action::none, -1, true },
+        { PresetMenuIds::saveAs, 10005, Action::saveAs, -1, true },
+        { PresetMenuIds::overwrite, 0, Action::overwrite, -1, true },
+        { PresetMenuIds::deletePreset, 0, Action::deletePreset, -1, true },
+        { PresetMenuIds::openFolder, 0, Action::openFolder, -1, true }, { 2005, 0, Action::none, -1, true },
     };
     // clang-format on
 
