@@ -130,7 +130,14 @@ int generate (const juce::StringArray& args)
         { "CabinRegular_ttf", loadFile (regular) },
         { "CabinBold_ttf", loadFile (bold) },
         { "OFLCabin_txt", loadFile (licence) },
+        { "LegendArrow_typeface", serialiseLegendArrowTypeface() },
     };
+
+    if (fontResources.back().data.isEmpty())
+    {
+        std::cerr << "rwgl_artwork: the system's bold sans-serif face has no legend arrow\n";
+        return 1;
+    }
 
     juce::String error;
 

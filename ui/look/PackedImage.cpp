@@ -21,7 +21,7 @@ constexpr int largestSide = 32768;
 class PackedPixelData final : public juce::ImagePixelData
 {
 public:
-    /** Null when the data is not a well-formed packed image or no memory can be mapped for it. */
+    /** Null when the data's header or band table is malformed or no memory can be mapped for it. */
     static juce::ImagePixelData::Ptr create (const std::uint8_t* data, size_t numBytes)
     {
         using namespace packedimage;
@@ -48,12 +48,16 @@ public:
         const auto lineStride = packedLineStride (static_cast<int> (width), pixelStrideOf (format));
         std::vector<Band> index (bandCount);
 
+        // Only the table is read here: a band's own bytes are first touched when it is decompressed
+        // (reading every band's header would fault in pages all over the embedded data).
+        if (readWord (table) != 0 || readWord (table + 4 * bandCount) != bandBytes)
+            return nullptr;
+
         for (size_t b = 0; b < bandCount; ++b)
         {
             const auto start = readWord (table + 4 * b), end = readWord (table + 4 * (b + 1));
-            const auto rows = juce::jmin<size_t> (rowsPerBand, height - b * rowsPerBand);
 
-            if (start > end || end > bandBytes || ZSTD_getFrameContentSize (bands + start, end - start) != rows * lineStride)
+            if (start > end)
                 return nullptr;
 
             index[b] = { bands + start, end - start };
@@ -148,8 +152,11 @@ private:
             const auto bandSize = static_cast<size_t> (juce::jmin (rowsPerBand, height - firstBandRow)) * lineStride;
             auto* target = pixels + static_cast<size_t> (firstBandRow) * lineStride;
 
-            // The header was checked at load; a band that still fails stays transparent black.
-            if (ZSTD_isError (ZSTD_decompressDCtx (context, target, bandSize, bands[b].data, bands[b].numBytes)))
+            // A band that does not decompress to exactly its rows stays transparent black.
+            const auto& band = bands[b];
+
+            if (ZSTD_getFrameContentSize (band.data, band.numBytes) != bandSize
+                || ZSTD_decompressDCtx (context, target, bandSize, band.data, band.numBytes) != bandSize)
                 std::memset (target, 0, bandSize);
 
             decoded[b] = true;

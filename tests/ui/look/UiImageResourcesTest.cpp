@@ -5,6 +5,7 @@
 #include "RwglResources.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -393,29 +394,50 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwar
     EXPECT_NE (decodedAgain.getPixelData(), heldPanel.getPixelData());
 }
 
+std::atomic<juce::uint32> keeperNow { 1000 };
+
 TEST (ImageCache, AKeptCacheIsFreedOnceNoOneHeldItForTheKeepTime)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     rwgl7304::ui::releaseKeptImageResources();
-    rwgl7304::ui::setImageKeepTime (300);
+    rwgl7304::ui::setImageKeepClock ([] { return keeperNow.load(); });
     std::weak_ptr<UiImageResources> watcher = rwgl7304::ui::getSharedImageResources();
 
-    const auto runFor = [] (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); };
-    runFor (200);
+    const auto passes = [] (juce::uint32 milliseconds) {
+        keeperNow += milliseconds;
+        rwgl7304::ui::checkKeptImageResources();
+    };
+
+    passes (0);
+    passes (29000);
     EXPECT_FALSE (watcher.expired()) << "kept for the keep time";
 
     // A holder in the meantime starts the time again.
     {
         const auto held = watcher.lock();
-        runFor (700);
+        passes (40000);
         EXPECT_FALSE (watcher.expired());
     }
 
-    runFor (150);
+    passes (0);
+    passes (29999);
     EXPECT_FALSE (watcher.expired());
-    runFor (1000);
+    passes (1);
     EXPECT_TRUE (watcher.expired()) << "freed after the keep time without a holder";
+
+    // The keeper's own timer makes the same check.
+    rwgl7304::ui::setImageKeepTime (40);
+    watcher = rwgl7304::ui::getSharedImageResources();
+
+    for (int tick = 0; tick < 500 && ! watcher.expired(); ++tick)
+    {
+        keeperNow += 100;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    EXPECT_TRUE (watcher.expired());
     rwgl7304::ui::setImageKeepTime (30000);
+    rwgl7304::ui::setImageKeepClock (nullptr);
 }
 
 /** Records what a toggle or switch is handed, in the shape the editor's widgets take it. */
