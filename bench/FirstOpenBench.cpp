@@ -114,6 +114,7 @@ int memory()
     {
         openAndPaint (processor, editor);
         const auto open = residentMB();
+        const auto decoded = static_cast<double> (rwgl7304::ui::getKeptImageBytes()) / 1.0e6;
         close (processor, editor);
         const auto closed = residentMB();
 
@@ -121,8 +122,9 @@ int memory()
         rwgl7304::ui::checkKeptImageResources();
         fakeNow += 31000;
         rwgl7304::ui::checkKeptImageResources();
-        std::printf ("cycle %d: open %.1f MB, closed %.1f MB, after the keep time %.1f MB (images kept %.1f MB)\n", cycle, open,
-                     closed, residentMB(), static_cast<double> (rwgl7304::ui::getKeptImageBytes()) / 1.0e6);
+        std::printf ("cycle %d: open %.1f MB (%.1f MB of it decoded images), closed %.1f MB, after the keep time %.1f MB (images "
+                     "kept %.1f MB)\n",
+                     cycle, open, decoded, closed, residentMB(), static_cast<double> (rwgl7304::ui::getKeptImageBytes()) / 1.0e6);
     }
 
     rwgl7304::ui::setImageKeepClock (nullptr);
