@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libxtst-dev
-    libpng-dev zlib1g-dev
+    libpng-dev zlib1g-dev libzstd-dev
     fonts-cabin fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth

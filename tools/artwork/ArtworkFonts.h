@@ -24,4 +24,10 @@ private:
     juce::Typeface::Ptr regular;
     juce::Typeface::Ptr bold;
 };
+
+/** The one glyph the editor draws from the system's fonts, the signal-flow legend's arrow (U+25B8),
+    which Cabin lacks: the outline and metrics of the system's bold sans-serif face, serialised as a
+    juce::CustomTypeface. The editor draws it from these, exactly as from the system's face, without
+    looking through the system's fonts. Empty when that face has no such glyph. */
+juce::MemoryBlock serialiseLegendArrowTypeface();
 } // namespace rwgl7304::artwork

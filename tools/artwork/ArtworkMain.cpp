@@ -5,6 +5,7 @@
 // Output depends on nothing but this program and the font files: two runs give identical bytes.
 
 #include "ArtworkCatalogue.h"
+#include "ImagePacker.h"
 #include "ResourceSourceWriter.h"
 
 #include <atomic>
@@ -104,14 +105,39 @@ int generate (const juce::StringArray& args)
     if (! checkSizes (catalogue, rendered))
         return 1;
 
+    // Each image is embedded as the pixels its PNG decodes to, packed a frame to a band: the editor
+    // sees the very pixels it saw when it decoded the PNGs, and decompresses only the frames it shows.
+    std::vector<juce::MemoryBlock> pngs (catalogue.size());
     std::vector<EmbeddedResource> images (catalogue.size());
-    runInParallel (catalogue.size(), [&] (size_t i) { images[i] = { catalogue[i].resourceName, encodePng (rendered[i]) }; });
+    std::atomic<bool> packed { true };
+
+    runInParallel (catalogue.size(), [&] (size_t i) {
+        pngs[i] = encodePng (rendered[i]);
+        images[i] = { catalogue[i].resourceName,
+                      packImage (decodeAsTheEditorDid (pngs[i]), catalogue[i].height / juce::jmax (1, catalogue[i].frames)) };
+
+        if (images[i].data.isEmpty())
+            packed = false;
+    });
+
+    if (! packed)
+    {
+        std::cerr << "rwgl_artwork: an image could not be packed\n";
+        return 1;
+    }
 
     const std::vector<EmbeddedResource> fontResources {
         { "CabinRegular_ttf", loadFile (regular) },
         { "CabinBold_ttf", loadFile (bold) },
         { "OFLCabin_txt", loadFile (licence) },
+        { "LegendArrow_typeface", serialiseLegendArrowTypeface() },
     };
+
+    if (fontResources.back().data.isEmpty())
+    {
+        std::cerr << "rwgl_artwork: the system's bold sans-serif face has no legend arrow\n";
+        return 1;
+    }
 
     juce::String error;
 
@@ -127,7 +153,7 @@ int generate (const juce::StringArray& args)
         pngDir.createDirectory();
 
         for (size_t i = 0; i < catalogue.size(); ++i)
-            pngDir.getChildFile (catalogue[i].fileName()).replaceWithData (images[i].data.getData(), images[i].data.getSize());
+            pngDir.getChildFile (catalogue[i].fileName()).replaceWithData (pngs[i].getData(), pngs[i].getSize());
     }
 
     size_t total = 0;
@@ -135,7 +161,7 @@ int generate (const juce::StringArray& args)
     for (const auto& image : images)
         total += image.data.getSize();
 
-    std::cout << "rwgl_artwork: " << images.size() << " images, " << total << " bytes of PNG\n";
+    std::cout << "rwgl_artwork: " << images.size() << " images, " << total << " bytes packed\n";
     return 0;
 }
 } // namespace

@@ -13,11 +13,13 @@ const char* const headerSource = R"(#pragma once
 
 namespace rwgl7304::resources
 {
-/** The PNG data of an embedded image by resource name (the file name with '.' as '_', such as
-    "panel_3d_png"); null with numBytes 0 for a null, empty or unknown name. Any thread. */
+/** The packed pixels (ui/look/PackedImage.h) of an embedded image by resource name (the name of the
+    PNG it was drawn as, with '.' as '_', such as "panel_3d_png"); null with numBytes 0 for a null,
+    empty or unknown name. Any thread. */
 const char* getNamedImageResource (const char* resourceName, int& numBytes) noexcept;
 
-/** The same for the font table: "CabinRegular_ttf", "CabinBold_ttf" and the licence "OFLCabin_txt". */
+/** The same for the font table: "CabinRegular_ttf", "CabinBold_ttf", the licence "OFLCabin_txt"
+    and the legend's arrow "LegendArrow_typeface" (a serialised juce::CustomTypeface). */
 const char* getNamedFontResource (const char* resourceName, int& numBytes) noexcept;
 } // namespace rwgl7304::resources
 )";

@@ -501,10 +501,10 @@ void WidgetGallery::knobs()
     }
 }
 
-/** The widgets where the panel puts them, at the smallest and the base window size. */
+/** The widgets where the panel puts them, at the smallest, the base and the largest window size. */
 void renderWholeEditor (RenderLog& log)
 {
-    for (const auto percent : { 75, 100 })
+    for (const auto percent : { 75, 100, 200 })
     {
         RWGL7304AudioProcessor processor;
         processor.uiScalePercent = percent;

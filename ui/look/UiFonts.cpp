@@ -24,11 +24,29 @@ juce::Font fontFromTypeface (const juce::Typeface::Ptr& typeface, float height, 
 
     return juce::Font (typeface).withHeight (height);
 }
+
+juce::Typeface::Ptr createLegendArrowTypeface()
+{
+    int numBytes = 0;
+    const char* data = resources::getNamedFontResource ("LegendArrow_typeface", numBytes);
+
+    if (data == nullptr || numBytes <= 0)
+        return {};
+
+    juce::MemoryInputStream stream (data, static_cast<size_t> (numBytes), false);
+    juce::Typeface::Ptr typeface = new juce::CustomTypeface (stream);
+    return typeface->getName().isNotEmpty() ? typeface : nullptr;
+}
 } // namespace
 
 UiFonts makeUiFonts()
 {
-    return { createEmbeddedTypeface (false), createEmbeddedTypeface (true) };
+    return { createEmbeddedTypeface (false), createEmbeddedTypeface (true), createLegendArrowTypeface() };
+}
+
+juce::Font makeLegendArrowFont (const UiFonts& fonts, float height)
+{
+    return fonts.legendArrow != nullptr ? juce::Font (fonts.legendArrow).withHeight (height) : juce::Font (height, juce::Font::bold);
 }
 
 juce::Font makeUiFont (const UiFonts& fonts, float height, bool bold)

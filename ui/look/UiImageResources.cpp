@@ -1,56 +1,19 @@
 #include "UiImageResources.h"
 
+#include "PackedImage.h"
 #include "RwglResources.h"
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace rwgl7304::ui
 {
 namespace
 {
-/** What every main panel draws at once: decoded while the first editor opens. The knob strips are
-    in the order of the panel's knob layout table. */
-constexpr std::array<const char*, 35> preloadOrder {
-    "panel_3d_png",
-    "meter_gr_needle_png",
-    "knob_comp_makeup_db_png",
-    "knob_comp_mix_png",
-    "knob_comp_sc_gain_db_png",
-    "knob_comp_sc_hpf_hz_png",
-    "knob_comp_shared_attack_ms_png",
-    "knob_comp_shared_ratio_png",
-    "knob_comp_shared_release_ms_png",
-    "knob_comp_threshold_db_png",
-    "knob_eq_air_amount_db_png",
-    "knob_eq_air_frequency_png",
-    "knob_eq_body_amount_db_png",
-    "knob_eq_body_frequency_png",
-    "knob_eq_body_q_png",
-    "knob_eq_focus_amount_db_png",
-    "knob_eq_focus_frequency_png",
-    "knob_eq_focus_q_png",
-    "knob_eq_foundation_amount_db_png",
-    "knob_eq_foundation_frequency_png",
-    "knob_gate_attack_ms_png",
-    "knob_gate_hold_ms_png",
-    "knob_gate_range_db_png",
-    "knob_gate_release_ms_png",
-    "knob_gate_sc_hpf_hz_png",
-    "knob_gate_sc_lpf_hz_png",
-    "knob_gate_threshold_db_png",
-    "knob_input_hpf_hz_png",
-    "knob_input_lpf_hz_png",
-    "knob_input_trim_db_png",
-    "knob_output_trim_db_png",
-    "knob_sat_character_png",
-    "knob_sat_drive_db_png",
-    "knob_tone_tilt_db_png",
-    "meter_gr_needle_png",
-};
-
 class CacheKeeper;
 
 /** Lives from load to unload, so a cache can always be found or made. */
@@ -67,6 +30,22 @@ SharedImageHolder sharedHolder;
 /** How long the decoded images stay after the last panel let them go: an editor closed and opened
     again (a host showing another track, a window toggled) then opens at once. */
 std::atomic<juce::uint32> keptAfterLastPanelMs { 30000 };
+
+juce::uint32 millisecondCounter()
+{
+    return juce::Time::getMillisecondCounter();
+}
+
+std::atomic<juce::uint32 (*)()> keeperClock { millisecondCounter };
+
+/** Hands the freed heap back to the system. glibc keeps what the images' neighbours on the heap
+    freed (a host would hold it for the rest of its session) until asked. */
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim (0);
+#endif
+}
 
 /** Holds the shared cache and lets it go once no one else has held it for keptAfterLastPanelMs.
     Deleted at the latest when JUCE shuts down (the last plug-in instance goes). */
@@ -97,10 +76,11 @@ public:
     juce::uint32 unusedSinceMs = 0;
     bool unused = false;
 
-private:
-    void timerCallback() override
+    /** Notes whether anyone else holds the cache; deletes this keeper once no one has for the keep
+        time. */
+    void check()
     {
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto now = keeperClock.load()();
 
         {
             const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
@@ -124,18 +104,15 @@ private:
 
         delete this;
     }
+
+private:
+    void timerCallback() override { check(); }
 };
 
-/** Decodes one embedded image into plain software pixels, so drawing a film-strip frame only
-    copies a sub-rectangle. Any thread. */
+/** The embedded image as software pixels whose frames are decompressed when first drawn. */
 juce::Image decodeEmbedded (const char* data, int numBytes)
 {
-    auto decoded = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes));
-
-    if (decoded.isValid())
-        decoded = juce::SoftwareImageType().convert (decoded);
-
-    return decoded;
+    return loadPackedImage (data, static_cast<size_t> (juce::jmax (0, numBytes)));
 }
 } // namespace
 
@@ -191,75 +168,14 @@ void UiImageResources::forget (const char* resourceName)
             }
 }
 
-void UiImageResources::preload (const char* const* names, size_t count)
-{
-    struct Decode
-    {
-        const char* data = nullptr;
-        int numBytes = 0;
-        juce::Image image;
-    };
-
-    std::vector<Decode> decodes;
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        int numBytes = 0;
-        const char* data = resources::getNamedImageResource (names[i], numBytes);
-
-        if (data != nullptr && decodedByData.count (data) == 0
-            && std::none_of (decodes.begin(), decodes.end(), [data] (const Decode& d) { return d.data == data; }))
-            decodes.push_back ({ data, numBytes, {} });
-    }
-
-    // The largest first, so that no core is left with a large one at the end.
-    std::sort (decodes.begin(), decodes.end(), [] (const Decode& a, const Decode& b) { return a.numBytes > b.numBytes; });
-
-    std::atomic<size_t> next { 0 };
-    const auto decodeRemaining = [&] {
-        for (auto i = next++; i < decodes.size(); i = next++)
-            decodes[i].image = decodeEmbedded (decodes[i].data, decodes[i].numBytes);
-    };
-
-    const auto cores = static_cast<size_t> (juce::jmax (1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> helpers;
-
-    try
-    {
-        while (helpers.size() + 1 < juce::jmin (cores, decodes.size()))
-            helpers.emplace_back (decodeRemaining);
-    }
-    catch (const std::system_error&)
-    {
-        // No more threads: the ones there are (this one at least) decode the rest.
-    }
-
-    decodeRemaining();
-
-    for (auto& helper : helpers)
-        helper.join();
-
-    for (auto& decode : decodes)
-        decodedByData.emplace (decode.data, decode.image);
-
-    for (size_t i = 0; i < count; ++i)
-        getImage (names[i]);
-}
-
 size_t UiImageResources::getDecodedBytes() const
 {
     size_t bytes = 0;
 
     for (const auto& [data, image] : decodedByData)
-        if (image.isValid())
-            bytes += static_cast<size_t> (image.getWidth()) * static_cast<size_t> (image.getHeight())
-                     * static_cast<size_t> (juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).pixelStride);
+        bytes += getResidentImageBytes (image);
 
-    if (backdrop.isValid())
-        bytes += static_cast<size_t> (backdrop.getWidth()) * static_cast<size_t> (backdrop.getHeight())
-                 * static_cast<size_t> (juce::Image::BitmapData (backdrop, juce::Image::BitmapData::readOnly).pixelStride);
-
-    return bytes;
+    return bytes + getResidentImageBytes (backdrop);
 }
 
 juce::Image UiImageResources::findBackdrop (float scale) const
@@ -281,8 +197,10 @@ std::shared_ptr<UiImageResources> getSharedImageResources()
 
     if (cache == nullptr)
     {
-        cache = std::make_shared<UiImageResources>();
-        cache->preload (preloadOrder.data(), preloadOrder.size());
+        cache = std::shared_ptr<UiImageResources> (new UiImageResources(), [] (UiImageResources* gone) {
+            delete gone;
+            returnFreedMemory();
+        });
         sharedHolder.instance = cache;
     }
 
@@ -307,6 +225,24 @@ void releaseKeptImageResources()
 void setImageKeepTime (juce::uint32 milliseconds)
 {
     keptAfterLastPanelMs = milliseconds;
+}
+
+void setImageKeepClock (juce::uint32 (*millisecondsNow)())
+{
+    keeperClock = millisecondsNow != nullptr ? millisecondsNow : millisecondCounter;
+}
+
+void checkKeptImageResources()
+{
+    CacheKeeper* keeper = nullptr;
+
+    {
+        const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
+        keeper = sharedHolder.keeper;
+    }
+
+    if (keeper != nullptr)
+        keeper->check();
 }
 
 size_t getKeptImageBytes()

@@ -13,7 +13,7 @@ namespace rwgl7304::ui
 class UiImageResources
 {
 public:
-    /** The decoded image of that resource, sharing pixels with the cached copy (and with every
+    /** The image of that resource, sharing pixels with the cached copy (and with every
         other name of the same encoded bytes); an invalid image, cached as nothing, when there is
         no such resource. A resource that fails to decode is cached as an invalid image. */
     juce::Image getImage (const char* resourceName);
@@ -25,11 +25,8 @@ public:
     /** How many names the cache holds (decoded or failed). */
     size_t getNumCachedImages() const noexcept { return images.size(); }
 
-    /** Fetches these images as getImage does, one after the other, but decodes the ones not yet
-        decoded side by side on the machine's cores first. The thread that calls it. */
-    void preload (const char* const* names, size_t count);
-
-    /** The bytes of decoded pixels the cache holds (each decoded copy once), the backdrop too. */
+    /** The bytes of decoded pixels the cache holds (each decoded copy once, only the frames drawn
+        so far), the backdrop too. */
     size_t getDecodedBytes() const;
 
     /** The main panel's backdrop (its header and zoomed panel image) as last drawn for this many
@@ -46,9 +43,10 @@ private:
     float backdropScale = 0.0f;
 };
 
-/** The process-wide cache, created (with the main panel's images decoded) when there is none. It is
-    kept for a while after the last holder let it go, so an editor opened again soon finds it, and
-    freed after that (or when JUCE shuts down). Any thread that creates an editor. */
+/** The process-wide cache, created (empty) when there is none. It is kept for a while after the last
+    holder let it go, so an editor opened again soon finds it, and freed after that (or when JUCE
+    shuts down); the heap it freed is then given back to the system. Any thread that creates an
+    editor. */
 std::shared_ptr<UiImageResources> getSharedImageResources();
 
 /** Lets the kept cache go now; it is freed once no holder is left. Message thread. */
@@ -57,6 +55,14 @@ void releaseKeptImageResources();
 /** How long the cache is kept after the last holder let it go (30 s unless set); for a keeper made
     after the call. Any thread. */
 void setImageKeepTime (juce::uint32 milliseconds);
+
+/** The clock the keep time is measured with (null: juce::Time::getMillisecondCounter), so a test can
+    let the keep time pass at once. Any thread. */
+void setImageKeepClock (juce::uint32 (*millisecondsNow)());
+
+/** Runs the kept cache's check now, as its timer does every so often: it notes whether a holder is
+    left and lets the cache go once none has been for the keep time. Message thread. */
+void checkKeptImageResources();
 
 /** The bytes of decoded pixels of the shared cache, while it lives. Any thread. */
 size_t getKeptImageBytes();

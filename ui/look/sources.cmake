@@ -4,6 +4,8 @@ target_sources(RWGlide04 PRIVATE
     ui/look/PanelDrawing.cpp
     ui/look/KnobOutline.h
     ui/look/LayoutRectangles.h
+    ui/look/PackedImage.h
+    ui/look/PackedImage.cpp
     ui/look/PanelLayout.h
     ui/look/UiFonts.h
     ui/look/UiFonts.cpp

@@ -310,7 +310,7 @@ void Canvas::paintLegend (juce::Graphics& g, bool compressorFirst) const
         {
             // Cabin has no glyph for the arrow; the system's sans-serif face has.
             juce::Graphics::ScopedSaveState arrowFont (g);
-            g.setFont (juce::Font (13.0f, juce::Font::bold));
+            g.setFont (makeLegendArrowFont (fonts, 13.0f));
             g.setColour (UiPalette::amber);
             g.drawText (juce::String::fromUTF8 ("\xe2\x96\xb8"), juce::Rectangle<int> (x, 10, 18, 32), juce::Justification::centred, false);
             x += 18;

@@ -1,7 +1,10 @@
 #include "RwglResources.h"
+#include "ui/look/PackedImage.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstring>
 
 namespace
 {
@@ -18,6 +21,21 @@ juce::File runGenerator (const juce::TemporaryFile& folder)
         return {};
 
     return out;
+}
+
+/** The rows of pixels of two images that differ, or -1 when they are the same image byte for byte. */
+int firstDifferingRow (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return 0;
+
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), static_cast<size_t> (a.getWidth() * pa.pixelStride)) != 0)
+            return y;
+
+    return -1;
 }
 
 TEST (ArtworkGenerator, AnotherRunGivesTheEmbeddedBytesExactly)
@@ -37,10 +55,17 @@ TEST (ArtworkGenerator, AnotherRunGivesTheEmbeddedBytesExactly)
         juce::MemoryBlock fresh;
         ASSERT_TRUE (png.loadFileAsData (fresh));
 
+        // The editor shows the very pixels JUCE decodes the drawn PNG to.
+        auto decoded = juce::ImageFileFormat::loadFrom (fresh.getData(), fresh.getSize());
+        ASSERT_TRUE (decoded.isValid());
+        decoded = juce::SoftwareImageType().convert (decoded);
+
         int numBytes = 0;
         const char* embedded = rwgl7304::resources::getNamedImageResource (resourceName.toRawUTF8(), numBytes);
         ASSERT_NE (embedded, nullptr);
-        EXPECT_TRUE (fresh.matches (embedded, static_cast<size_t> (numBytes)));
+        const auto unpacked = rwgl7304::ui::loadPackedImage (embedded, static_cast<size_t> (numBytes));
+        ASSERT_TRUE (unpacked.isValid());
+        EXPECT_EQ (firstDifferingRow (decoded, unpacked), -1);
     }
 
     // The generated sources match the build's too, so a rerun never forces a recompile.

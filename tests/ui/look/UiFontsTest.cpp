@@ -77,4 +77,43 @@ TEST (UiFontsTest, EmbeddedFontIsMadeAfreshForEachCall)
     ASSERT_NE (regular.getTypefacePtr(), nullptr);
     EXPECT_NE (regular.getTypefacePtr()->getStyle(), "Bold");
 }
+TEST (UiFontsTest, TheEmbeddedLegendArrowDrawsAsTheSystemFaceDrawsIt)
+{
+    const auto fonts = makeUiFonts();
+    ASSERT_NE (fonts.legendArrow, nullptr);
+    const auto arrow = juce::String::fromUTF8 ("\xe2\x96\xb8");
+
+    const auto draw = [&] (const juce::Font& font, float scale, float x) {
+        juce::Image image (juce::Image::ARGB, 40, 40, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setFont (font);
+        g.setColour (juce::Colours::orange);
+        g.drawText (arrow, juce::Rectangle<float> (x, 1.0f, 18.0f, 16.0f), juce::Justification::centred, false);
+        return image;
+    };
+
+    // At the panel's scales and at fractional positions the glyph's pixels are the system face's.
+    for (const auto scale : { 0.75f, 0.791f, 1.0f, 2.0f })
+        for (const auto x : { 0.0f, 0.3f })
+        {
+            SCOPED_TRACE (juce::String (scale) + " at " + juce::String (x));
+            const auto embedded = draw (makeLegendArrowFont (fonts, 13.0f), scale, x);
+            const auto system = draw (juce::Font (13.0f, juce::Font::bold), scale, x);
+            int differing = 0, painted = 0;
+
+            for (int py = 0; py < 40; ++py)
+                for (int px = 0; px < 40; ++px)
+                {
+                    differing += embedded.getPixelAt (px, py) != system.getPixelAt (px, py) ? 1 : 0;
+                    painted += system.getPixelAt (px, py).getAlpha() > 0 ? 1 : 0;
+                }
+
+            EXPECT_EQ (differing, 0);
+            EXPECT_GT (painted, 10);
+        }
+
+    const UiFonts none;
+    EXPECT_TRUE (makeLegendArrowFont (none, 13.0f).isBold()) << "without it, the system face";
+}
 } // namespace

@@ -1,8 +1,11 @@
 #include "ui/look/UiImageResources.h"
 
+#include "ui/look/PackedImage.h"
+
 #include "RwglResources.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -110,7 +113,67 @@ juce::Image decode (const char* name)
 {
     int numBytes = 0;
     const char* data = getNamedImageResource (name, numBytes);
-    return data != nullptr ? juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (numBytes)) : juce::Image();
+    return data != nullptr ? rwgl7304::ui::loadPackedImage (data, static_cast<size_t> (numBytes)) : juce::Image();
+}
+
+TEST (EmbeddedImages, MalformedPackedDataGivesAnInvalidImageOrABlankBand)
+{
+    int numBytes = 0;
+    const char* data = getNamedImageResource ("knob_comp_mix_png", numBytes);
+    ASSERT_NE (data, nullptr);
+    const juce::MemoryBlock good (data, static_cast<size_t> (numBytes));
+    const auto intact = rwgl7304::ui::loadPackedImage (good.getData(), good.getSize());
+    ASSERT_TRUE (intact.isValid());
+    const auto tableEnd = 24u + 74u * 4u;
+
+    struct Case
+    {
+        const char* what;
+        size_t at;
+        juce::uint8 value;
+        size_t keep;
+    };
+
+    const Case invalid[] = {
+        { "truncated header", 0, 'R', 20 },
+        { "truncated offsets", 0, 'R', tableEnd - 4 },
+        { "truncated bands", 0, 'R', good.getSize() - 1 },
+        { "no magic", 0, 'X', good.getSize() },
+        { "another version", 4, 2, good.getSize() },
+        { "unknown pixel format", 8, 9, good.getSize() },
+        { "no width", 12, 0, good.getSize() },
+        { "no rows per band", 20, 0, good.getSize() },
+        { "bands of two frames", 20, 200, good.getSize() },
+        { "an offset past the end", 24 + 3, 0x7f, good.getSize() },
+        { "offsets running backwards", 24 + 4 * 5 + 1, 0, good.getSize() },
+    };
+
+    for (const auto& c : invalid)
+    {
+        SCOPED_TRACE (c.what);
+        auto bad = good;
+        bad.setSize (c.keep);
+        bad[c.at] = static_cast<char> (c.value);
+        EXPECT_FALSE (rwgl7304::ui::loadPackedImage (bad.getData(), bad.getSize()).isValid());
+    }
+
+    EXPECT_FALSE (rwgl7304::ui::loadPackedImage (nullptr, 100).isValid());
+
+    // A band that no longer decompresses is drawn transparent; the others are unharmed.
+    auto damaged = good;
+    const auto firstBandEnd = tableEnd + static_cast<size_t> (juce::ByteOrder::littleEndianInt (data + 28));
+
+    for (auto i = tableEnd + 12; i < firstBandEnd; ++i)
+        damaged[i] = static_cast<char> (damaged[i] ^ 0x5a);
+
+    const auto image = rwgl7304::ui::loadPackedImage (damaged.getData(), damaged.getSize());
+    ASSERT_TRUE (image.isValid());
+
+    for (int y = 0; y < 100; y += 9)
+        for (int x = 0; x < 100; x += 9)
+            EXPECT_EQ (image.getPixelAt (x, y).getARGB(), 0u);
+
+    EXPECT_EQ (image.getPixelAt (50, 150), intact.getPixelAt (50, 150));
 }
 
 TEST (EmbeddedImages, EveryListedImageDecodesAtItsSizeWithWholeFrames)
@@ -305,9 +368,10 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwar
         ASSERT_NE (first, nullptr);
         EXPECT_EQ (first, second);
 
-        // The main panel's images are decoded up front: the panel, the needle and the 32 knob strips.
-        EXPECT_EQ (first->getNumCachedImages(), 34u);
+        // Nothing is decoded up front: each image when it is first drawn.
+        EXPECT_EQ (first->getNumCachedImages(), 0u);
         heldPanel = first->getImage ("panel_3d_png");
+        heldPanel.getPixelAt (0, 0);
         ASSERT_TRUE (heldPanel.isValid());
         EXPECT_EQ (heldPanel.getWidth(), 1600);
 
@@ -318,7 +382,7 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwar
 
     // Kept a while for an editor opened again soon, with its pixels, then let go.
     ASSERT_FALSE (watcher.expired()) << "the cache outlives its last holder for a while";
-    EXPECT_GE (rwgl7304::ui::getKeptImageBytes(), 60u * 1000u * 1000u);
+    EXPECT_EQ (rwgl7304::ui::getKeptImageBytes(), 1600u * 850u * 3u);
     EXPECT_EQ (rwgl7304::ui::getSharedImageResources(), watcher.lock()) << "and the next editor finds it";
     rwgl7304::ui::releaseKeptImageResources();
     EXPECT_TRUE (watcher.expired()) << "let go, the cache is freed";
@@ -330,29 +394,50 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwar
     EXPECT_NE (decodedAgain.getPixelData(), heldPanel.getPixelData());
 }
 
+std::atomic<juce::uint32> keeperNow { 1000 };
+
 TEST (ImageCache, AKeptCacheIsFreedOnceNoOneHeldItForTheKeepTime)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     rwgl7304::ui::releaseKeptImageResources();
-    rwgl7304::ui::setImageKeepTime (300);
+    rwgl7304::ui::setImageKeepClock ([] { return keeperNow.load(); });
     std::weak_ptr<UiImageResources> watcher = rwgl7304::ui::getSharedImageResources();
 
-    const auto runFor = [] (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); };
-    runFor (200);
+    const auto passes = [] (juce::uint32 milliseconds) {
+        keeperNow += milliseconds;
+        rwgl7304::ui::checkKeptImageResources();
+    };
+
+    passes (0);
+    passes (29000);
     EXPECT_FALSE (watcher.expired()) << "kept for the keep time";
 
     // A holder in the meantime starts the time again.
     {
         const auto held = watcher.lock();
-        runFor (700);
+        passes (40000);
         EXPECT_FALSE (watcher.expired());
     }
 
-    runFor (150);
+    passes (0);
+    passes (29999);
     EXPECT_FALSE (watcher.expired());
-    runFor (1000);
+    passes (1);
     EXPECT_TRUE (watcher.expired()) << "freed after the keep time without a holder";
+
+    // The keeper's own timer makes the same check.
+    rwgl7304::ui::setImageKeepTime (40);
+    watcher = rwgl7304::ui::getSharedImageResources();
+
+    for (int tick = 0; tick < 500 && ! watcher.expired(); ++tick)
+    {
+        keeperNow += 100;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    EXPECT_TRUE (watcher.expired());
     rwgl7304::ui::setImageKeepTime (30000);
+    rwgl7304::ui::setImageKeepClock (nullptr);
 }
 
 /** Records what a toggle or switch is handed, in the shape the editor's widgets take it. */
@@ -434,40 +519,30 @@ TEST (ImageNaming, MissingFacesArriveAsInvalidImages)
 
 namespace
 {
-bool samePixels (const juce::Image& a, const juce::Image& b)
+TEST (ImageCache, AStripDecodesTheFramesDrawnAndNoMore)
 {
-    if (a.isValid() != b.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-        return false;
+    UiImageResources cache;
+    const auto strip = cache.getImage ("knob_input_trim_db_png");
+    ASSERT_EQ (strip.getBounds(), juce::Rectangle<int> (0, 0, 224, 16352));
+    EXPECT_EQ (cache.getDecodedBytes(), 0u);
 
-    if (! a.isValid())
-        return true;
+    const auto frameBytes = 224u * 224u * 4u;
+    juce::Image target (juce::Image::ARGB, 60, 60, true, juce::SoftwareImageType());
 
-    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), static_cast<size_t> (a.getWidth() * pa.pixelStride)) != 0)
-            return false;
-
-    return true;
-}
-
-TEST (ImageCache, ImagesDecodedSideBySideAreTheImagesDecodedOneByOne)
-{
-    const char* const names[] = { "knob_input_trim_db_png", "meter_gr_needle_png", "knob_comp_mix_png", "knob_gate_hold_ms_png",
-                                  "panel_3d_png", "nothing_png", "button_slope_0_png" };
-    UiImageResources together, oneByOne;
-    together.preload (names, std::size (names));
-
-    EXPECT_EQ (together.getNumCachedImages(), std::size (names) - 1) << "an unlisted name is not cached";
-    EXPECT_EQ (together.getImage ("knob_comp_mix_png").getPixelData(), together.getImage ("knob_gate_hold_ms_png").getPixelData())
-        << "one decode for names of the same bytes";
-
-    for (const auto* name : names)
     {
-        SCOPED_TRACE (name);
-        EXPECT_TRUE (samePixels (together.getImage (name), oneByOne.getImage (name)));
+        juce::Graphics g (target);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (strip, 0, 0, 60, 60, 0, 224 * 5, 224, 224);
+        g.drawImage (strip, 0, 0, 60, 60, 0, 224 * 5, 224, 224);
     }
 
-    EXPECT_EQ (together.getDecodedBytes(), oneByOne.getDecodedBytes());
+    EXPECT_EQ (cache.getDecodedBytes(), frameBytes) << "frame 5 alone, once";
+    EXPECT_NE (target.getPixelAt (30, 30).getAlpha(), 0) << "and drawn";
+    strip.getClippedImage ({ 0, 224 * 72, 224, 224 }).rescaled (112, 112);
+    EXPECT_EQ (cache.getDecodedBytes(), 2 * frameBytes) << "the last frame too";
+    EXPECT_EQ (cache.getImage ("knob_input_trim_db_png").getPixelAt (100, 224 * 72 + 100), strip.getPixelAt (100, 224 * 72 + 100));
+
+    const juce::Image::BitmapData whole (strip, juce::Image::BitmapData::readOnly);
+    EXPECT_EQ (cache.getDecodedBytes(), 73 * frameBytes);
 }
 } // namespace

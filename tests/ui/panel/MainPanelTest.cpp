@@ -5,6 +5,8 @@
 #include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace
@@ -459,5 +461,59 @@ TEST (MainPanel, AnEditorOpenedAgainFindsTheImagesAndBackdropAndLooksTheSame)
     }
 
     rwgl7304::ui::releaseKeptImageResources();
+}
+} // namespace
+
+namespace
+{
+std::atomic<juce::uint32> keeperNow { 0 };
+
+double residentMegabytes()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    return status.fromFirstOccurrenceOf ("VmRSS:", false, false).trim().getDoubleValue() / 1024.0;
+}
+
+TEST (MainPanel, TheMemoryOfTheImagesGoesBackEveryTimeTheKeepTimeHasPassed)
+{
+    SKIP_WITHOUT_DISPLAY();
+    rwgl7304::ui::releaseKeptImageResources();
+    rwgl7304::ui::setImageKeepClock ([] { return keeperNow.load(); });
+    double afterFirstCycle = 0.0;
+
+    // The first cycle leaves what stays for good (fonts, the display's resources); each later one
+    // decodes and frees the images again and must leave no more than that.
+    for (int cycle = 1; cycle <= 5; ++cycle)
+    {
+        SCOPED_TRACE (cycle);
+        std::weak_ptr<rwgl7304::ui::UiImageResources> cache;
+
+        {
+            EditorRig rig;
+            rig.processor.setUiScalePercent (200);
+            rig.open();
+            rig.editor().createComponentSnapshot (rig.editor().getLocalBounds(), true, 1.0f);
+            cache = rwgl7304::ui::panel::CanvasTestAccess (rig.canvas()).imageResources();
+            rig.close();
+        }
+
+        rwgl7304::ui::checkKeptImageResources();
+        keeperNow += 29000;
+        rwgl7304::ui::checkKeptImageResources();
+        EXPECT_FALSE (cache.expired()) << "kept for the keep time";
+        keeperNow += 2000;
+        rwgl7304::ui::checkKeptImageResources();
+        ASSERT_TRUE (cache.expired()) << "let go once the keep time passed";
+
+        const auto resident = residentMegabytes();
+        std::printf ("cycle %d: %.1f MB resident after the keep time\n", cycle, resident);
+
+        if (cycle == 1)
+            afterFirstCycle = resident;
+        else
+            EXPECT_LT (resident, afterFirstCycle + 16.0);
+    }
+
+    rwgl7304::ui::setImageKeepClock (nullptr);
 }
 } // namespace
