@@ -158,13 +158,13 @@ bool UserPresetStore::remove (const juce::File& file, bool& deletedOutright)
     return removal != FileRemoval::failed;
 }
 
-void UserPresetStore::revealFolder()
+void UserPresetStore::revealFolder (std::function<void()> onNotShown)
 {
     const auto folder = getFolder();
 
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    folder.revealToUser();
+    folderOpener.open (folder, std::move (onNotShown));
 }
 } // namespace rwgl7304
