@@ -29,7 +29,8 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0015-vst3-state-streams-bounded-and-written-wholly.patch"
     "${rwgl_juce_patch_dir}/0016-vst3-parameter-conversions-within-range.patch"
     "${rwgl_juce_patch_dir}/0017-unused-keys-passed-to-the-host-window.patch"
-    "${rwgl_juce_patch_dir}/0018-vst3-component-restarts-outside-host-calls.patch")
+    "${rwgl_juce_patch_dir}/0018-vst3-component-restarts-outside-host-calls.patch"
+    "${rwgl_juce_patch_dir}/0025-vst3-host-program-loads-reported-as-value-changes.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)
