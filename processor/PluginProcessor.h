@@ -119,7 +119,16 @@ public:
         return userPresets.remove (file, deletedOutright);
     }
     /** Creates the folder when needed and shows it in the file manager. */
-    void revealUserPresetFolder() { userPresets.revealFolder(); }
+    void revealUserPresetFolder()
+    {
+        // The editor that asked may be gone when a late failure is told: whoever listens then hears it.
+        userPresets.revealFolder ([this] {
+            if (onPresetFolderNotShown)
+                onPresetFolderNotShown();
+        });
+    }
+    /** Message thread: told when the presets folder could not be shown (set by the editor). */
+    std::function<void()> onPresetFolderNotShown;
     /** The current user preset's name, empty when none. Takes stateLock. */
     juce::String getUserPresetName() const { return programsAndSnapshots.getUserPresetName(); }
     /** True when a user preset is current and was edited since it was loaded or saved. Takes stateLock. */

@@ -68,7 +68,11 @@ void ProgramsAndSnapshots::handleAsyncUpdate()
     const auto index = pendingProgramIndex.exchange (-1);
 
     if (isHostProgram (index))
+    {
+        // The host chose it: the wrapper reports the values as loaded, not as the user's edits.
+        const juce::AudioProcessor::ScopedHostProgramLoad hostLoad (parameterState.processor, index);
         loadFactoryPreset (index);
+    }
 }
 
 void ProgramsAndSnapshots::dropPendingProgramChange()

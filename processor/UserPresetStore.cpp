@@ -160,11 +160,19 @@ bool UserPresetStore::remove (const juce::File& file, bool& deletedOutright)
     return removal != FileRemoval::failed;
 }
 
-void UserPresetStore::revealFolder()
+void UserPresetStore::revealFolder (std::function<void()> onNotShown)
 {
     const auto folder = getFolder();
 
-    if (folder != juce::File() && (folder.isDirectory() || folder.createDirectory().wasOk()))
-        folder.revealToUser();
+    // No home gives no folder: nothing to create or show.
+    if (folder == juce::File() || ! (folder.isDirectory() || folder.createDirectory().wasOk()))
+    {
+        if (onNotShown != nullptr)
+            onNotShown();
+
+        return;
+    }
+
+    folderOpener.open (folder, std::move (onNotShown));
 }
 } // namespace rwgl7304

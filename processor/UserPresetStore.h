@@ -1,9 +1,12 @@
 #pragma once
 
+#include "processor/FolderOpener.h"
 #include "processor/ProgramsAndSnapshots.h"
 #include "processor/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
 
 namespace rwgl7304
 {
@@ -30,13 +33,15 @@ public:
         (deletedOutright then says so); the current preset identity is not touched. False, with the
         file left as it was, when it is not an existing file or neither works. */
     bool remove (const juce::File& file, bool& deletedOutright);
-    /** Creates the folder when needed and shows it in the file manager. */
-    void revealFolder();
+    /** Creates the folder when needed and shows it in the file manager; onNotShown runs (message
+        thread, now or later) when the folder could not be shown. */
+    void revealFolder (std::function<void()> onNotShown);
 
 private:
     juce::AudioProcessorValueTreeState& parameterState;
     ProgramsAndSnapshots& programsAndSnapshots;
     UndoHistory& undoHistory;
+    FolderOpener folderOpener;
 
     JUCE_DECLARE_NON_COPYABLE (UserPresetStore)
 };

@@ -2,6 +2,8 @@ target_sources(RWGlide04 PRIVATE
     processor/FactoryPresetRecords.h
     processor/FactoryPresetRecords.cpp
     processor/FactoryPresets.h
+    processor/FolderOpener.h
+    processor/FolderOpener.cpp
     processor/FactoryPresets.cpp
     processor/FactoryPresetValues.h
     processor/FactoryPresetValues.cpp

@@ -83,10 +83,13 @@ if(RWGL_READELF AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # Damaged states and streams, over-long or over-wide process calls, indices and ids that name
-# nothing, null messages and arrangements and parameter values that are not numbers, through the
-# bare VST3 interfaces. The sanitizer tree builds the same test over its own bundle.
+# nothing, null messages and arrangements and parameter values that are not numbers, a host that
+# holds a lock around loading a state which its restartComponent takes, and a host choosing
+# programs, through the bare VST3 interfaces. The sanitizer tree builds the same test over its own bundle.
 add_executable(rwgl_vst3_hostile_tests
     host/HostHostileInputTest.cpp
+    host/HostLockedStateLoadTest.cpp
+    host/HostProgramChangeTest.cpp
     host/HostileHostObjects.h
     host/HostileHostObjects.cpp
     ${rwgl_raw_host_sources})

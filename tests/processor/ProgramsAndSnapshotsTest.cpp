@@ -6,6 +6,7 @@
 #include "processor/ProgramsAndSnapshots.h"
 #include "processor/StateRestoreGuard.h"
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -148,6 +149,62 @@ TEST (HostPrograms, TheUsersChoiceWinsOverAWaitingHostChange)
     processor.toggleSnapshot();
     runPendingMessages();
     EXPECT_EQ (processor.factoryPresetIndex.load(), 0); // B's preset, not the host's
+}
+
+/** The load marking every parameter change reaches the host with (the VST3 wrapper reports the
+    changes inside a host's program load as one change of all values, all others as edits). */
+struct LoadMarkings final : juce::AudioProcessorListener
+{
+    explicit LoadMarkings (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~LoadMarkings() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        seen.push_back (processor.getHostProgramBeingLoaded());
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::vector<int> seen;
+};
+
+TEST (HostPrograms, OnlyTheHostsProgramChangeIsMarkedAsItsLoad)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (RWGL7304AudioProcessor&)> change;
+        int marking;
+    };
+
+    const Case cases[] = {
+        { "host program 3", [] (auto& p) { p.setCurrentProgram (3); runPendingMessages(); }, 3 },
+        { "host program 28", [] (auto& p) { p.setCurrentProgram (28); runPendingMessages(); }, 28 },
+        { "the editor's factory preset", [] (auto& p) { p.selectFactoryPreset (5); }, -1 },
+        { "the editor's artist preset", [] (auto& p) { p.selectFactoryPreset (30); }, -1 },
+        { "an A/B switch", [] (auto& p) { p.toggleSnapshot(); }, -1 },
+        { "a user's edit", [] (auto& p) { testutil::setParameter (p, "comp.thresholdDb", -37.5f); }, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RWGL7304AudioProcessor processor;
+        processor.selectFactoryPreset (12); // so that every change below moves some values
+        processor.copyToOtherSnapshot();
+        testutil::setParameter (processor, "eq.body.amountDb", 4.0f);
+
+        LoadMarkings markings (processor);
+        c.change (processor);
+
+        ASSERT_FALSE (markings.seen.empty());
+
+        for (const auto marking : markings.seen)
+            EXPECT_EQ (marking, c.marking);
+
+        EXPECT_EQ (processor.getHostProgramBeingLoaded(), -1);
+    }
 }
 
 //==============================================================================

@@ -27,4 +27,5 @@ rwgl_add_test(rwgl_state_tests
     processor/ProgramsAndSnapshotsTest.cpp
     processor/UserPresetFilesTest.cpp
     processor/DesktopTrashTest.cpp
+    processor/FolderOpenerTest.cpp
     processor/SafeXmlTest.cpp)

@@ -49,6 +49,39 @@ juce::TextEditor* InputFilterControls::FrequencyEntry::createEditorComponent()
     return box;
 }
 
+void InputFilterControls::FrequencyEntry::editorShown (juce::TextEditor* box)
+{
+    openingClicks.box = box;
+    openingClicks.opening = true;
+    box->addMouseListener (&openingClicks, true);
+    box->selectAll();
+}
+
+void InputFilterControls::FrequencyEntry::editorAboutToBeHidden (juce::TextEditor* box)
+{
+    box->removeMouseListener (&openingClicks);
+    openingClicks.box = nullptr;
+}
+
+void InputFilterControls::FrequencyEntry::OpeningClicks::mouseDown (const juce::MouseEvent& e)
+{
+    // A click of its own starts ordinary editing; the next clicks of the opening one do not.
+    if (e.getNumberOfClicks() <= 1)
+        opening = false;
+
+    selectAllIfOpening();
+}
+
+void InputFilterControls::FrequencyEntry::OpeningClicks::mouseUp (const juce::MouseEvent&) { selectAllIfOpening(); }
+
+void InputFilterControls::FrequencyEntry::OpeningClicks::mouseDoubleClick (const juce::MouseEvent&) { selectAllIfOpening(); }
+
+void InputFilterControls::FrequencyEntry::OpeningClicks::selectAllIfOpening()
+{
+    if (opening && box != nullptr)
+        box->selectAll();
+}
+
 //==============================================================================
 InputFilterControls::InputFilterControls (RWGL7304AudioProcessor& p, const UiFonts* f) : processor (&p), fonts (f)
 {

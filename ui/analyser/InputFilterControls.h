@@ -27,11 +27,30 @@ public:
         const UiFonts* fonts = nullptr;
     };
 
-    /** A typed frequency entry whose edit box keeps the entry's look. */
+    /** A typed frequency entry whose edit box keeps the entry's look. The box opens with its whole
+        text selected, also when it was opened by the first click of a double or triple click:
+        the rest of those clicks keep it so instead of selecting one word. */
     class FrequencyEntry : public juce::Label
     {
     protected:
         juce::TextEditor* createEditorComponent() override;
+        void editorShown (juce::TextEditor*) override;
+        void editorAboutToBeHidden (juce::TextEditor*) override;
+
+    private:
+        /** Heard after the box's own handling of each click. */
+        struct OpeningClicks : juce::MouseListener
+        {
+            void mouseDown (const juce::MouseEvent&) override;
+            void mouseUp (const juce::MouseEvent&) override;
+            void mouseDoubleClick (const juce::MouseEvent&) override;
+            void selectAllIfOpening();
+
+            juce::TextEditor* box = nullptr;
+            bool opening = true;
+        };
+
+        OpeningClicks openingClicks;
     };
 
     /** fonts belongs to the caller and must outlive the strip. */

@@ -5,6 +5,7 @@
 #include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
 #include "ui/presets/PresetRowModel.h"
+#include "ui/widgets/DialogPlacement.h"
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ PresetRow::PresetRow (RWGL7304AudioProcessor& p, PanelControls& panelControls, j
                                                                                 if (hooks.beforeStateChange)
                                                                                     hooks.beforeStateChange();
                                                                             } });
+    processor.onPresetFolderNotShown = [this] { showFolderNotShown(); };
 }
 
 PresetRow::~PresetRow()
@@ -128,6 +130,7 @@ void PresetRow::detach()
 
     previousPresetButton.onClick = nullptr;
     nextPresetButton.onClick = nullptr;
+    processor.onPresetFolderNotShown = nullptr;
 }
 
 //==============================================================================
@@ -184,6 +187,24 @@ void PresetRow::closeDialogs()
 {
     if (presetBrowser != nullptr)
         presetBrowser->closeDialogs();
+}
+
+void PresetRow::showFolderNotShown()
+{
+    const auto message = "No file manager could be started to show it (xdg-open is missing or failed). The presets are in\n"
+                         + processor.getUserPresetFolder().getFullPathName();
+    auto* window = new juce::AlertWindow ("Could Not Open Presets Folder", message, juce::MessageBoxIconType::WarningIcon, &presetCombo);
+    window->setLookAndFeel (&lookAndFeel);
+    window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    // Registered with the browser's dialogs, so it goes with them when the editor closes.
+    openDialogs.emplace_back (window);
+    placeDialogOver (*window, presetCombo);
+    juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([safeWindow] (int) {
+                                 if (auto* closed = safeWindow.getComponent())
+                                     closed->setLookAndFeel (nullptr);
+                             }),
+                             true);
 }
 
 //==============================================================================

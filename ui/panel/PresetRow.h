@@ -57,6 +57,8 @@ public:
     bool presetRowIsStale() const;
     /** Dismisses every dialog still open (nothing is saved or deleted). */
     void closeDialogs();
+    /** The warning shown when the presets folder could not be shown; it names the folder. */
+    void showFolderNotShown();
 
     TransportSafeComboBox& getPresetCombo() noexcept { return presetCombo; }
     TransportSafeComboBox& getScaleCombo() noexcept { return scaleCombo; }

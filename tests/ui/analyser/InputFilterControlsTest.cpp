@@ -54,6 +54,41 @@ struct StripFixture
         pump (20);
     }
 
+    /** clicks presses of the left button at c's centre, close enough together to count as one
+        double (2) or triple (3) click. */
+    void multiClickOn (juce::Component& c, int clicks)
+    {
+        const auto centre = c.getBounds().getCentre().toFloat();
+        auto& peer = *window.getPeer();
+        eventTime += 1000;
+        juce::ModifierKeys::currentModifiers = {};
+
+        for (int i = 0; i < clicks; ++i)
+        {
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, juce::ModifierKeys::leftButtonModifier,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, eventTime);
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, {}, juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation, eventTime + 30);
+            eventTime += 80;
+            pump (5);
+        }
+
+        pump (20);
+    }
+
+    /** Types text key by key into the open edit box, then Return. */
+    void typeKeys (int filter, const juce::String& text)
+    {
+        auto* editor = strip->getFrequencyLabel (filter).getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+
+        for (const auto c : text)
+            editor->keyPressed (juce::KeyPress (c, {}, c));
+
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pump (30);
+    }
+
     /** Types into a frequency entry and presses Return. */
     void type (int filter, const juce::String& text, bool pressReturn = true)
     {
@@ -135,6 +170,56 @@ TEST (InputFilterControls, TypedEntriesSwitchClampOrAreRefused)
     f.type (0, "abc");
     EXPECT_EQ (f.strip->getFrequencyLabel (0).getText(), "90 Hz");
     EXPECT_EQ (f.changes, changes); // nothing was applied, so nothing to tell
+}
+
+TEST (InputFilterControls, AnEntryOpenedByADoubleOrTripleClickReplacesItsWholeText)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    struct Case
+    {
+        int filter;
+        float before;
+        int clicks;
+        const char* typed;
+        float after;
+    };
+
+    const Case cases[] = {
+        { 1, 5000.0f, 2, "12000", 12000.0f },
+        { 1, 5000.0f, 2, "off", 0.0f },
+        { 0, 80.0f, 2, "150 hz", 150.0f },
+        { 1, 5000.0f, 3, "12000", 12000.0f },
+        { 0, 80.0f, 3, "off", 0.0f },
+        { 1, 5000.0f, 1, "12000", 12000.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.clicks) + " clicks, " + c.typed);
+        StripFixture f;
+        const auto parameterId = c.filter == 0 ? id::inputHpfHz : id::inputLpfHz;
+        setParameter (f.processor, parameterId, c.before);
+        f.strip->refresh();
+
+        auto& label = f.strip->getFrequencyLabel (c.filter);
+        f.multiClickOn (label, c.clicks);
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getHighlightedText(), label.getText());
+        f.typeKeys (c.filter, c.typed);
+        EXPECT_FLOAT_EQ (valueOf (f.processor, parameterId), c.after);
+    }
+
+    // A click of its own into the open box places the caret, as in any text box.
+    StripFixture f;
+    setParameter (f.processor, id::inputLpfHz, 5000.0f);
+    f.strip->refresh();
+    auto& label = f.strip->getFrequencyLabel (1);
+    f.clickOn (label);
+    f.clickOn (label);
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    EXPECT_TRUE (label.getCurrentTextEditor()->getHighlightedText().isEmpty());
 }
 
 TEST (InputFilterControls, OnRecallsTheLastFrequencyAndASelectedSlopeWritesNothing)

@@ -29,6 +29,7 @@ const DialogKind dialogKinds[] = {
     { "replace", "Replace Preset", "A user preset named \"Vox\" already exists. Replace it?", juce::MessageBoxIconType::WarningIcon, false, { "Replace", "Cancel" } },
     { "delete", "Delete Preset", "Delete the user preset \"My Lead Vocal\"? This moves the file to the trash.", juce::MessageBoxIconType::WarningIcon, false, { "Delete", "Cancel" } },
     { "message", "Could Not Save Preset", "Enter a preset name.", juce::MessageBoxIconType::WarningIcon, false, { "OK" } },
+    { "folder", "Could Not Open Presets Folder", "No file manager could be started to show it (xdg-open is missing or failed). The presets are in\n/home/user/.config/Brindlow/RW-Glide/Presets", juce::MessageBoxIconType::WarningIcon, false, { "OK" } },
 };
 
 std::unique_ptr<juce::AlertWindow> makeDialog (const DialogKind& kind, VintageLookAndFeel& lookAndFeel)
@@ -89,8 +90,8 @@ TEST (DialogLook, IconStandsBesideTheTextWithinTheWindow)
         EXPECT_EQ (layout.icon.isEmpty(), ! hasIcon);
         EXPECT_TRUE (bounds.contains (layout.text));
 
-        // Every one of the editor's dialogs is rendered at 100 and 200 %, for looking at.
-        for (const float scale : { 1.0f, 2.0f })
+        // Every one of the editor's dialogs is rendered at 75, 100 and 200 %, for looking at.
+        for (const float scale : { 0.75f, 1.0f, 2.0f })
             testpng::write (window->createComponentSnapshot (window->getLocalBounds(), true, scale),
                             juce::File (RWGL_DIALOG_RENDER_DIR)
                                 .getChildFile (juce::String (kind.file) + "-" + juce::String (juce::roundToInt (scale * 100.0f)) + ".png"));
