@@ -68,6 +68,14 @@ SharedImageHolder sharedHolder;
     again (a host showing another track, a window toggled) then opens at once. */
 std::atomic<juce::uint32> keptAfterLastPanelMs { 30000 };
 
+juce::uint32 systemMilliseconds() noexcept
+{
+    return juce::Time::getMillisecondCounter();
+}
+
+/** Where the keeper reads the time. */
+std::atomic<ImageKeepClock> keepClock { systemMilliseconds };
+
 /** Holds the shared cache and lets it go once no one else has held it for keptAfterLastPanelMs.
     Deleted at the latest when JUCE shuts down (the last plug-in instance goes). */
 class CacheKeeper final : private juce::Timer, private juce::DeletedAtShutdown
@@ -100,7 +108,7 @@ public:
 private:
     void timerCallback() override
     {
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto now = keepClock.load()();
 
         {
             const juce::SpinLock::ScopedLockType scopedLock (sharedHolder.lock);
@@ -307,6 +315,11 @@ void releaseKeptImageResources()
 void setImageKeepTime (juce::uint32 milliseconds)
 {
     keptAfterLastPanelMs = milliseconds;
+}
+
+void setImageKeepClock (ImageKeepClock clock)
+{
+    keepClock = clock != nullptr ? clock : systemMilliseconds;
 }
 
 size_t getKeptImageBytes()

@@ -58,6 +58,11 @@ void releaseKeptImageResources();
     after the call. Any thread. */
 void setImageKeepTime (juce::uint32 milliseconds);
 
+/** The clock the keep time is measured on, read on each check of the keeper's timer; null for the
+    system's millisecond counter. Message thread. */
+using ImageKeepClock = juce::uint32 (*)() noexcept;
+void setImageKeepClock (ImageKeepClock clock);
+
 /** The bytes of decoded pixels of the shared cache, while it lives. Any thread. */
 size_t getKeptImageBytes();
 

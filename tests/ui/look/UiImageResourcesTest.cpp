@@ -1,8 +1,10 @@
 #include "ui/look/UiImageResources.h"
 
 #include "RwglResources.h"
+#include "tests/support/EventWaits.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -330,29 +332,50 @@ TEST (ImageCache, SharedCacheLivesWhileHeldAndAWhileAfterAndDecodesAgainAfterwar
     EXPECT_NE (decodedAgain.getPixelData(), heldPanel.getPixelData());
 }
 
+/** The keeper's clock, moved by the test; each reading is one check of the keeper's timer. */
+std::atomic<juce::uint32> keeperNow { 0 };
+std::atomic<int> keeperChecks { 0 };
+
+juce::uint32 readKeeperClock() noexcept
+{
+    ++keeperChecks;
+    return keeperNow.load();
+}
+
 TEST (ImageCache, AKeptCacheIsFreedOnceNoOneHeldItForTheKeepTime)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     rwgl7304::ui::releaseKeptImageResources();
+    rwgl7304::ui::setImageKeepClock (readKeeperClock);
     rwgl7304::ui::setImageKeepTime (300);
+    keeperNow = 100000;
     std::weak_ptr<UiImageResources> watcher = rwgl7304::ui::getSharedImageResources();
 
-    const auto runFor = [] (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); };
-    runFor (200);
+    // Two checks of the keeper at the clock's time: the first may be the one that notes it unused.
+    const auto checkTwiceAt = [] (juce::uint32 now) {
+        keeperNow = now;
+        const auto from = keeperChecks.load();
+        EXPECT_TRUE (testwait::runUntil ([from] { return keeperChecks.load() >= from + 2; })) << "the keeper's timer runs";
+    };
+
+    checkTwiceAt (100000);
+    checkTwiceAt (100299);
     EXPECT_FALSE (watcher.expired()) << "kept for the keep time";
 
     // A holder in the meantime starts the time again.
     {
         const auto held = watcher.lock();
-        runFor (700);
+        checkTwiceAt (101000);
         EXPECT_FALSE (watcher.expired());
     }
 
-    runFor (150);
+    checkTwiceAt (101000);
+    checkTwiceAt (101299);
     EXPECT_FALSE (watcher.expired());
-    runFor (1000);
-    EXPECT_TRUE (watcher.expired()) << "freed after the keep time without a holder";
+    keeperNow = 101300;
+    EXPECT_TRUE (testwait::runUntil ([&watcher] { return watcher.expired(); })) << "freed after the keep time without a holder";
     rwgl7304::ui::setImageKeepTime (30000);
+    rwgl7304::ui::setImageKeepClock (nullptr);
 }
 
 /** Records what a toggle or switch is handed, in the shape the editor's widgets take it. */
