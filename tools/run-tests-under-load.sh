@@ -63,8 +63,13 @@ stress=$!
 done) > "$samples" &
 sampler=$!
 
-echo "stress-ng: $workers CPU workers on $(nproc) cores; letting the load average rise for a minute"
-sleep 60
+# The one-minute average lags: the runs start once it has nearly reached the workers' count (or
+# after two minutes).
+echo "stress-ng: $workers CPU workers on $(nproc) cores; waiting for the load average to rise"
+for ((waited = 0; waited < 120; waited += 2)); do
+    awk -v w="$workers" '{ exit !($1 >= 0.8 * w) }' /proc/loadavg && break
+    sleep 2
+done
 
 failed=0
 for ((run = 1; run <= runs; ++run)); do
@@ -80,7 +85,11 @@ for ((run = 1; run <= runs; ++run)); do
 
     if [[ $status == FAILED ]]; then
         failed=$((failed + 1))
-        sed -n '/The following tests FAILED/,$p' "$log" | sed 's/^/    /'
+        if grep -q 'The following tests FAILED' "$log"; then
+            sed -n '/The following tests FAILED/,$p' "$log" | sed 's/^/    /'
+        else
+            tail -n 5 "$log" | sed 's/^/    /'
+        fi
     fi
 done
 

@@ -85,6 +85,21 @@ void HostRunLoop::run (int milliseconds)
     }
 }
 
+bool HostRunLoop::runUntil (const std::function<bool()>& condition, int boundMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (boundMs);
+
+    while (! condition())
+    {
+        if (Clock::now() >= end)
+            return condition();
+
+        run (10);
+    }
+
+    return true;
+}
+
 bool HostRunLoop::isRegistered (const Descriptor& wanted) const
 {
     return std::any_of (descriptors.begin(), descriptors.end(),
@@ -125,7 +140,10 @@ void HostRunLoop::serveTimers()
 
     for (auto* handler : due)
         if (std::any_of (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler == handler; }))
+        {
+            ++timerCallbacks;
             handler->onTimer();
+        }
 }
 
 void HostRunLoop::servePosted()

@@ -5,6 +5,7 @@
 // as in Ardour, so a plug-in that drops another view's registration shows it here.
 
 #include "RawVst3Host.h"
+#include "tests/support/WaitBound.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 
@@ -37,6 +38,13 @@ public:
         calling thread, which must be the one that attaches the views. */
     void run (int milliseconds);
 
+    /** Serves the loop until `condition` holds, checked between passes; false when the bound
+        (only a stuck test reaches it) passed first. */
+    bool runUntil (const std::function<bool()>& condition, int boundMs = testwait::generousBoundMs);
+
+    /** How many timer callbacks the loop has made so far. */
+    size_t numTimerCallbacks() const noexcept { return timerCallbacks; }
+
     /** Runs `task` from the loop's next pass, as a toolkit's idle callback would. */
     void post (std::function<void()> task);
 
@@ -68,5 +76,6 @@ private:
     std::vector<Descriptor> descriptors;
     std::vector<Timer> timers;
     std::vector<std::function<void()>> posted;
+    size_t timerCallbacks = 0;
 };
 } // namespace hostcheck

@@ -130,11 +130,14 @@ struct Host
         check (plugin.error().empty(), "the plug-in does not load: " + plugin.error());
     }
 
+    /** Opens the editor and waits until its panel is on the screen (its window image shared with
+        the server), however long a busy machine takes. */
     void openEditor()
     {
         check (window.createView (plugin.controller()), "no editor view");
         check (window.attachView(), "the view does not attach");
-        loop.run (800);
+        check (loop.runUntil ([this] { return showsThePanel (window.grab()); }), "the editor never painted its panel");
+        loop.run (100);
     }
 
     ::Window viewWindow() const { return viewWindowIn (display, window.nativeWindow()); }
@@ -293,7 +296,8 @@ int windowManagerClosesTheFrame()
         HostEditorWindow window (display, loop, 0, 0, windowWidth, windowHeight);
         wm.frame (window.nativeWindow());
         check (window.createView (plugin.controller()) && window.attachView(), "the editor does not open");
-        loop.run (400);
+        // The focus can only go to a window the server shows.
+        check (loop.runUntil ([&window] { return showsThePanel (window.grab()); }), "the editor never painted its panel");
 
         const auto viewWindow = viewWindowIn (display, window.nativeWindow());
         check (viewWindow != 0, "the view made no window");

@@ -294,7 +294,7 @@ TEST (HostResizeAnswer, GetSizeReportsWhatTheHostConfirmed)
         ASSERT_NE (support, nullptr);
         EXPECT_EQ (support->setContentScaleFactor (2.0f), Steinberg::kResultTrue);
         support->release();
-        editor.loop.run (300);
+        editor.loop.runUntil ([&editor] { return width (editor.window.lastRequestedSize()) == 2 * designWidth; });
 
         const auto requested = editor.window.lastRequestedSize();
         EXPECT_EQ (width (requested), 2 * designWidth) << "the view asks for its size at twice the scale";
