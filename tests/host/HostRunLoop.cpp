@@ -85,7 +85,7 @@ void HostRunLoop::run (int milliseconds)
     }
 }
 
-bool HostRunLoop::runUntil (const std::function<bool()>& condition, int boundMs)
+bool HostRunLoop::runUntil (const std::function<bool()>& condition, int passMs, int boundMs)
 {
     const auto end = Clock::now() + std::chrono::milliseconds (boundMs);
 
@@ -94,7 +94,7 @@ bool HostRunLoop::runUntil (const std::function<bool()>& condition, int boundMs)
         if (Clock::now() >= end)
             return condition();
 
-        run (10);
+        run (passMs);
     }
 
     return true;
@@ -121,7 +121,10 @@ void HostRunLoop::serveDescriptors (int timeoutMs)
 
     for (size_t i = 0; i < current.size(); ++i)
         if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && isRegistered (current[i]))
+        {
+            ++callbacks;
             current[i].handler->onFDIsSet (current[i].fd);
+        }
 }
 
 void HostRunLoop::serveTimers()
@@ -141,7 +144,7 @@ void HostRunLoop::serveTimers()
     for (auto* handler : due)
         if (std::any_of (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler == handler; }))
         {
-            ++timerCallbacks;
+            ++callbacks;
             handler->onTimer();
         }
 }

@@ -38,12 +38,13 @@ public:
         calling thread, which must be the one that attaches the views. */
     void run (int milliseconds);
 
-    /** Serves the loop until `condition` holds, checked between passes; false when the bound
-        (only a stuck test reaches it) passed first. */
-    bool runUntil (const std::function<bool()>& condition, int boundMs = testwait::generousBoundMs);
+    /** Serves the loop until `condition` holds, checked after every pass of about `passMs`; false
+        when the bound (only a stuck test reaches it) passed first. */
+    bool runUntil (const std::function<bool()>& condition, int passMs = 10, int boundMs = testwait::generousBoundMs);
 
-    /** How many timer callbacks the loop has made so far. */
-    size_t numTimerCallbacks() const noexcept { return timerCallbacks; }
+    /** How many calls the loop has made into the plug-ins so far (ready descriptors and due
+        timers): their work, which a busy machine spreads over more time. */
+    size_t numCallbacks() const noexcept { return callbacks; }
 
     /** Runs `task` from the loop's next pass, as a toolkit's idle callback would. */
     void post (std::function<void()> task);
@@ -76,6 +77,6 @@ private:
     std::vector<Descriptor> descriptors;
     std::vector<Timer> timers;
     std::vector<std::function<void()>> posted;
-    size_t timerCallbacks = 0;
+    size_t callbacks = 0;
 };
 } // namespace hostcheck

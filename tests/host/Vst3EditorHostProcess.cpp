@@ -136,7 +136,7 @@ struct Host
     {
         check (window.createView (plugin.controller()), "no editor view");
         check (window.attachView(), "the view does not attach");
-        check (loop.runUntil ([this] { return showsThePanel (window.grab()); }), "the editor never painted its panel");
+        check (loop.runUntil ([this] { return showsThePanel (window.grab()); }, 50), "the editor never painted its panel");
         loop.run (100);
     }
 
@@ -297,7 +297,7 @@ int windowManagerClosesTheFrame()
         wm.frame (window.nativeWindow());
         check (window.createView (plugin.controller()) && window.attachView(), "the editor does not open");
         // The focus can only go to a window the server shows.
-        check (loop.runUntil ([&window] { return showsThePanel (window.grab()); }), "the editor never painted its panel");
+        check (loop.runUntil ([&window] { return showsThePanel (window.grab()); }, 50), "the editor never painted its panel");
 
         const auto viewWindow = viewWindowIn (display, window.nativeWindow());
         check (viewWindow != 0, "the view made no window");

@@ -126,10 +126,12 @@ protected:
     PixelArea waitFor (int index, Predicate&& accepted)
     {
         PixelArea shot;
-        loop.runUntil ([&] {
-            shot = windows[(size_t) index]->grab();
-            return accepted (shot);
-        });
+        loop.runUntil (
+            [&] {
+                shot = windows[(size_t) index]->grab();
+                return accepted (shot);
+            },
+            50);
         return shot;
     }
 
@@ -139,25 +141,28 @@ protected:
     }
 
     /** Runs the loop until the window's picture stays the same over a number of the editors'
-        timer ticks (a knob has finished moving), however long they take; that picture. */
+        callbacks (a knob has finished moving), however long a busy machine takes for them; that
+        picture. */
     PixelArea waitUntilStill (int index)
     {
         auto previous = windows[(size_t) index]->grab();
-        auto stillSince = loop.numTimerCallbacks();
-        loop.runUntil ([&] {
-            auto shot = windows[(size_t) index]->grab();
+        auto stillSince = loop.numCallbacks();
+        loop.runUntil (
+            [&] {
+                auto shot = windows[(size_t) index]->grab();
 
-            if (countDifferences (shot, previous) != 0)
-                stillSince = loop.numTimerCallbacks();
+                if (countDifferences (shot, previous) != 0)
+                    stillSince = loop.numCallbacks();
 
-            previous = std::move (shot);
-            return loop.numTimerCallbacks() - stillSince >= stillTicks * windows.size();
-        });
+                previous = std::move (shot);
+                return loop.numCallbacks() - stillSince >= stillCallbacks * windows.size();
+            },
+            100);
         return previous;
     }
 
     /** About 300 ms of an editor's 60 Hz timer. */
-    static constexpr size_t stillTicks = 18;
+    static constexpr size_t stillCallbacks = 18;
 
     void depart (int index, Departure departure)
     {
