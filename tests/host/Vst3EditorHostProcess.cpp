@@ -358,7 +358,8 @@ int requestsStopOnAGoneWindow()
         return proxy.numRefusedClients() > 0 ? cannotRun : checkFailed;
     }
 
-    loop.run (800);
+    // Painted first, so the window goes under an editor that has made all it draws with.
+    check (loop.runUntil ([&window] { return showsThePanel (window.grab()); }, 50), "the editor never painted its panel");
     check (proxy.errors().empty(), "errors on the plug-in's connection before anything was destroyed");
 
     window.destroyNativeWindow();
@@ -403,7 +404,8 @@ int secondEditorAfterTheFirstClosed()
     HostEditorWindow secondWindow (display, loop, windowWidth + 10, 0, windowWidth, windowHeight);
     check (firstWindow.createView (first.controller()) && firstWindow.attachView(), "the first editor does not open");
     check (secondWindow.createView (second.controller()) && secondWindow.attachView(), "the second editor does not open");
-    loop.run (800);
+    check (loop.runUntil ([&] { return showsThePanel (firstWindow.grab()) && showsThePanel (secondWindow.grab()); }, 50),
+           "the editors never painted their panels");
 
     firstWindow.removeView();
     firstWindow.releaseView();
