@@ -122,7 +122,14 @@ TEST (HostImposedSize, OffTheAspectTheWholePanelShowsOnTheBackground)
 
         Steinberg::ViewRect imposed { 0, 0, c.width, c.height };
         ASSERT_EQ (window.view()->onSize (&imposed), Steinberg::kResultTrue);
-        loop.run (500);
+        // Until the window shows the new layout, however long a busy machine takes to paint it.
+        loop.runUntil (
+            [&] {
+                const auto shot = window.grab();
+                return ! shot.pixels.empty() && (shot.at (10, 10) == editorBackground) == c.bandAtTopLeft
+                       && shot.at (300, 400) != HostEditorWindow::backgroundColour && shot.at (300, 400) != editorBackground;
+            },
+            50);
 
         Steinberg::ViewRect size {};
         ASSERT_EQ (window.view()->getSize (&size), Steinberg::kResultTrue);

@@ -39,6 +39,8 @@ bool juceHasUnreadEvents (::Display* display)
     pollfd socket { ConnectionNumber (display), POLLIN, 0 };
     return poll (&socket, 1, 0) > 0 && (socket.revents & POLLIN) != 0;
 }
+
+/** Whether, after a round trip on JUCE's connection, nothing waits in its queue. */
 bool juceQueueEmptyAfterSync (::Display* display)
 {
     juce::XWindowSystemUtilities::ScopedXLock lock;
