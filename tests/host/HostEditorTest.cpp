@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 #include "tests/support/DisplaySkip.h"
+#include "tests/support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -107,6 +108,7 @@ TEST (HostedEditor, OpensAtTheScaleTheStateCarries)
 
     auto editor = openEditor (*plugin);
     ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (testwait::runUntil ([&editor] { return editor->getWidth() == 2376; })) << "the host's window follows the view";
     EXPECT_EQ (editor->getWidth(), 2376);
     EXPECT_EQ (editor->getHeight(), 1260);
     closeEditor (*plugin, editor);
@@ -143,12 +145,18 @@ TEST (HostedEditor, StaysOpenWhileAudioRunsAndTheHostChangesProgramAndState)
         }
     });
 
+    // Each change is followed by a few blocks and the editor's ticks that come meanwhile.
+    const auto audioRuns = [&blocks] {
+        const auto from = blocks.load();
+        return testwait::runUntil ([&blocks, from] { return blocks.load() >= from + 4; });
+    };
+
     for (int round = 0; round < 6; ++round)
     {
         plugin->setCurrentProgram ((round * 5 + 3) % 29);
-        pump (50);
+        EXPECT_TRUE (audioRuns());
         plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-        pump (50);
+        EXPECT_TRUE (audioRuns());
     }
 
     running = false;

@@ -40,6 +40,21 @@ void HostDisplay::sync() const
         XSync (static_cast<::Display*> (display), False);
 }
 
+size_t countHostBackground (const PixelArea& area)
+{
+    size_t count = 0;
+
+    for (auto pixel : area.pixels)
+        count += pixel == HostEditorWindow::backgroundColour ? 1 : 0;
+
+    return count;
+}
+
+bool showsThePanel (const PixelArea& area)
+{
+    return ! area.pixels.empty() && countHostBackground (area) == 0;
+}
+
 //==============================================================================
 tresult PLUGIN_API HostEditorWindow::Frame::queryInterface (const TUID iid, void** obj)
 {

@@ -39,6 +39,13 @@ struct PixelArea
     uint32_t at (int x, int y) const { return pixels[(size_t) (y * width + x)]; }
 };
 
+class HostEditorWindow;
+
+/** How many of the area's pixels show the host window's own background. */
+size_t countHostBackground (const PixelArea& area);
+/** Whether the area was grabbed and the view covers it all. */
+bool showsThePanel (const PixelArea& area);
+
 class HostEditorWindow
 {
 public:

@@ -85,6 +85,21 @@ void HostRunLoop::run (int milliseconds)
     }
 }
 
+bool HostRunLoop::runUntil (const std::function<bool()>& condition, int passMs, int boundMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (boundMs);
+
+    while (! condition())
+    {
+        if (Clock::now() >= end)
+            return condition();
+
+        run (passMs);
+    }
+
+    return true;
+}
+
 bool HostRunLoop::isRegistered (const Descriptor& wanted) const
 {
     return std::any_of (descriptors.begin(), descriptors.end(),
@@ -106,7 +121,10 @@ void HostRunLoop::serveDescriptors (int timeoutMs)
 
     for (size_t i = 0; i < current.size(); ++i)
         if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && isRegistered (current[i]))
+        {
+            ++callbacks;
             current[i].handler->onFDIsSet (current[i].fd);
+        }
 }
 
 void HostRunLoop::serveTimers()
@@ -125,7 +143,10 @@ void HostRunLoop::serveTimers()
 
     for (auto* handler : due)
         if (std::any_of (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler == handler; }))
+        {
+            ++callbacks;
             handler->onTimer();
+        }
 }
 
 void HostRunLoop::servePosted()

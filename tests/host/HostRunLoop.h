@@ -5,6 +5,7 @@
 // as in Ardour, so a plug-in that drops another view's registration shows it here.
 
 #include "RawVst3Host.h"
+#include "tests/support/WaitBound.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 
@@ -37,6 +38,14 @@ public:
         calling thread, which must be the one that attaches the views. */
     void run (int milliseconds);
 
+    /** Serves the loop until `condition` holds, checked after every pass of about `passMs`; false
+        when the bound (only a stuck test reaches it) passed first. */
+    bool runUntil (const std::function<bool()>& condition, int passMs = 10, int boundMs = testwait::generousBoundMs);
+
+    /** How many calls the loop has made into the plug-ins so far (ready descriptors and due
+        timers): their work, which a busy machine spreads over more time. */
+    size_t numCallbacks() const noexcept { return callbacks; }
+
     /** Runs `task` from the loop's next pass, as a toolkit's idle callback would. */
     void post (std::function<void()> task);
 
@@ -68,5 +77,6 @@ private:
     std::vector<Descriptor> descriptors;
     std::vector<Timer> timers;
     std::vector<std::function<void()>> posted;
+    size_t callbacks = 0;
 };
 } // namespace hostcheck

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "tests/support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -42,15 +43,7 @@ const char* const programNames[] = {
     program. Keeps this thread's messages flowing until the plug-in shows the result. */
 bool waitFor (const std::function<bool()>& condition)
 {
-    for (int turn = 0; turn < 100000; ++turn)
-    {
-        if (condition())
-            return true;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-
-    return condition();
+    return testwait::runUntil (condition);
 }
 
 juce::String textOf (juce::AudioPluginInstance& plugin, const char* name)

@@ -139,11 +139,14 @@ struct Host
         check (plugin.error().empty(), "the plug-in does not load: " + plugin.error());
     }
 
+    /** Opens the editor and waits until its panel is on the screen (its window image shared with
+        the server), however long a busy machine takes. */
     void openEditor()
     {
         check (window.createView (plugin.controller()), "no editor view");
         check (window.attachView(), "the view does not attach");
-        loop.run (800);
+        check (loop.runUntil ([this] { return showsThePanel (window.grab()); }, 50), "the editor never painted its panel");
+        loop.run (100);
     }
 
     ::Window viewWindow() const { return viewWindowIn (display, window.nativeWindow()); }
@@ -302,7 +305,8 @@ int windowManagerClosesTheFrame()
         HostEditorWindow window (display, loop, 0, 0, windowWidth, windowHeight);
         wm.frame (window.nativeWindow());
         check (window.createView (plugin.controller()) && window.attachView(), "the editor does not open");
-        loop.run (400);
+        // The focus can only go to a window the server shows.
+        check (loop.runUntil ([&window] { return showsThePanel (window.grab()); }, 50), "the editor never painted its panel");
 
         const auto viewWindow = viewWindowIn (display, window.nativeWindow());
         check (viewWindow != 0, "the view made no window");
@@ -363,7 +367,8 @@ int requestsStopOnAGoneWindow()
         return proxy.numRefusedClients() > 0 ? cannotRun : checkFailed;
     }
 
-    loop.run (800);
+    // Painted first, so the window goes under an editor that has made all it draws with.
+    check (loop.runUntil ([&window] { return showsThePanel (window.grab()); }, 50), "the editor never painted its panel");
     check (proxy.errors().empty(), "errors on the plug-in's connection before anything was destroyed");
 
     window.destroyNativeWindow();
@@ -408,7 +413,8 @@ int secondEditorAfterTheFirstClosed()
     HostEditorWindow secondWindow (display, loop, windowWidth + 10, 0, windowWidth, windowHeight);
     check (firstWindow.createView (first.controller()) && firstWindow.attachView(), "the first editor does not open");
     check (secondWindow.createView (second.controller()) && secondWindow.attachView(), "the second editor does not open");
-    loop.run (800);
+    check (loop.runUntil ([&] { return showsThePanel (firstWindow.grab()) && showsThePanel (secondWindow.grab()); }, 50),
+           "the editors never painted their panels");
 
     firstWindow.removeView();
     firstWindow.releaseView();

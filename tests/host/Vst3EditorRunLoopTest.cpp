@@ -25,7 +25,7 @@ using Steinberg::Vst::ParamID;
 // Three windows side by side fit the test display (1280 wide); each shows the left part of its
 // editor, where the input trim knob is.
 constexpr int windowWidth = 420, windowHeight = 840, windowStep = 430;
-constexpr int settleMs = 300, patienceMs = 3000;
+constexpr int settleMs = 300;
 
 /** Pixels that differ by more than a few steps in a channel: a repaint of part of the panel
     may round its gradients a little differently from the first full paint. */
@@ -48,16 +48,6 @@ size_t countDifferences (const PixelArea& a, const PixelArea& b)
         differences += differs (a.pixels[i], b.pixels[i]) ? 1 : 0;
 
     return differences;
-}
-
-size_t countHostBackground (const PixelArea& area)
-{
-    size_t count = 0;
-
-    for (auto pixel : area.pixels)
-        count += pixel == HostEditorWindow::backgroundColour ? 1 : 0;
-
-    return count;
 }
 
 /** How one instance's editor goes away. */
@@ -136,41 +126,43 @@ protected:
     PixelArea waitFor (int index, Predicate&& accepted)
     {
         PixelArea shot;
-
-        for (int waited = 0; waited < patienceMs; waited += 50)
-        {
-            loop.run (50);
-            shot = windows[(size_t) index]->grab();
-
-            if (accepted (shot))
-                break;
-        }
-
+        loop.runUntil (
+            [&] {
+                shot = windows[(size_t) index]->grab();
+                return accepted (shot);
+            },
+            50);
         return shot;
     }
 
     PixelArea waitForPanel (int index)
     {
-        return waitFor (index, [] (const PixelArea& s) { return ! s.pixels.empty() && countHostBackground (s) == 0; });
+        return waitFor (index, showsThePanel);
     }
 
-    /** Runs the loop until the window's picture stays the same for a while (a knob has finished
-        moving); that picture. */
+    /** Runs the loop until the window's picture stays the same over a number of the editors'
+        callbacks (a knob has finished moving), however long a busy machine takes for them; that
+        picture. */
     PixelArea waitUntilStill (int index)
     {
         auto previous = windows[(size_t) index]->grab();
-        int stillFor = 0;
+        auto stillSince = loop.numCallbacks();
+        loop.runUntil (
+            [&] {
+                auto shot = windows[(size_t) index]->grab();
 
-        for (int waited = 0; waited < patienceMs && stillFor < 300; waited += 100)
-        {
-            loop.run (100);
-            auto shot = windows[(size_t) index]->grab();
-            stillFor = countDifferences (shot, previous) == 0 ? stillFor + 100 : 0;
-            previous = std::move (shot);
-        }
+                if (countDifferences (shot, previous) != 0)
+                    stillSince = loop.numCallbacks();
 
+                previous = std::move (shot);
+                return loop.numCallbacks() - stillSince >= stillCallbacks * windows.size();
+            },
+            100);
         return previous;
     }
+
+    /** About 300 ms of an editor's 60 Hz timer. */
+    static constexpr size_t stillCallbacks = 18;
 
     void depart (int index, Departure departure)
     {

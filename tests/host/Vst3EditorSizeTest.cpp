@@ -139,7 +139,14 @@ TEST (HostImposedSize, OffTheAspectTheWholePanelShowsOnTheBackground)
 
         Steinberg::ViewRect imposed { 0, 0, c.width, c.height };
         ASSERT_EQ (window.view()->onSize (&imposed), Steinberg::kResultTrue);
-        loop.run (500);
+        // Until the window shows the new layout, however long a busy machine takes to paint it.
+        loop.runUntil (
+            [&] {
+                const auto shot = window.grab();
+                return ! shot.pixels.empty() && (shot.at (10, 10) == editorBackground) == c.bandAtTopLeft
+                       && shot.at (300, 400) != HostEditorWindow::backgroundColour && shot.at (300, 400) != editorBackground;
+            },
+            50);
 
         Steinberg::ViewRect size {};
         ASSERT_EQ (window.view()->getSize (&size), Steinberg::kResultTrue);
@@ -311,7 +318,7 @@ TEST (HostResizeAnswer, GetSizeReportsWhatTheHostConfirmed)
         ASSERT_NE (support, nullptr);
         EXPECT_EQ (support->setContentScaleFactor (2.0f), Steinberg::kResultTrue);
         support->release();
-        editor.loop.run (300);
+        editor.loop.runUntil ([&editor] { return width (editor.window.lastRequestedSize()) == 2 * designWidth; });
 
         const auto requested = editor.window.lastRequestedSize();
         EXPECT_EQ (width (requested), 2 * designWidth) << "the view asks for its size at twice the scale";

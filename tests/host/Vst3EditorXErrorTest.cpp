@@ -155,7 +155,10 @@ TEST_P (HostProcess, EndsAsItMeantToAndLeavesNoSharedMemory)
     // The X server lets go of the host's segments once it has seen the connection close.
     auto left = segmentsCreatedBy (outcome.pid);
 
-    for (int waited = 0; ! left.empty() && waited < 3000; waited += 50)
+    // The server may be slow on a busy machine: a generous bound.
+    const auto lettingGo = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+    while (! left.empty() && std::chrono::steady_clock::now() < lettingGo)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
         left = segmentsCreatedBy (outcome.pid);

@@ -1,6 +1,7 @@
 #include "AnalyserViewFixture.h"
 #include "dsp/eq/EqResponse.h"
 #include "processor/ParameterIds.h"
+#include "tests/support/XEventWaits.h"
 #include "tests/ui/InvalidatedArea.h"
 
 #include <gtest/gtest.h>
@@ -150,10 +151,17 @@ TEST (AnalyserView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
     f.tick (1000);
     EXPECT_NEAR (f.peakDb(), settled - 35.0f * 0.23f, 1.0e-3f);
 
-    pump (60);
+    // The window paints what is waiting now, not when its repaint timer comes round, once the
+    // server has told it that the last picture arrived.
+    const auto paintWaiting = [&f] {
+        auto* peer = f.window.getPeer();
+        ASSERT_TRUE (testwait::runUntilJuceHandledXEvents (reinterpret_cast<unsigned long> (peer->getNativeHandle())));
+        peer->performAnyPendingRepaintsNow();
+    };
+    paintWaiting();
     int paints = f.view->paints;
     f.tick (100);
-    pump (60);
+    paintWaiting();
     EXPECT_GT (f.view->paints, paints);
 
     // (settled + 120) / 35 seconds to the floor.
@@ -162,13 +170,13 @@ TEST (AnalyserView, SpectrumHoldsThreeHopsThenFallsAndStopsRepainting)
 
     EXPECT_EQ (f.peakDb(), -120.0f);
     f.tick (100); // the tick that finds nothing above the floor
-    pump (60);
+    paintWaiting();
     paints = f.view->paints;
 
     for (int i = 0; i < 5; ++i)
         f.tick (33);
 
-    pump (60);
+    paintWaiting();
     EXPECT_EQ (f.view->paints, paints);
 }
 

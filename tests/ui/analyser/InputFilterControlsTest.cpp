@@ -1,9 +1,13 @@
 #include "AnalyserViewFixture.h"
 #include "processor/ParameterIds.h"
 #include "tests/support/PngFile.h"
+#include "tests/support/XEventWaits.h"
 #include "ui/analyser/InputFilterControls.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -313,9 +317,13 @@ struct HostWindow
         window = XCreateSimpleWindow (display, DefaultRootWindow (display), 300, 200, 939, 44, 0, 0, 0);
         XSelectInput (display, window, KeyPressMask | KeyReleaseMask);
         XMapWindow (display, window);
-        XSync (display, False);
-        XSetInputFocus (display, window, RevertToParent, CurrentTime);
-        XSync (display, False);
+        viewable = testwait::runUntilViewable (display, window);
+
+        if (viewable)
+        {
+            XSetInputFocus (display, window, RevertToParent, CurrentTime);
+            XSync (display, False);
+        }
     }
 
     ~HostWindow()
@@ -362,16 +370,17 @@ struct HostWindow
     {
         XSync (display, False);
         XEvent event {};
-        int count = 0;
 
         while (XCheckWindowEvent (display, window, KeyPressMask | KeyReleaseMask, &event))
-            count += event.xkey.keycode == XKeysymToKeycode (display, symbol) ? 1 : 0;
+            ++received[event.xkey.keycode];
 
-        return count;
+        return std::exchange (received[XKeysymToKeycode (display, symbol)], 0);
     }
 
     Display* display = nullptr;
     ::Window window = 0;
+    bool viewable = false;
+    std::map<unsigned int, int> received; // per key code, until asked for
 };
 
 TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterTheClick)
@@ -393,19 +402,23 @@ TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterThe
         SCOPED_TRACE (juce::String (c.focusedBefore) + " then " + juce::String (c.clicked));
         HostWindow host;
         ASSERT_NE (host.display, nullptr);
+        ASSERT_TRUE (host.viewable);
         StripFixture f (reinterpret_cast<void*> (host.window));
         auto& peer = *f.window.getPeer();
         const auto target = reinterpret_cast<::Window> (peer.getNativeHandle());
+        ASSERT_TRUE (testwait::runUntilViewable (host.display, target)) << "the focus can only go to a viewable window";
+        // Everything the test's connection caused has reached JUCE's window and been handled.
+        const auto handled = [&] { return testwait::runUntilJuceHandledXEvents (target); };
 
         const auto focus = [&] (::Window w) {
             XSetInputFocus (host.display, w, RevertToParent, CurrentTime);
             XSync (host.display, False);
-            pump (50);
+            return handled();
         };
-        focus (target);
+        ASSERT_TRUE (focus (target));
         f.strip->getFrequencyLabel (c.focusedBefore).grabKeyboardFocus();
         ASSERT_TRUE (f.strip->getFrequencyLabel (c.focusedBefore).hasKeyboardFocus (true));
-        focus (host.window);
+        ASSERT_TRUE (focus (host.window));
         ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
 
         // The click asks for the system focus and gets it at once; the window hears of it only
@@ -413,13 +426,13 @@ TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterThe
         auto& label = f.strip->getFrequencyLabel (c.clicked);
         f.clickOn (label);
         ASSERT_TRUE (label.isBeingEdited());
-        pump (50);
+        ASSERT_TRUE (handled());
+        ASSERT_TRUE (juce::Process::isForegroundProcess()) << "the window has heard of its focus";
 
         for (const auto ch : juce::String (c.typed) + "\n")
-        {
             host.press (target, ch == '\n' ? XK_Return : static_cast<KeySym> (ch));
-            pump (30);
-        }
+
+        ASSERT_TRUE (handled());
 
         EXPECT_FLOAT_EQ (valueOf (f.processor, c.id), c.hz);
         EXPECT_FALSE (label.isBeingEdited());
@@ -430,10 +443,10 @@ TEST (InputFilterControls, AnEntryEmbeddedInAHostWindowTakesTheKeysTypedAfterThe
         // or a host that sends every key to its embedded window would bounce it back and forth.
         XSetInputFocus (host.display, target, RevertToParent, CurrentTime);
         host.type (XK_space);
-        pump (50);
+        ASSERT_TRUE (handled());
         EXPECT_EQ (host.keysReceived (XK_space), 2) << "a typed key";
         host.press (target, XK_space);
-        pump (50);
+        ASSERT_TRUE (handled());
         EXPECT_EQ (host.keysReceived (XK_space), 0) << "a sent key";
 
         // Closed again, the entry leaves keys to the host.

@@ -28,17 +28,7 @@ int GestureCounter::totalEnds() const
 
 bool runUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    const auto start = juce::Time::getMillisecondCounter();
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
+    return testwait::runUntil (done, timeoutMs);
 }
 
 void writeScreenshot (const juce::Image& image, const juce::String& fileName)

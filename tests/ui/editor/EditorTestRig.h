@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "tests/support/EventWaits.h"
 #include "ui/panel/Canvas.h"
 #include "ui/look/PanelLayout.h"
 
@@ -27,7 +28,7 @@ struct GestureCounter final : juce::AudioProcessorListener
 };
 
 /** Runs the message loop until `done` holds or `timeoutMs` passed; true when it held. */
-bool runUntil (const std::function<bool()>& done, int timeoutMs = 2000);
+bool runUntil (const std::function<bool()>& done, int timeoutMs = testwait::generousBoundMs);
 
 /** Writes a render into the build tree's screenshot folder, for looking at. */
 void writeScreenshot (const juce::Image& image, const juce::String& fileName);

@@ -3,6 +3,7 @@
 #include "ui/look/PackedImage.h"
 
 #include "RwglResources.h"
+#include "tests/support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -429,13 +430,11 @@ TEST (ImageCache, AKeptCacheIsFreedOnceNoOneHeldItForTheKeepTime)
     rwgl7304::ui::setImageKeepTime (40);
     watcher = rwgl7304::ui::getSharedImageResources();
 
-    for (int tick = 0; tick < 500 && ! watcher.expired(); ++tick)
-    {
+    // Each look moves the clock past the keep time, so two of the timer's checks free it.
+    EXPECT_TRUE (testwait::runUntil ([&watcher] {
         keeperNow += 100;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    EXPECT_TRUE (watcher.expired());
+        return watcher.expired();
+    }));
     rwgl7304::ui::setImageKeepTime (30000);
     rwgl7304::ui::setImageKeepClock (nullptr);
 }

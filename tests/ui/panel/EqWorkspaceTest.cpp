@@ -87,7 +87,7 @@ TEST (EqWorkspace, KnobsFollowTheirParametersShowTheirTextsAndResetOnDoubleClick
     EXPECT_FLOAT_EQ (qParameter.getValue(), qParameter.getDefaultValue());
 
     rig.parameter ("eq.mode").setValueNotifyingHost (1.0f);
-    pump (20);
+    EXPECT_TRUE (runUntil ([&workspace] { return workspace.getCurrentCharacter() == 2; }));
     EXPECT_EQ (workspace.getCurrentCharacter(), 2);
     EXPECT_EQ (workspace.getCharacterSwitch().getSelectedIndex(), 2);
 }

@@ -3,6 +3,7 @@
 
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/XEventWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +99,11 @@ public:
     /** False when another window manager holds the display. */
     bool isActive() const noexcept { return active; }
 
-    void mapWaitingWindows()
+    /** Takes the requests that reached the server so far, the moves at once; true once a window
+        has asked to be shown. */
+    bool hasWaitingWindow()
     {
         XSync (display, False);
-        ::Window newest = 0;
 
         while (XPending (display) > 0)
         {
@@ -123,22 +125,33 @@ public:
             }
             else if (event.type == MapRequest)
             {
-                XMapWindow (display, event.xmaprequest.window);
-                newest = event.xmaprequest.window;
+                waiting.push_back (event.xmaprequest.window);
             }
         }
 
+        return ! waiting.empty();
+    }
+
+    void mapWaitingWindows()
+    {
+        hasWaitingWindow();
+
+        for (const auto window : waiting)
+            XMapWindow (display, window);
+
         XSync (display, False);
 
-        if (newest != 0)
-            XSetInputFocus (display, newest, RevertToParent, CurrentTime);
+        if (! waiting.empty() && testwait::isViewable (display, waiting.back()))
+            XSetInputFocus (display, waiting.back(), RevertToParent, CurrentTime);
 
         XSync (display, False);
+        waiting.clear();
     }
 
 private:
     ::Display* display = nullptr;
     bool active = false;
+    std::vector<::Window> waiting;
 };
 
 /** An editor in a window of its own on the desktop, or embedded in a host's window as a DAW does;
@@ -197,7 +210,8 @@ protected:
         }
 
         editor->setVisible (true);
-        pump (150);
+        ASSERT_TRUE (testwait::runUntilViewable (display, windowOf (*editor)));
+        ASSERT_TRUE (testwait::runUntilJuceHandledXEvents (windowOf (*editor)));
     }
 
     /** Moves the host's window as a user drags it, and gives JUCE no chance to notice before the
@@ -302,10 +316,10 @@ TEST_F (DialogWindows, EveryDialogOpensCentredOverTheEditorAsATransientOfItsWind
             auto* dialog = topDialog();
             ASSERT_NE (dialog, nullptr);
             EXPECT_EQ (dialog->getName(), title);
-            pump (50);
-
             const auto dialogWindow = windowOf (*dialog);
             ASSERT_NE (dialogWindow, 0u);
+            // JUCE's requests for the dialog's place have reached the server.
+            ASSERT_TRUE (testwait::runUntilJuceHandledXEvents (dialogWindow));
             const auto area = screenAreaOf (display, dialogWindow);
             EXPECT_NEAR (area.getCentreX(), editorArea.getCentreX(), 2) << area.toString() << " over " << editorArea.toString();
             EXPECT_NEAR (area.getCentreY(), editorArea.getCentreY(), 2) << area.toString() << " over " << editorArea.toString();
@@ -352,12 +366,13 @@ TEST_F (DialogWindows, TheSaveDialogsNameFieldTakesTheFocusWithTheNameSelectedFo
 
         if (windowManager != nullptr)
         {
+            ASSERT_TRUE (runUntil ([&] { return windowManager->hasWaitingWindow(); })) << "the dialog asks to be shown";
             EXPECT_FALSE (field->hasKeyboardFocus (false)) << "the window is not even mapped yet";
             windowManager->mapWaitingWindows();
         }
 
-        EXPECT_TRUE (runUntil ([field] { return field->hasKeyboardFocus (false); }, 2000)) << "focus is on "
-                                                                                           << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getName() : juce::String ("nothing"));
+        EXPECT_TRUE (runUntil ([field] { return field->hasKeyboardFocus (false); })) << "focus is on "
+                                                                                     << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getName() : juce::String ("nothing"));
         EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, field->getTotalNumChars()));
 
         // Typing replaces the selected name; Return saves.
@@ -369,7 +384,7 @@ TEST_F (DialogWindows, TheSaveDialogsNameFieldTakesTheFocusWithTheNameSelectedFo
 
         EXPECT_EQ (field->getText(), "Lead");
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_TRUE (runUntil ([this] { return topDialog() == nullptr; }, 2000));
+        EXPECT_TRUE (runUntil ([this] { return topDialog() == nullptr; }));
         testmessages::runPendingMessages();
         EXPECT_EQ (processor.getUserPresetName(), "Lead");
 

@@ -1,4 +1,6 @@
 #include "tests/support/DisplaySkip.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/PendingMessages.h"
 #include "ui/widgets/ClipLamp.h"
 #include "ui/widgets/FilmstripFrames.h"
 #include "ui/widgets/FilmstripKnob.h"
@@ -105,10 +107,9 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
     window.setVisible (true);
     // A host's window is the focused one; without it the popup closes itself as a background app's.
     window.toFront (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-
     auto* peer = window.getPeer();
     ASSERT_NE (peer, nullptr);
+    ASSERT_TRUE (testwait::runUntil ([] { return juce::Process::isForegroundProcess(); })) << "the window has heard of its focus";
 
     auto lampClicks = 0, stepClicks = 0, popups = 0;
     window.lamp.onClick = [&lampClicks] { ++lampClicks; };
@@ -118,15 +119,15 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
         window.combo.addItem ("Added before popup", 2);
     };
 
-    const auto click = [peer] (juce::Component& target, juce::Point<float> where, int settleMs = 60) {
+    const auto click = [peer] (juce::Component& target, juce::Point<float> where, bool settle = true) {
         const auto position = target.localPointToGlobal (where) - peer->getBounds().getPosition().toFloat();
         const auto time = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier,
                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {}, juce::MouseInputSource::defaultPressure,
                                 0.0f, time + 20);
-        if (settleMs > 0)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+        if (settle)
+            testmessages::runPendingMessages();
     };
 
     click (window.keyToggle, { 45.0f, 15.0f });
@@ -152,9 +153,8 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
 
     // The box opens its menu from an async call. Look as soon as it is open: the test display is
     // shared with other tests, and a menu closes by itself once another window takes the focus.
-    click (window.combo, { 100.0f, 22.0f }, 0);
-    for (int waited = 0; popups == 0 && waited < 2000; ++waited)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    click (window.combo, { 100.0f, 22.0f }, false);
+    EXPECT_TRUE (testwait::runUntil ([&popups] { return popups > 0; }));
     EXPECT_EQ (popups, 1);
     EXPECT_TRUE (window.combo.isPopupActive());
     EXPECT_TRUE (desktopShowsItem ("Added before popup"));
@@ -164,7 +164,7 @@ TEST (WidgetWindow, ClicksThroughThePeerTakeNoFocusAndThePopupShowsLateItems)
         EXPECT_FALSE (c->hasKeyboardFocus (true)) << c->getName();
 
     juce::PopupMenu::dismissAllActiveMenus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (testwait::runUntil ([&window] { return ! window.combo.isPopupActive(); }));
     window.removeFromDesktop();
 }
 } // namespace
