@@ -141,12 +141,14 @@ Bytes savedState (const std::vector<Vst::ParamID>& ids, std::vector<double>& val
 
 TEST (Vst3LockedStateLoad, TheRestartComesAfterTheLoadWithTheValuesLoaded)
 {
+    // Each host before its plug-in, so it outlives the plug-in's message thread: a restart being
+    // delivered as the test ends still holds its reference to the host.
+    LockingHost host;
     auto plugin = startPlugin();
     const auto ids = plugin->declaredParameters().automatable;
     std::vector<double> saved;
     const auto state = savedState (ids, saved);
 
-    LockingHost host;
     host.controller = &plugin->controller();
     host.ids = ids;
     ASSERT_EQ (plugin->controller().setComponentHandler (&host), kResultOk);
@@ -182,8 +184,8 @@ TEST (Vst3LockedStateLoad, AControllerTerminatedBeforeItsRestartRanIsNotCalledBa
 
     for (const bool releaseToo : { false, true })
     {
-        auto plugin = startPlugin();
         LockingHost host;
+        auto plugin = startPlugin();
         host.controller = &plugin->controller();
         ASSERT_EQ (plugin->controller().setComponentHandler (&host), kResultOk);
 
@@ -202,8 +204,8 @@ TEST (Vst3LockedStateLoad, AControllerTerminatedBeforeItsRestartRanIsNotCalledBa
         }
 
         // Another instance's restart, asked for afterwards, runs after the first one's would have.
-        auto witness = startPlugin();
         LockingHost witnessHost;
+        auto witness = startPlugin();
         ASSERT_EQ (witness->controller().setComponentHandler (&witnessHost), kResultOk);
         witnessHost.loadUnderLock (*witness, state);
         ASSERT_TRUE (witnessHost.waitForRestart (Vst::kParamValuesChanged));

@@ -140,6 +140,9 @@ Vst::ProgramListID programListOf (RawVst3Plugin& plugin)
 
 TEST (Vst3HostProgramChange, ValuesArriveAsOneRestartAndTheProgramNeverAsEdits)
 {
+    // Before the plug-in, so it outlives the plug-in's message thread: a restart being delivered
+    // as the test ends still holds its reference to the host.
+    ProgramWatchingHost host;
     RawVst3Plugin plugin (RWGL_BUNDLE_BINARY);
     ASSERT_EQ (plugin.error(), "");
     ASSERT_TRUE (plugin.arrangeBuses (false));
@@ -152,7 +155,6 @@ TEST (Vst3HostProgramChange, ValuesArriveAsOneRestartAndTheProgramNeverAsEdits)
     ASSERT_NE (list, Vst::kNoProgramListId);
 
     auto& controller = plugin.controller();
-    ProgramWatchingHost host;
     host.controller = &controller;
     host.ids = declared.automatable;
     ASSERT_EQ (controller.setComponentHandler (&host), kResultOk);
