@@ -32,8 +32,8 @@ juce::AffineTransform Canvas::panelZoom()
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), fonts (makeUiFonts()), imageResources (getSharedImageResources()),
-      controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
-      presetRow (p, controls, lookAndFeel, { [this] { endWheelGesture(); }, std::move (request) }), analyser (p),
+      edits ([&p] (const juce::String& name) { p.beginUndoTransaction (name); }, [this] { return nowMs(); }), controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
+      presetRow (p, controls, lookAndFeel, { [this] { edits.endRun(); }, std::move (request) }), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
       bubble (&fonts), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
       hoverHelp ([this] { return nowMs(); }, [this] (juce::Component& control, const juce::String& text) { showHelpBubble (control, text); },
@@ -45,7 +45,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     setOpaque (true);
 
     createKnobs();
-    controls.bindSwitchesAndToggles (parameterState, [this] (const juce::String& name) { beginUndoForParameter (name); },
+    controls.bindSwitchesAndToggles (parameterState, edits.stepsHere(),
                                      { [this] (int index) { changeCompressorMode (index); }, [this] (int index) { changeEqCharacter (index); } });
 
     if (auto* order = parameterState.getParameter (ParameterIds::compPreEq))
@@ -115,14 +115,9 @@ void Canvas::createKnobs()
             continue;
 
         knob->addMouseListener (this, false);
-        knob->dragStartAction = [this] { endWheelGesture(); };
-        knob->onDragStart = [this, knob] {
-            if (auto* parameter = knobParameter (*knob))
-                beginUndoForParameter (parameter->getName (64));
-        };
     }
 
-    controls.bindKnobs (parameterState);
+    controls.bindKnobs (parameterState, edits);
     bindSharedCompressorKnobs (-1);
 
     if (auto* mode = parameterState.getParameter (ParameterIds::compMode))
@@ -153,29 +148,9 @@ void Canvas::installHoverHelp()
 }
 
 //==============================================================================
-juce::RangedAudioParameter* Canvas::knobParameter (const juce::Component& component) const
-{
-    return controls.knobParameter (component);
-}
-
-void Canvas::beginUndoForParameter (const juce::String& parameterName)
-{
-    endWheelGesture();
-    processor.beginUndoTransaction (parameterName);
-}
-
-void Canvas::endWheelGesture()
-{
-    if (wheelGestureParameter != nullptr)
-        wheelGestureParameter->endChangeGesture();
-
-    wheelGestureParameter = nullptr;
-    wheelGestureKnob = nullptr;
-}
-
 void Canvas::cancelPendingInteractions()
 {
-    endWheelGesture();
+    edits.endRun();
 
     for (auto* knob : controls.getKnobs())
         knob->finishPendingGesture();

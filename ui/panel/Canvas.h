@@ -54,17 +54,14 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    /** Over the panel itself the wheel moves nothing; each knob's binding takes it over the knob. */
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
 
     /** Ends a pending wheel gesture and every knob drag (panel and workspace), with their host gestures. */
     void cancelPendingInteractions();
 
     /** The millisecond counter the hover and wheel timing read; juce::Time's by default. */
     void setMillisecondClock (MillisecondClock clock);
-
-    /** The parameter a knob is bound to, or null. */
-    juce::RangedAudioParameter* knobParameter (const juce::Component& component) const;
 
     /** Zoom of the panel image and every control on it: 1.055 about (792, 446). */
     static juce::AffineTransform panelZoom();
@@ -91,9 +88,6 @@ private:
 
     SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return controls.segmentSwitch (id); }
     StencilToggle& toggle (PanelToggle id) noexcept { return controls.toggle (id); }
-
-    void beginUndoForParameter (const juce::String& parameterName);
-    void endWheelGesture();
 
     // Interaction (CanvasInteraction.cpp).
     FilmstripKnob* knobOfEvent (const juce::MouseEvent&) const;
@@ -126,6 +120,8 @@ private:
     juce::Image backdrop;
     float backdropScale = 0.0f;
     juce::uint32 backdropMadeMs = 0;
+    /** Before the controls: their bindings end their wheel runs here as they go. */
+    ParameterEdit edits;
     PanelControls controls;
     PanelMeters meters;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
@@ -143,9 +139,6 @@ private:
     KnobBubble bubble;
     juce::Component* bubbleKnob = nullptr;
     int32_t bubbleHideTicks = 0;
-    juce::RangedAudioParameter* wheelGestureParameter = nullptr;
-    FilmstripKnob* wheelGestureKnob = nullptr;
-    juce::uint32 lastWheelMs = 0;
     bool keyStateShown = false, lastNoKey = false;
     MillisecondClock millisecondClock;
     /** Last: it stops listening to the controls before any of them goes. */

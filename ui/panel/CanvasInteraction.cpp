@@ -1,6 +1,5 @@
-// The main panel towards the user: the value bubble (for knob values and the hover help), the mouse
-// wheel on knobs, the double-click, compressor-mode and EQ-character changes, A/B, the scale menu and
-// the workspace.
+// The main panel towards the user: the value bubble (for knob values and the hover help),
+// compressor-mode and EQ-character changes, A/B, the scale menu and the workspace.
 
 #include "ui/panel/Canvas.h"
 
@@ -10,7 +9,6 @@
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
-#include "ui/panel/WheelStep.h"
 
 namespace rwgl7304::ui::panel
 {
@@ -43,52 +41,7 @@ void Canvas::mouseDrag (const juce::MouseEvent& e)
     showKnobBubble (e, true);
 }
 
-void Canvas::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    // The knob has already reset itself (JUCE tells it before its listeners); this separates the
-    // reset from whatever comes next.
-    if (auto* knob = knobOfEvent (e))
-        if (auto* parameter = knobParameter (*knob))
-            beginUndoForParameter (parameter->getName (64));
-}
-
-void Canvas::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    auto* knob = knobOfEvent (e);
-
-    if (knob == nullptr)
-        return;
-
-    const auto delta = wheelDelta (wheel);
-
-    if (! delta)
-        return;
-
-    const auto proportion = wheelProportion (knob->valueToProportionOfLength (knob->getValue()), *delta,
-                                             knob->proportionStep, wheel.isInertial, e.mods.isShiftDown());
-    auto* parameter = knobParameter (*knob);
-
-    if (! proportion || parameter == nullptr || knob->hasPendingMouseDown())
-        return;
-
-    const double value = snapWheelValue (parameter->getNormalisableRange(), knob->proportionOfLengthToValue (*proportion));
-
-    if (rwgl7304::approximatelyEqual (value, knob->getValue()))
-        return;
-
-    const auto now = nowMs();
-
-    if (wheelStartsNewGesture (parameter == wheelGestureParameter, now, lastWheelMs))
-    {
-        beginUndoForParameter (parameter->getName (64));
-        wheelGestureParameter = parameter;
-        parameter->beginChangeGesture();
-    }
-
-    wheelGestureKnob = knob;
-    lastWheelMs = now;
-    knob->setValue (value, juce::sendNotificationSync);
-}
+void Canvas::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
 
 //==============================================================================
 void Canvas::showKnobBubble (const juce::MouseEvent& e, bool pressed)
@@ -135,7 +88,7 @@ void Canvas::changeCompressorMode (int index)
     if (! changes)
         return;
 
-    endWheelGesture();
+    edits.endRun();
     const auto& c = *changes;
     processor.applyParameterChanges ("Change compressor mode", { c[0], c[1], c[2], c[3] });
 }
@@ -147,7 +100,7 @@ void Canvas::changeEqCharacter (int index)
     if (! change)
         return;
 
-    endWheelGesture();
+    edits.endRun();
     processor.applyParameterChanges ("Change EQ character", { *change });
 }
 
@@ -166,19 +119,7 @@ void Canvas::onCompressorModeChanged (float value)
 void Canvas::bindSharedCompressorKnobs (int mode)
 {
     const auto& row = compressorModeParameters (sharedKnobMode (parameterState, mode));
-
-    for (const auto* name : SharedCompressorKnobs::names)
-    {
-        if (auto* knob = findKnob (name))
-        {
-            if (knob == wheelGestureKnob)
-                endWheelGesture();
-
-            knob->finishPendingGesture();
-        }
-    }
-
-    controls.bindSharedCompressorKnobs (parameterState, { row.ratio, row.attack, row.release });
+    controls.bindSharedCompressorKnobs (parameterState, { row.ratio, row.attack, row.release }, edits);
 }
 
 //==============================================================================

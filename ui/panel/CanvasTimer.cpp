@@ -7,7 +7,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
-#include "ui/panel/WheelStep.h"
 
 namespace rwgl7304::ui::panel
 {
@@ -15,8 +14,7 @@ void Canvas::timerCallback()
 {
     const auto now = nowMs();
 
-    if (wheelGestureParameter != nullptr && hasWheelGestureTimedOut (now, lastWheelMs))
-        endWheelGesture();
+    edits.endPausedRun();
 
     releaseWorkspaceClicksWhenDue (now);
     releasePanelImageWhenSettled (now);

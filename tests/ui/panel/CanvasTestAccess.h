@@ -2,6 +2,7 @@
 
 // Reaches into the main panel for the tests: its widgets, its timer state and its private steps.
 
+#include "PanelControlsTestAccess.h"
 #include "ui/panel/Canvas.h"
 
 namespace rwgl7304::ui::panel
@@ -39,7 +40,11 @@ struct CanvasTestAccess
     juce::Component* bubbleKnob() const { return canvas.bubbleKnob; }
     juce::Component* hoverComponent() const { return canvas.hoverHelp.getHoveredControl(); }
     bool hintShown() const { return canvas.hoverHelp.isShown(); }
-    juce::RangedAudioParameter* wheelGestureParameter() const { return canvas.wheelGestureParameter; }
+    const juce::RangedAudioParameter* wheelGestureParameter() const { return canvas.edits.runParameter(); }
+    juce::RangedAudioParameter* knobParameter (const juce::Component& knob) const
+    {
+        return PanelControlsTestAccess::boundParameter (canvas.controls, knob);
+    }
     const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.hiddenForWorkspace; }
     bool workspaceClicksHeld() const { return canvas.workspaceClicksHeld; }
 
