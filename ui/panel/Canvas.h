@@ -6,26 +6,25 @@
 #include "ui/look/UiImageResources.h"
 #include "ui/look/VintageLookAndFeel.h"
 #include "ui/panel/EqWorkspace.h"
-#include "ui/panel/HoverHelp.h"
 #include "ui/panel/PanelControls.h"
 #include "ui/panel/PanelMeters.h"
 #include "ui/panel/PresetRow.h"
+#include "ui/panel/ValueBubble.h"
+#include "ui/panel/WorkspaceOverlay.h"
 #include "ui/widgets/AncestorWatch.h"
-#include "ui/widgets/KnobBubble.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace rwgl7304::ui::panel
 {
 /** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns the
-    strip's controls (PanelControls), their meters' tick (PanelMeters), the hover help (HoverHelp),
-    the preset row (PresetRow), the value bubble, the analyser and the EQ workspace; wires the knobs to the
-    parameters and paints the header, the panel image and the signal-flow legend. Its timer runs
-    only while it is showing. Message thread. */
+    strip's controls (PanelControls), their meters' tick (PanelMeters), the preset row (PresetRow),
+    the value bubble with the hover help (ValueBubble), the analyser and the EQ workspace with its
+    overlay (WorkspaceOverlay); binds the controls and paints the header, the panel image and the
+    signal-flow legend. Its timer runs only while it is showing. Message thread. */
 class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
@@ -50,10 +49,6 @@ public:
 
     void timerCallback() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
     /** Over the panel itself the wheel moves nothing; each knob's binding takes it over the knob. */
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
@@ -71,7 +66,7 @@ public:
     EqWorkspace& getWorkspace() noexcept { return workspace; }
     EqAnalyzer& getAnalyser() noexcept { return analyser; }
     juce::ComboBox& getScaleCombo() noexcept { return presetRow.getScaleCombo(); }
-    bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
+    bool isWorkspaceOpen() const noexcept { return overlay.isOpen(); }
 
 private:
     /** The header and the zoomed panel image, which the backdrop holds. */
@@ -89,22 +84,12 @@ private:
     SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return controls.segmentSwitch (id); }
     StencilToggle& toggle (PanelToggle id) noexcept { return controls.toggle (id); }
 
-    // Interaction (CanvasInteraction.cpp).
-    FilmstripKnob* knobOfEvent (const juce::MouseEvent&) const;
-    void showKnobBubble (const juce::MouseEvent&, bool pressed);
-    void showHelpBubble (juce::Component& control, const juce::String& text);
-    void setBubbleText (const juce::String& text);
     void changeCompressorMode (int index);
     void changeEqCharacter (int index);
     void onCompressorModeChanged (float value);
     void bindSharedCompressorKnobs (int mode);
     void setWorkspaceOpen (bool open);
     void handleCompareChanged (bool on);
-    void releaseWorkspaceClicksWhenDue (juce::uint32 now);
-    void releaseWorkspaceClicks();
-
-    // The timer (CanvasTimer.cpp).
-    void tickKnobBubble();
     void showKeyState();
 
     juce::uint32 nowMs() const;
@@ -130,19 +115,11 @@ private:
     PresetRow presetRow;
     EqAnalyzer analyser;
     EqWorkspace workspace;
-    bool workspaceOpen = false;
-    std::vector<juce::Component*> hiddenForWorkspace;
-    /** While set, the workspace takes no clicks: the second click of the double-click that
-        opened it must not press what lies under it. */
-    bool workspaceClicksHeld = false;
-    juce::uint32 workspaceOpenedMs = 0;
-    KnobBubble bubble;
-    juce::Component* bubbleKnob = nullptr;
-    int32_t bubbleHideTicks = 0;
+    WorkspaceOverlay overlay;
     bool keyStateShown = false, lastNoKey = false;
     MillisecondClock millisecondClock;
-    /** Last: it stops listening to the controls before any of them goes. */
-    HoverHelp hoverHelp;
+    /** Last: its hover help stops listening to the controls before any of them goes. */
+    ValueBubble valueBubble;
 
     friend struct CanvasTestAccess;
 

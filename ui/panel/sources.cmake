@@ -1,8 +1,6 @@
 target_sources(RWGlide04 PRIVATE
     ui/panel/Canvas.h
     ui/panel/Canvas.cpp
-    ui/panel/CanvasInteraction.cpp
-    ui/panel/CanvasTimer.cpp
     ui/panel/EqWorkspace.h
     ui/panel/EqWorkspace.cpp
     ui/panel/HoverHelp.h
@@ -19,5 +17,9 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/PresetRow.cpp
     ui/panel/ParameterBindings.h
     ui/panel/ParameterBindings.cpp
+    ui/panel/ValueBubble.h
+    ui/panel/ValueBubble.cpp
     ui/panel/WheelStep.h
-    ui/panel/WheelStep.cpp)
+    ui/panel/WheelStep.cpp
+    ui/panel/WorkspaceOverlay.h
+    ui/panel/WorkspaceOverlay.cpp)

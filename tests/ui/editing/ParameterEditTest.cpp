@@ -45,9 +45,16 @@ TEST (ParameterEdit, AWriteReachesTheHostOnlyWhenItMovesTheParameter)
         float value;
         bool moves;
     } cases[] = {
-        { gain, 0.0f, false },    { gain, 0.02f, false },        { gain, -0.02f, false },       { gain, 0.03f, true },
-        { gain, 40.0f, true },    { q, q0 + 1.0e-6f, false },    { q, q0 - 1.0e-6f, false },    { q, q0 + 2.0e-5f, true },
-        { q, q0 - 2.0e-5f, true }, { nullptr, 3.0f, false },
+        { gain, 0.0f, false },
+        { gain, 0.02f, false },
+        { gain, -0.02f, false },
+        { gain, 0.03f, true },
+        { gain, 40.0f, true },
+        { q, q0 + 1.0e-6f, false },
+        { q, q0 - 1.0e-6f, false },
+        { q, q0 + 2.0e-5f, true },
+        { q, q0 - 2.0e-5f, true },
+        { nullptr, 3.0f, false },
     };
 
     for (const auto& c : cases)
@@ -101,13 +108,13 @@ TEST (ParameterEdit, ARunIsOneStepAndOneGestureUntilAPauseAnotherParameterOrAnot
     // Each action happens `after` ms after the one before; the threshold starts at -10 dB.
     enum class Action
     {
-        threshold,    ///< a run step to value on the threshold
-        mix,          ///< a run step to value on the mix
-        tick,         ///< the panel's tick: endPausedRun
-        otherEdit,    ///< beginStep ("Other")
-        rebindOther,  ///< endRunOf the mix
-        rebindOwn,    ///< endRunOf the threshold
-        gone,         ///< the edit is destroyed
+        threshold,   ///< a run step to value on the threshold
+        mix,         ///< a run step to value on the mix
+        tick,        ///< the panel's tick: endPausedRun
+        otherEdit,   ///< beginStep ("Other")
+        rebindOther, ///< endRunOf the mix
+        rebindOwn,   ///< endRunOf the threshold
+        gone,        ///< the edit is destroyed
     };
 
     const struct
@@ -123,8 +130,7 @@ TEST (ParameterEdit, ARunIsOneStepAndOneGestureUntilAPauseAnotherParameterOrAnot
           { { Action::threshold, 0, -11.0f }, { Action::threshold, 501, -12.0f } },
           "Compressor Threshold, Compressor Threshold | begin comp.thresholdDb, end comp.thresholdDb, begin comp.thresholdDb" },
         { "a step that moves nothing neither opens a run nor counts as its last step",
-          { { Action::threshold, 0, -10.0f }, { Action::threshold, 0, -11.0f }, { Action::threshold, 400, -11.0f },
-            { Action::threshold, 200, -12.0f } },
+          { { Action::threshold, 0, -10.0f }, { Action::threshold, 0, -11.0f }, { Action::threshold, 400, -11.0f }, { Action::threshold, 200, -12.0f } },
           "Compressor Threshold, Compressor Threshold | begin comp.thresholdDb, end comp.thresholdDb, begin comp.thresholdDb" },
         { "another parameter",
           { { Action::threshold, 0, -11.0f }, { Action::mix, 10, 0.5f } },
@@ -138,8 +144,7 @@ TEST (ParameterEdit, ARunIsOneStepAndOneGestureUntilAPauseAnotherParameterOrAnot
         { "rebinding another parameter's control leaves it open, its own ends it",
           { { Action::threshold, 0, -11.0f }, { Action::rebindOther, 10, 0.0f }, { Action::rebindOwn, 10, 0.0f } },
           "Compressor Threshold | begin comp.thresholdDb, end comp.thresholdDb" },
-        { "the edit going ends it", { { Action::threshold, 0, -11.0f }, { Action::gone, 10, 0.0f } },
-          "Compressor Threshold | begin comp.thresholdDb, end comp.thresholdDb" },
+        { "the edit going ends it", { { Action::threshold, 0, -11.0f }, { Action::gone, 10, 0.0f } }, "Compressor Threshold | begin comp.thresholdDb, end comp.thresholdDb" },
     };
 
     for (const auto& c : cases)

@@ -11,7 +11,7 @@ struct CanvasTestAccess
 {
     explicit CanvasTestAccess (Canvas& c) : canvas (c) {}
 
-    KnobBubble& bubble() { return canvas.bubble; }
+    KnobBubble& bubble() { return canvas.valueBubble.getBubble(); }
     FilmstripMeter& needle() { return canvas.controls.meterDisplays().needle; }
     LevelBars& levelBars() { return canvas.controls.meterDisplays().levelBars; }
     GateKeyMeter& gateMeter() { return canvas.controls.meterDisplays().gateMeter; }
@@ -37,16 +37,16 @@ struct CanvasTestAccess
     int idleTicks() const { return canvas.meters.idleTicks(); }
     bool holdsPanelImage() const { return canvas.panelImage.isValid(); }
     std::shared_ptr<UiImageResources> imageResources() const { return canvas.imageResources; }
-    juce::Component* bubbleKnob() const { return canvas.bubbleKnob; }
-    juce::Component* hoverComponent() const { return canvas.hoverHelp.getHoveredControl(); }
-    bool hintShown() const { return canvas.hoverHelp.isShown(); }
+    juce::Component* bubbleKnob() const { return canvas.valueBubble.getKnob(); }
+    juce::Component* hoverComponent() const { return canvas.valueBubble.getHoverHelp().getHoveredControl(); }
+    bool hintShown() const { return canvas.valueBubble.getHoverHelp().isShown(); }
     const juce::RangedAudioParameter* wheelGestureParameter() const { return canvas.edits.runParameter(); }
     juce::RangedAudioParameter* knobParameter (const juce::Component& knob) const
     {
         return PanelControlsTestAccess::boundParameter (canvas.controls, knob);
     }
-    const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.hiddenForWorkspace; }
-    bool workspaceClicksHeld() const { return canvas.workspaceClicksHeld; }
+    const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.overlay.getHiddenChildren(); }
+    bool workspaceClicksHeld() const { return canvas.overlay.areClicksHeld(); }
 
     void showSaveDialog() { canvas.presetRow.getPresetBrowser().showSaveDialog(); }
     PresetBrowser& presetBrowser() { return canvas.presetRow.getPresetBrowser(); }
