@@ -117,6 +117,7 @@ rwgl_add_display_test(rwgl_panel_tests
     ui/panel/PanelTimerTest.cpp
     ui/panel/PanelInteractionTest.cpp
     ui/panel/PanelPresetRowTest.cpp
+    ui/panel/PanelReachTest.cpp
     ui/panel/PanelScreenshotTest.cpp
     ui/panel/PresetRowTest.cpp
     ui/widgets/DialogWindowTest.cpp)

@@ -22,6 +22,7 @@ struct CanvasTestAccess
     StencilToggle& bypassToggle() { return canvas.toggle (PanelToggle::bypass); }
     StencilToggle& undoButton() { return canvas.toggle (PanelToggle::undo); }
     StencilToggle& redoButton() { return canvas.toggle (PanelToggle::redo); }
+    StencilToggle& copyButton() { return canvas.toggle (PanelToggle::copy); }
     SegmentSwitch& eqCharacterSwitch() { return canvas.segmentSwitch (PanelSwitch::eqCharacter); }
     SegmentSwitch& compressorModeSwitch() { return canvas.segmentSwitch (PanelSwitch::compressorMode); }
     SegmentSwitch& abSwitch() { return canvas.segmentSwitch (PanelSwitch::ab); }
