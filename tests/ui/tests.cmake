@@ -119,6 +119,6 @@ rwgl_add_display_test(rwgl_panel_tests
     ui/panel/PanelPresetRowTest.cpp
     ui/panel/PanelReachTest.cpp
     ui/panel/PanelScreenshotTest.cpp
-    ui/panel/PresetRowTest.cpp
+    ui/panel/HeaderStripTest.cpp
     ui/widgets/DialogWindowTest.cpp)
 target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")

@@ -227,7 +227,8 @@ TEST_F (PanelReach, ThePointerReachesEachHeaderControlExactlyInItsBoxAndThePanel
                 while (c != nullptr && c->getName().isEmpty() && c != &canvas)
                     c = c->getParentComponent();
 
-                name = c == nullptr ? "-" : c == &canvas ? "panel" : c->getName();
+                name = c == nullptr ? "-" : c == &canvas ? "panel"
+                                                         : c->getName();
             }
 
             if (x == 0)
