@@ -33,7 +33,9 @@ juce::AffineTransform Canvas::panelZoom()
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), fonts (makeUiFonts()), imageResources (getSharedImageResources()),
       controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
-      presetRow (p, controls, lookAndFeel, { [this] { endWheelGesture(); }, std::move (request) }), analyser (p),
+      header (p, fonts, *imageResources, lookAndFeel,
+              { [this] { endWheelGesture(); }, [this] (const juce::String& name) { beginUndoForParameter (name); }, std::move (request) }),
+      analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
       bubble (&fonts), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
       hoverHelp ([this] { return nowMs(); }, [this] (juce::Component& control, const juce::String& text) { showHelpBubble (control, text); },
@@ -55,7 +57,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     for (auto* control : controls.stripControls())
         addAndMakeVisible (control);
 
-    presetRow.addTo (*this);
+    addAndMakeVisible (header);
 
     const auto meterDisplays = controls.meterDisplays();
 
@@ -82,11 +84,10 @@ Canvas::~Canvas()
 {
     cancelPendingInteractions();
     stopTimer();
-    presetRow.closeDialogs();
+    header.closeDialogs();
 
     stopWatchingAncestors();
 
-    presetRow.detach();
     analyser.onOpenRequested = nullptr;
     workspace.onBackToStrip = nullptr;
     workspace.onCharacterSelected = nullptr;
@@ -143,13 +144,7 @@ void Canvas::installHoverHelp()
         if (row.help != nullptr)
             hoverHelp.add (toggle (row.id), row.help);
 
-    hoverHelp.add (presetRow.getPreviousPresetButton(), "Previous preset");
-    hoverHelp.add (presetRow.getNextPresetButton(), "Next preset");
-    // Most of the combo box is its text, a child of its own.
-    hoverHelp.add (presetRow.getScaleCombo(), "Window size", true);
-    hoverHelp.addDescribed (toggle (PanelToggle::undo));
-    hoverHelp.addDescribed (toggle (PanelToggle::redo));
-    hoverHelp.addTooltipped (presetRow.getPresetCombo());
+    header.addHoverHelp (hoverHelp);
 }
 
 //==============================================================================
@@ -201,7 +196,7 @@ juce::uint32 Canvas::nowMs() const
 //==============================================================================
 void Canvas::syncScaleCombo (int percent)
 {
-    presetRow.syncScaleCombo (percent);
+    header.syncScaleCombo (percent);
 }
 
 void Canvas::paint (juce::Graphics& g)
@@ -324,7 +319,7 @@ void Canvas::resized()
     controls.layOut (zoom);
 
     using L = PanelControlLayout;
-    presetRow.layOut();
+    header.setBounds (rectangleOf (PanelGeometry::headerStrip));
     workspace.setBounds (rectangleOf (L::workspace));
 
     if (workspaceOpen)
@@ -383,7 +378,7 @@ void Canvas::updateTimerState()
     {
         cancelPendingInteractions();
         stopTimer();
-        presetRow.closeDialogs();
+        header.closeDialogs();
         return;
     }
 

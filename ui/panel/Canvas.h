@@ -6,10 +6,10 @@
 #include "ui/look/UiImageResources.h"
 #include "ui/look/VintageLookAndFeel.h"
 #include "ui/panel/EqWorkspace.h"
+#include "ui/panel/HeaderStrip.h"
 #include "ui/panel/HoverHelp.h"
 #include "ui/panel/PanelControls.h"
 #include "ui/panel/PanelMeters.h"
-#include "ui/panel/PresetRow.h"
 #include "ui/widgets/AncestorWatch.h"
 #include "ui/widgets/KnobBubble.h"
 
@@ -23,13 +23,13 @@ namespace rwgl7304::ui::panel
 {
 /** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns the
     strip's controls (PanelControls), their meters' tick (PanelMeters), the hover help (HoverHelp),
-    the preset row (PresetRow), the value bubble, the analyser and the EQ workspace; wires the knobs to the
-    parameters and paints the header, the panel image and the signal-flow legend. Its timer runs
+    the header strip (HeaderStrip), the value bubble, the analyser and the EQ workspace; wires the knobs to the
+    parameters and paints the header's backdrop, the panel image and the signal-flow legend. Its timer runs
     only while it is showing. Message thread. */
 class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
-    using ScaleRequest = PresetRow::ScaleRequest;
+    using ScaleRequest = HeaderStrip::ScaleRequest;
     using MillisecondClock = std::function<juce::uint32()>;
 
     Canvas (RWGL7304AudioProcessor& processor, ScaleRequest scaleRequest);
@@ -73,7 +73,7 @@ public:
     FilmstripKnob* findKnob (const juce::String& name) const;
     EqWorkspace& getWorkspace() noexcept { return workspace; }
     EqAnalyzer& getAnalyser() noexcept { return analyser; }
-    juce::ComboBox& getScaleCombo() noexcept { return presetRow.getScaleCombo(); }
+    juce::ComboBox& getScaleCombo() noexcept { return header.getScaleCombo(); }
     bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
 
 private:
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
     VintageLookAndFeel lookAndFeel;
-    PresetRow presetRow;
+    HeaderStrip header;
     EqAnalyzer analyser;
     EqWorkspace workspace;
     bool workspaceOpen = false;

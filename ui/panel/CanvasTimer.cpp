@@ -1,6 +1,6 @@
 // The main panel's 60 Hz tick: the wheel gesture's time-out, the workspace's held clicks, the panel
 // image's release, the meters, the value bubble's and the hover help's timing, the key-bus warning
-// and the preset row's refresh.
+// and the header's refresh.
 
 #include "ui/panel/Canvas.h"
 
@@ -28,8 +28,8 @@ void Canvas::timerCallback()
 
     showKeyState();
 
-    if (presetRow.presetRowIsStale())
-        presetRow.refreshPresetRow();
+    if (header.isStale())
+        header.refresh();
 }
 
 void Canvas::tickKnobBubble()

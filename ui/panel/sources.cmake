@@ -3,8 +3,12 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/Canvas.cpp
     ui/panel/CanvasInteraction.cpp
     ui/panel/CanvasTimer.cpp
+    ui/panel/ControlRows.h
+    ui/panel/ControlRows.cpp
     ui/panel/EqWorkspace.h
     ui/panel/EqWorkspace.cpp
+    ui/panel/HeaderStrip.h
+    ui/panel/HeaderStrip.cpp
     ui/panel/HoverHelp.h
     ui/panel/HoverHelp.cpp
     ui/panel/MeterBallistics.h
@@ -15,8 +19,6 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/PanelControls.cpp
     ui/panel/PanelMeters.h
     ui/panel/PanelMeters.cpp
-    ui/panel/PresetRow.h
-    ui/panel/PresetRow.cpp
     ui/panel/ParameterBindings.h
     ui/panel/ParameterBindings.cpp
     ui/panel/WheelStep.h
