@@ -24,16 +24,17 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0010-x11-shared-memory-segments-freed-with-the-process.patch"
     "${rwgl_juce_patch_dir}/0011-vst3-editor-view-keeps-its-processor.patch"
     "${rwgl_juce_patch_dir}/0012-vst3-host-sizes-and-scales-bounded.patch"
-    "${rwgl_juce_patch_dir}/0013-vst3-run-loop-handler-per-descriptor-and-confirmed-size.patch"
-    "${rwgl_juce_patch_dir}/0014-vst3-unknown-indices-and-null-arguments-refused.patch"
-    "${rwgl_juce_patch_dir}/0015-vst3-state-streams-bounded-and-written-wholly.patch"
-    "${rwgl_juce_patch_dir}/0016-vst3-parameter-conversions-within-range.patch"
-    "${rwgl_juce_patch_dir}/0017-unused-keys-passed-to-the-host-window.patch"
-    "${rwgl_juce_patch_dir}/0018-vst3-component-restarts-outside-host-calls.patch"
-    "${rwgl_juce_patch_dir}/0019-vst3-calls-of-another-sample-size-refused.patch"
-    "${rwgl_juce_patch_dir}/0020-typefaces-from-memory-without-the-system-font-scan.patch"
-    "${rwgl_juce_patch_dir}/0021-dark-mode-asked-when-first-wanted.patch"
-    "${rwgl_juce_patch_dir}/0022-vst3-host-program-loads-reported-as-value-changes.patch")
+    "${rwgl_juce_patch_dir}/0013-vst3-run-loop-handler-per-descriptor.patch"
+    "${rwgl_juce_patch_dir}/0014-vst3-size-reported-as-the-host-confirmed.patch"
+    "${rwgl_juce_patch_dir}/0015-vst3-unknown-indices-and-null-arguments-refused.patch"
+    "${rwgl_juce_patch_dir}/0016-vst3-state-streams-bounded-and-written-wholly.patch"
+    "${rwgl_juce_patch_dir}/0017-vst3-parameter-conversions-within-range.patch"
+    "${rwgl_juce_patch_dir}/0018-unused-keys-passed-to-the-host-window.patch"
+    "${rwgl_juce_patch_dir}/0019-vst3-component-restarts-outside-host-calls.patch"
+    "${rwgl_juce_patch_dir}/0020-vst3-calls-of-another-sample-size-refused.patch"
+    "${rwgl_juce_patch_dir}/0021-typefaces-from-memory-without-the-system-font-scan.patch"
+    "${rwgl_juce_patch_dir}/0022-dark-mode-asked-when-first-wanted.patch"
+    "${rwgl_juce_patch_dir}/0023-vst3-host-program-loads-reported-as-value-changes.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)

@@ -123,7 +123,8 @@ rwgl_add_display_test(rwgl_panel_tests
     ui/panel/PanelTimerTest.cpp
     ui/panel/PanelInteractionTest.cpp
     ui/panel/PanelPresetRowTest.cpp
+    ui/panel/PanelReachTest.cpp
     ui/panel/PanelScreenshotTest.cpp
-    ui/panel/PresetRowTest.cpp
+    ui/panel/HeaderStripTest.cpp
     ui/widgets/DialogWindowTest.cpp)
 target_compile_definitions(rwgl_panel_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")

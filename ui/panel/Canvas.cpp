@@ -33,8 +33,9 @@ juce::AffineTransform Canvas::panelZoom()
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), fonts (makeUiFonts()), imageResources (getSharedImageResources()),
-      edits ([&p] (const juce::String& name) { p.beginUndoTransaction (name); }, [this] { return nowMs(); }), controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
-      presetRow (p, controls, lookAndFeel, { [this] { edits.endRun(); }, std::move (request) }), analyser (p),
+      edits ([&p] (const juce::String& name) { p.beginUndoTransaction (name); }, [this] { return nowMs(); }), controls (fonts, *imageResources),
+      meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
+      header (p, fonts, *imageResources, lookAndFeel, { [this] { edits.endRun(); }, edits.stepsHere(), std::move (request) }), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
       overlay (*this, workspace, analyser, [this] { return nowMs(); }), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
       valueBubble (*this, controls.segmentSwitch (PanelSwitch::eqCharacter), fonts, [this] { return nowMs(); })
@@ -52,7 +53,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     for (auto* control : controls.stripControls())
         addAndMakeVisible (control);
 
-    presetRow.addTo (*this);
+    addAndMakeVisible (header);
 
     const auto meterDisplays = controls.meterDisplays();
 
@@ -79,11 +80,10 @@ Canvas::~Canvas()
 {
     cancelPendingInteractions();
     stopTimer();
-    presetRow.closeDialogs();
+    header.closeDialogs();
 
     stopWatchingAncestors();
 
-    presetRow.detach();
     analyser.onOpenRequested = nullptr;
     workspace.onBackToStrip = nullptr;
     workspace.onCharacterSelected = nullptr;
@@ -131,13 +131,7 @@ void Canvas::installHoverHelp()
         if (row.help != nullptr)
             hoverHelp.add (toggle (row.id), row.help);
 
-    hoverHelp.add (presetRow.getPreviousPresetButton(), "Previous preset");
-    hoverHelp.add (presetRow.getNextPresetButton(), "Next preset");
-    // Most of the combo box is its text, a child of its own.
-    hoverHelp.add (presetRow.getScaleCombo(), "Window size", true);
-    hoverHelp.addDescribed (toggle (PanelToggle::undo));
-    hoverHelp.addDescribed (toggle (PanelToggle::redo));
-    hoverHelp.addTooltipped (presetRow.getPresetCombo());
+    header.addHoverHelp (hoverHelp);
 }
 
 //==============================================================================
@@ -169,7 +163,7 @@ juce::uint32 Canvas::nowMs() const
 //==============================================================================
 void Canvas::syncScaleCombo (int percent)
 {
-    presetRow.syncScaleCombo (percent);
+    header.syncScaleCombo (percent);
 }
 
 void Canvas::paint (juce::Graphics& g)
@@ -291,7 +285,7 @@ void Canvas::resized()
     const auto zoom = panelZoom();
     controls.layOut (zoom);
 
-    presetRow.layOut();
+    header.setBounds (rectangleOf (PanelGeometry::headerStrip));
     overlay.layOut (zoom);
 }
 
@@ -339,7 +333,7 @@ void Canvas::updateTimerState()
     {
         cancelPendingInteractions();
         stopTimer();
-        presetRow.closeDialogs();
+        header.closeDialogs();
         return;
     }
 
@@ -414,7 +408,7 @@ void Canvas::setWorkspaceOpen (bool open)
 
 //==============================================================================
 // The 60 Hz tick: the wheel run's pause, the workspace's held clicks, the panel image's release, the
-// meters, the value bubble and the hover help, the key-bus warning and the preset row's refresh.
+// meters, the value bubble and the hover help, the key-bus warning and the header's refresh.
 void Canvas::timerCallback()
 {
     const auto now = nowMs();
@@ -427,8 +421,8 @@ void Canvas::timerCallback()
 
     showKeyState();
 
-    if (presetRow.presetRowIsStale())
-        presetRow.refreshPresetRow();
+    if (header.isStale())
+        header.refresh();
 }
 
 void Canvas::showKeyState()

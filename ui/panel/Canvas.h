@@ -6,9 +6,9 @@
 #include "ui/look/UiImageResources.h"
 #include "ui/look/VintageLookAndFeel.h"
 #include "ui/panel/EqWorkspace.h"
+#include "ui/panel/HeaderStrip.h"
 #include "ui/panel/PanelControls.h"
 #include "ui/panel/PanelMeters.h"
-#include "ui/panel/PresetRow.h"
 #include "ui/panel/ValueBubble.h"
 #include "ui/panel/WorkspaceOverlay.h"
 #include "ui/widgets/AncestorWatch.h"
@@ -21,14 +21,14 @@
 namespace rwgl7304::ui::panel
 {
 /** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns the
-    strip's controls (PanelControls), their meters' tick (PanelMeters), the preset row (PresetRow),
+    strip's controls (PanelControls), their meters' tick (PanelMeters), the header strip (HeaderStrip),
     the value bubble with the hover help (ValueBubble), the analyser and the EQ workspace with its
-    overlay (WorkspaceOverlay); binds the controls and paints the header, the panel image and the
-    signal-flow legend. Its timer runs only while it is showing. Message thread. */
+    overlay (WorkspaceOverlay); binds the controls and paints the header's backdrop, the panel image
+    and the signal-flow legend. Its timer runs only while it is showing. Message thread. */
 class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
-    using ScaleRequest = PresetRow::ScaleRequest;
+    using ScaleRequest = HeaderStrip::ScaleRequest;
     using MillisecondClock = std::function<juce::uint32()>;
 
     Canvas (RWGL7304AudioProcessor& processor, ScaleRequest scaleRequest);
@@ -65,7 +65,7 @@ public:
     FilmstripKnob* findKnob (const juce::String& name) const;
     EqWorkspace& getWorkspace() noexcept { return workspace; }
     EqAnalyzer& getAnalyser() noexcept { return analyser; }
-    juce::ComboBox& getScaleCombo() noexcept { return presetRow.getScaleCombo(); }
+    juce::ComboBox& getScaleCombo() noexcept { return header.getScaleCombo(); }
     bool isWorkspaceOpen() const noexcept { return overlay.isOpen(); }
 
 private:
@@ -112,7 +112,7 @@ private:
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
     std::unique_ptr<juce::ParameterAttachment> compressorOrderWatcher;
     VintageLookAndFeel lookAndFeel;
-    PresetRow presetRow;
+    HeaderStrip header;
     EqAnalyzer analyser;
     EqWorkspace workspace;
     WorkspaceOverlay overlay;

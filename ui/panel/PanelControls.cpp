@@ -8,20 +8,7 @@ namespace rwgl7304::ui::panel
 {
 namespace
 {
-constexpr bool rowsFollowTheirIds()
-{
-    for (size_t i = 0; i < panelSwitchTable.size(); ++i)
-        if (static_cast<size_t> (panelSwitchTable[i].id) != i)
-            return false;
-
-    for (size_t i = 0; i < panelToggleTable.size(); ++i)
-        if (static_cast<size_t> (panelToggleTable[i].id) != i)
-            return false;
-
-    return true;
-}
-
-static_assert (rowsFollowTheirIds(), "a row's place in its table is its id");
+static_assert (rowsFollowTheirIds (panelSwitchTable) && rowsFollowTheirIds (panelToggleTable), "a row's place in its table is its id");
 
 static_assert (findKnobLayout (gainReductionNeedleKey) != nullptr, "the needle has its place in the knob layout");
 
@@ -30,12 +17,10 @@ juce::Rectangle<int> canvasRectangleOf (const KnobLayout& layout)
     return rectangleOf (canvasBoxOfPanelImageBox ({ layout.x, layout.y, layout.width, layout.height }));
 }
 
-void place (juce::Component& component, const LayoutBox& box, bool zoomed, const juce::AffineTransform& panelZoom)
+void place (juce::Component& component, const LayoutBox& box, const juce::AffineTransform& panelZoom)
 {
     component.setBounds (rectangleOf (box));
-
-    if (zoomed)
-        component.setTransform (panelZoom);
+    component.setTransform (panelZoom);
 }
 } // namespace
 
@@ -90,22 +75,7 @@ void PanelControls::makeKnobs (UiImageResources& images)
 void PanelControls::makeSwitches (const UiFonts& fonts, UiImageResources& images)
 {
     for (const auto& row : panelSwitchTable)
-    {
-        juce::StringArray labels;
-
-        for (const auto* label : row.labels)
-            if (label != nullptr)
-                labels.add (label);
-
-        auto& made = switches[static_cast<size_t> (row.id)];
-        made = std::make_unique<SegmentSwitch> (labels, &fonts);
-
-        if (row.name != nullptr)
-            made->setName (row.name);
-
-        if (row.faces != nullptr)
-            loadSwitchImages (images, *made, row.faces);
-    }
+        switches[static_cast<size_t> (row.id)] = makeSwitch (row, fonts, images);
 
     segmentSwitch (PanelSwitch::slope).maxCapHeight = 20.0f;
 
@@ -119,22 +89,7 @@ void PanelControls::makeSwitches (const UiFonts& fonts, UiImageResources& images
 void PanelControls::makeToggles (const UiFonts& fonts, UiImageResources& images)
 {
     for (const auto& row : panelToggleTable)
-    {
-        auto& made = toggles[static_cast<size_t> (row.id)];
-        made = std::make_unique<StencilToggle> (juce::String::fromUTF8 (row.label), row.showsLamp, &fonts);
-
-        if (! row.latching)
-            made->setClickingTogglesState (false);
-
-        if (row.faces != nullptr)
-            loadToggleImages (images, *made, row.faces);
-
-        if (row.name != nullptr)
-            made->setName (row.name);
-
-        if (row.description != nullptr)
-            made->setDescription (row.description);
-    }
+        toggles[static_cast<size_t> (row.id)] = makeToggle (row, fonts, images);
 }
 
 void PanelControls::bindKnobs (juce::AudioProcessorValueTreeState& state, ParameterEdit& edits)
@@ -190,7 +145,7 @@ std::vector<juce::Component*> PanelControls::stripControls() const
     addSwitch (PanelSwitch::compressorMode);
 
     for (const auto id : { PanelToggle::gateIn, PanelToggle::eqIn, PanelToggle::compressorIn, PanelToggle::externalKey, PanelToggle::preEq,
-                           PanelToggle::keyListen, PanelToggle::bypass, PanelToggle::polarity, PanelToggle::autoRelease })
+                           PanelToggle::keyListen, PanelToggle::polarity, PanelToggle::autoRelease })
         controls.push_back (toggles[static_cast<size_t> (id)].get());
 
     addSwitch (PanelSwitch::slope);
@@ -216,10 +171,10 @@ void PanelControls::layOut (const juce::AffineTransform& panelZoom)
     }
 
     for (const auto& row : panelSwitchTable)
-        place (segmentSwitch (row.id), row.box, row.zoomed, panelZoom);
+        place (segmentSwitch (row.id), row.box, panelZoom);
 
     for (const auto& row : panelToggleTable)
-        place (toggle (row.id), row.box, row.zoomed, panelZoom);
+        place (toggle (row.id), row.box, panelZoom);
 
     using L = PanelControlLayout;
     const std::pair<juce::Component*, LayoutBox> meterBoxes[] = {
@@ -231,7 +186,7 @@ void PanelControls::layOut (const juce::AffineTransform& panelZoom)
     };
 
     for (const auto& [meter, box] : meterBoxes)
-        place (*meter, box, true, panelZoom);
+        place (*meter, box, panelZoom);
 }
 
 FilmstripKnob* PanelControls::findKnob (const juce::String& name) const

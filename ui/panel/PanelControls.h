@@ -4,6 +4,7 @@
 // the switches and toggles from one row each here, the lamps and meters from their layout boxes.
 
 #include "ui/look/PanelLayout.h"
+#include "ui/panel/ControlRows.h"
 #include "ui/look/UiFonts.h"
 #include "ui/look/UiImageResources.h"
 #include "ui/panel/ParameterBindings.h"
@@ -26,17 +27,17 @@
 
 namespace rwgl7304::ui::panel
 {
-/** The segment switches of the main panel, in the order of panelSwitchTable. */
+/** The segment switches of the main panel, in the order of panelSwitchTable; the header's are
+    HeaderStrip's. */
 enum class PanelSwitch
 {
     gateMode,
     compressorMode,
     slope,
     eqCharacter,
-    ab,
 };
 
-/** The toggles and keys of the main panel, in the order of panelToggleTable. */
+/** The toggles of the main panel, in the order of panelToggleTable; the header's are HeaderStrip's. */
 enum class PanelToggle
 {
     gateIn,
@@ -45,85 +46,43 @@ enum class PanelToggle
     externalKey,
     preEq,
     keyListen,
-    bypass,
     polarity,
     autoRelease,
-    undo,
-    redo,
-    copy,
 };
 
-/** A segment switch: its segments, its faces, its parameter, its place and its hover help. */
-struct PanelSwitchRow
-{
-    PanelSwitch id;
-    std::array<const char*, 3> labels; ///< null after the last segment
-    const char* name;                  ///< null: the labels joined by " / "
-    const char* faces;                 ///< the faces "button_<faces>_<segment>_png"; null: drawn
-    const char* parameterId;           ///< null: the panel handles the choice
-    LayoutBox box;                     ///< canvas pixels
-    bool zoomed;                       ///< carries the panel zoom (the header row does not)
-    const char* help;                  ///< null: none
-};
-
-/** A toggle, or a key that springs back. */
-struct PanelToggleRow
-{
-    PanelToggle id;
-    const char* label;
-    bool showsLamp;
-    bool latching;           ///< false: a key (undo, redo, copy)
-    const char* faces;       ///< the faces "button_<faces>_off_png" etc.; null: drawn as a key
-    const char* parameterId; ///< null: the panel handles the click
-    bool inverted;           ///< lit while the parameter is off (the "In" toggles of bypass parameters)
-    LayoutBox box;
-    bool zoomed;
-    const char* name;        ///< null: the label
-    const char* description; ///< null: none
-    const char* help;
-};
+using PanelSwitchRow = SwitchRow<PanelSwitch>;
+using PanelToggleRow = ToggleRow<PanelToggle>;
 
 // clang-format off
-inline constexpr std::array<PanelSwitchRow, 5> panelSwitchTable { {
+inline constexpr std::array<PanelSwitchRow, 4> panelSwitchTable { {
     { PanelSwitch::gateMode, { "Expand", "Gate", nullptr }, "Gate mode", "gate_mode", ParameterIds::gateMode,
-      PanelControlLayout::gateModeSwitch, true, "Expander (gentle) or hard gate" },
+      PanelControlLayout::gateModeSwitch, "Expander (gentle) or hard gate" },
     { PanelSwitch::compressorMode, { "FET", "Tube", "VCA" }, "Compressor mode", "comp_mode", ParameterIds::compMode,
-      PanelControlLayout::compressorModeSwitch, true, "Compressor character" },
+      PanelControlLayout::compressorModeSwitch, "Compressor character" },
     { PanelSwitch::slope, { "-12dB", "-18dB", nullptr }, "Input filter slope", "slope", ParameterIds::inputFilterSlope,
-      PanelControlLayout::slopeSwitch, true, "Filter slope per octave" },
+      PanelControlLayout::slopeSwitch, "Filter slope per octave" },
     { PanelSwitch::eqCharacter, { "Noble", "Consl", "Pure" }, "EQ character", "eq_mode", ParameterIds::eqMode,
-      PanelControlLayout::eqCharacterSwitch, true, "EQ character" },
-    { PanelSwitch::ab, { "A", "B", nullptr }, nullptr, nullptr, nullptr,
-      PanelControlLayout::abSwitch, false, "Switch between two settings" },
+      PanelControlLayout::eqCharacterSwitch, "EQ character" },
 } };
 
-inline constexpr std::array<PanelToggleRow, 12> panelToggleTable { {
+inline constexpr std::array<PanelToggleRow, 8> panelToggleTable { {
     { PanelToggle::gateIn, "In", true, true, "gate_in", ParameterIds::gateBypass, true,
-      PanelControlLayout::gateInToggle, true, nullptr, nullptr, "Gate / expander on" },
+      PanelControlLayout::gateInToggle, nullptr, nullptr, "Gate / expander on" },
     { PanelToggle::eqIn, "In", true, true, "eq_in", ParameterIds::eqBypass, true,
-      PanelControlLayout::eqInToggle, true, nullptr, nullptr, "EQ on" },
+      PanelControlLayout::eqInToggle, nullptr, nullptr, "EQ on" },
     { PanelToggle::compressorIn, "In", true, true, "comp_in", ParameterIds::compBypass, true,
-      PanelControlLayout::compressorInToggle, true, nullptr, nullptr, "Compressor on" },
+      PanelControlLayout::compressorInToggle, nullptr, nullptr, "Compressor on" },
     { PanelToggle::externalKey, "Ext SC", true, true, "ext_sc", ParameterIds::compExternalSc, false,
-      PanelControlLayout::externalKeyToggle, true, "External sidechain", "Use the host key-input bus as the compressor sidechain.",
+      PanelControlLayout::externalKeyToggle, "External sidechain", "Use the host key-input bus as the compressor sidechain.",
       "Key from the sidechain input" },
     { PanelToggle::preEq, "Pre EQ", true, true, "pre_eq", ParameterIds::compPreEq, false,
-      PanelControlLayout::preEqToggle, true, nullptr, nullptr, "Compressor before the EQ" },
+      PanelControlLayout::preEqToggle, nullptr, nullptr, "Compressor before the EQ" },
     { PanelToggle::keyListen, "Key", true, true, "key_listen", ParameterIds::compKeyListen, false,
-      PanelControlLayout::keyListenToggle, true, nullptr, nullptr, "Monitor the compressor key signal" },
-    { PanelToggle::bypass, "Bypass", true, true, nullptr, ParameterIds::globalBypass, false,
-      PanelControlLayout::bypassToggle, false, nullptr, nullptr, "Bypass the whole strip" },
+      PanelControlLayout::keyListenToggle, nullptr, nullptr, "Monitor the compressor key signal" },
     { PanelToggle::polarity, "\xc3\x98 Polarity", false, true, "polarity", ParameterIds::inputPolarityInvert, false,
-      PanelControlLayout::polarityToggle, true, nullptr, nullptr, "Invert polarity" },
+      PanelControlLayout::polarityToggle, nullptr, nullptr, "Invert polarity" },
     { PanelToggle::autoRelease, "Auto", true, true, "auto_release", ParameterIds::compVcaAutoRelease, false,
-      PanelControlLayout::autoReleaseToggle, true, nullptr, nullptr, "Program-dependent release (VCA only)" },
-    { PanelToggle::undo, "Undo", false, false, nullptr, nullptr, false,
-      PanelControlLayout::undoButton, false, nullptr, nullptr, nullptr },
-    { PanelToggle::redo, "Redo", false, false, nullptr, nullptr, false,
-      PanelControlLayout::redoButton, false, nullptr, nullptr, nullptr },
-    { PanelToggle::copy, "Copy", false, false, nullptr, nullptr, false,
-      PanelControlLayout::copyButton, false, "A / B copy", "Copy the current settings to the other A/B slot.",
-      "Copy current settings to the other slot" },
+      PanelControlLayout::autoReleaseToggle, nullptr, nullptr, "Program-dependent release (VCA only)" },
 } };
 // clang-format on
 
@@ -138,10 +97,10 @@ struct MeterDisplays
     ClipLamp& outputClipLamp;
 };
 
-/** The main panel's knobs, switches, toggles, lamps and meters: made from the tables, laid out by
-    them and, for the switches and toggles, bound to their rows' parameters. The panel adds them
-    as its children, wires the knobs (their parameters follow the compressor mode) and gives the
-    keys their actions. Message thread. */
+/** The main panel's knobs, switches, toggles, lamps and meters, all zoomed with the panel image: made
+    from the tables, laid out by them and, for the switches and toggles, bound to their rows'
+    parameters. The panel adds them as its children and wires the knobs (their parameters follow
+    the compressor mode). Message thread. */
 class PanelControls
 {
 public:
@@ -169,12 +128,11 @@ public:
     void bindSwitchesAndToggles (juce::AudioProcessorValueTreeState& state, const BeforeUserChange& beforeUserChange,
                                  SwitchChoices choices);
 
-    /** The knobs in the knob table's order, then the strip's switches and toggles (the bypass key
-        too), as the panel adds them: where boxes overlap, a later one takes the click. */
+    /** The knobs in the knob table's order, then the strip's switches and toggles, as the panel
+        adds them: where boxes overlap, a later one takes the click. */
     std::vector<juce::Component*> stripControls() const;
 
-    /** Puts every control into its box; the knobs, the needle, the lamps, the meters and the rows
-        marked zoomed take `panelZoom`. */
+    /** Puts every control into its box, zoomed by `panelZoom`. */
     void layOut (const juce::AffineTransform& panelZoom);
 
     FilmstripKnob* findKnob (const juce::String& name) const;

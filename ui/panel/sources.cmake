@@ -1,8 +1,12 @@
 target_sources(RWGlide04 PRIVATE
     ui/panel/Canvas.h
     ui/panel/Canvas.cpp
+    ui/panel/ControlRows.h
+    ui/panel/ControlRows.cpp
     ui/panel/EqWorkspace.h
     ui/panel/EqWorkspace.cpp
+    ui/panel/HeaderStrip.h
+    ui/panel/HeaderStrip.cpp
     ui/panel/HoverHelp.h
     ui/panel/HoverHelp.cpp
     ui/panel/MeterBallistics.h
@@ -13,8 +17,6 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/PanelControls.cpp
     ui/panel/PanelMeters.h
     ui/panel/PanelMeters.cpp
-    ui/panel/PresetRow.h
-    ui/panel/PresetRow.cpp
     ui/panel/ParameterBindings.h
     ui/panel/ParameterBindings.cpp
     ui/panel/ValueBubble.h

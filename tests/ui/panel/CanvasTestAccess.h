@@ -20,16 +20,17 @@ struct CanvasTestAccess
     ClipLamp& outputClipLamp() { return canvas.controls.meterDisplays().outputClipLamp; }
     StencilToggle& externalKeyToggle() { return canvas.toggle (PanelToggle::externalKey); }
     StencilToggle& autoReleaseToggle() { return canvas.toggle (PanelToggle::autoRelease); }
-    StencilToggle& bypassToggle() { return canvas.toggle (PanelToggle::bypass); }
-    StencilToggle& undoButton() { return canvas.toggle (PanelToggle::undo); }
-    StencilToggle& redoButton() { return canvas.toggle (PanelToggle::redo); }
+    StencilToggle& bypassToggle() { return canvas.header.toggle (HeaderToggle::bypass); }
+    StencilToggle& undoButton() { return canvas.header.toggle (HeaderToggle::undo); }
+    StencilToggle& redoButton() { return canvas.header.toggle (HeaderToggle::redo); }
+    StencilToggle& copyButton() { return canvas.header.toggle (HeaderToggle::copy); }
     SegmentSwitch& eqCharacterSwitch() { return canvas.segmentSwitch (PanelSwitch::eqCharacter); }
     SegmentSwitch& compressorModeSwitch() { return canvas.segmentSwitch (PanelSwitch::compressorMode); }
-    SegmentSwitch& abSwitch() { return canvas.segmentSwitch (PanelSwitch::ab); }
-    TransportSafeComboBox& presetCombo() { return canvas.presetRow.getPresetCombo(); }
-    PresetStepButton& previousPresetButton() { return canvas.presetRow.getPreviousPresetButton(); }
-    PresetStepButton& nextPresetButton() { return canvas.presetRow.getNextPresetButton(); }
-    std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.presetRow.openDialogs; }
+    SegmentSwitch& abSwitch() { return canvas.header.segmentSwitch (HeaderSwitch::ab); }
+    TransportSafeComboBox& presetCombo() { return canvas.header.getPresetCombo(); }
+    PresetStepButton& previousPresetButton() { return canvas.header.getPreviousPresetButton(); }
+    PresetStepButton& nextPresetButton() { return canvas.header.getNextPresetButton(); }
+    std::vector<juce::WeakReference<juce::Component>>& openDialogs() { return canvas.header.openDialogs; }
 
     float inputLevelDb (size_t channel) const { return canvas.meters.inputLevelDb (channel); }
     float outputLevelDb (size_t channel) const { return canvas.meters.outputLevelDb (channel); }
@@ -48,9 +49,9 @@ struct CanvasTestAccess
     const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.overlay.getHiddenChildren(); }
     bool workspaceClicksHeld() const { return canvas.overlay.areClicksHeld(); }
 
-    void showSaveDialog() { canvas.presetRow.getPresetBrowser().showSaveDialog(); }
-    PresetBrowser& presetBrowser() { return canvas.presetRow.getPresetBrowser(); }
-    void closeDialogs() { canvas.presetRow.closeDialogs(); }
+    void showSaveDialog() { canvas.header.getPresetBrowser().showSaveDialog(); }
+    PresetBrowser& presetBrowser() { return canvas.header.getPresetBrowser(); }
+    void closeDialogs() { canvas.header.closeDialogs(); }
 
     Canvas& canvas;
 };

@@ -74,45 +74,38 @@ TEST (PanelControls, EveryRowWithFacesGetsOneForEachStateOrSegmentAndEveryStripI
     EXPECT_TRUE (filmstripHasWholeFrames (needle.filmstrip, MeterBallistics::needleFrameCount));
 }
 
-TEST (PanelControls, TheHeaderRowStaysUnzoomedInTheHeaderAndEverythingElseZoomsBelowIt)
+TEST (PanelControls, EveryControlZoomsWithThePanelImageBelowTheHeader)
 {
-    // The workspace hides exactly the children below the header, and the header is never zoomed.
+    // The workspace hides exactly the children below the header; the header's controls are the
+    // header strip's, never zoomed.
     ControlsRig rig;
     const auto zoom = Canvas::panelZoom();
     rig.controls.layOut (zoom);
 
-    const auto expectPlace = [&zoom] (juce::Component& control, bool zoomed) {
+    const auto expectPlace = [&zoom] (juce::Component& control) {
         SCOPED_TRACE (control.getName());
         const auto bounds = control.getBounds();
-
-        if (zoomed)
-        {
-            EXPECT_TRUE (control.getTransform() == zoom);
-            EXPECT_GE (bounds.getY(), PanelGeometry::headerHeight);
-        }
-        else
-        {
-            EXPECT_TRUE (control.getTransform().isIdentity());
-            EXPECT_LE (bounds.getBottom(), PanelGeometry::headerHeight);
-        }
-
+        EXPECT_TRUE (control.getTransform() == zoom);
+        EXPECT_GE (bounds.getY(), PanelGeometry::headerHeight);
+        // Zoomed, it stays below the header too.
+        EXPECT_GE (control.getBoundsInParent().getY(), PanelGeometry::headerHeight);
         EXPECT_TRUE (juce::Rectangle<int> (PanelGeometry::width, PanelGeometry::height).contains (bounds));
     };
 
     for (const auto& row : panelSwitchTable)
-        expectPlace (rig.controls.segmentSwitch (row.id), row.zoomed);
+        expectPlace (rig.controls.segmentSwitch (row.id));
 
     for (const auto& row : panelToggleTable)
-        expectPlace (rig.controls.toggle (row.id), row.zoomed);
+        expectPlace (rig.controls.toggle (row.id));
 
     for (auto* knob : rig.controls.getKnobs())
-        expectPlace (*knob, true);
+        expectPlace (*knob);
 
     const auto meters = rig.controls.meterDisplays();
 
     for (auto* meter : std::initializer_list<juce::Component*> { &meters.needle, &meters.stepLamps, &meters.gateMeter, &meters.levelBars,
                                                                  &meters.inputClipLamp, &meters.outputClipLamp })
-        expectPlace (*meter, true);
+        expectPlace (*meter);
 }
 
 TEST (PanelControls, SwitchChoicesGoToTheirOwnHandlerAndEveryOtherEditBeginsItsUndoStepFirst)

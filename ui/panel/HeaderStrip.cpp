@@ -1,8 +1,6 @@
-#include "ui/panel/PresetRow.h"
+#include "ui/panel/HeaderStrip.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/look/LayoutRectangles.h"
-#include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
 #include "ui/presets/PresetRowModel.h"
 #include "ui/widgets/DialogPlacement.h"
@@ -14,12 +12,24 @@ namespace rwgl7304::ui::panel
 namespace
 {
 constexpr int scaleMenuPercents[] = { 75, 100, 125, 150, 200 };
+
+static_assert (rowsFollowTheirIds (headerToggleTable) && rowsFollowTheirIds (headerSwitchTable), "a row's place in its table is its id");
 } // namespace
 
-PresetRow::PresetRow (RWGL7304AudioProcessor& p, PanelControls& panelControls, juce::LookAndFeel& rowLookAndFeel, Hooks hooksToUse)
-    : processor (p), controls (panelControls), lookAndFeel (rowLookAndFeel), hooks (std::move (hooksToUse)),
-      previousPresetButton ("Previous preset"), nextPresetButton ("Next preset")
+HeaderStrip::HeaderStrip (RWGL7304AudioProcessor& p, const UiFonts& fonts, UiImageResources& images, juce::LookAndFeel& stripLookAndFeel,
+                          Hooks hooksToUse)
+    : processor (p), lookAndFeel (stripLookAndFeel), hooks (std::move (hooksToUse)), previousPresetButton ("Previous preset"),
+      nextPresetButton ("Next preset")
 {
+    for (const auto& row : headerToggleTable)
+        toggles[static_cast<size_t> (row.id)] = makeToggle (row, fonts, images);
+
+    for (const auto& row : headerSwitchTable)
+        switches[static_cast<size_t> (row.id)] = makeSwitch (row, fonts, images);
+
+    // Only its controls take clicks: a click on the header's background reaches the panel.
+    setInterceptsMouseClicks (false, true);
+
     previousPresetButton.pointsRight = false;
     nextPresetButton.pointsRight = true;
 
@@ -31,48 +41,36 @@ PresetRow::PresetRow (RWGL7304AudioProcessor& p, PanelControls& panelControls, j
     }
 
     presetBrowser = std::make_unique<PresetBrowser> (processor, presetCombo, lookAndFeel, userPresetFiles, openDialogs,
-                                                     PresetBrowser::Hooks { [this] { refreshPresetRow(); },
-                                                                            [this] {
-                                                                                if (hooks.beforeStateChange)
-                                                                                    hooks.beforeStateChange();
-                                                                            } });
+                                                     PresetBrowser::Hooks { [this] { refresh(); }, [this] { announceStateChange(); } });
     processor.onPresetFolderNotShown = [this] { showFolderNotShown(); };
-}
 
-PresetRow::~PresetRow()
-{
-    detach();
-    presetCombo.setLookAndFeel (nullptr);
-    scaleCombo.setLookAndFeel (nullptr);
-}
+    const auto& bypassRow = headerToggleTable[static_cast<size_t> (HeaderToggle::bypass)];
+    auto& bypassToggle = toggle (HeaderToggle::bypass);
+    bypassBinding = bindToggle (bypassToggle, processor.parameterState.getParameter (bypassRow.parameterId), bypassRow.inverted,
+                                hooks.beforeUserChange);
+    addAndMakeVisible (bypassToggle);
 
-void PresetRow::addTo (juce::Component& panel)
-{
-    auto& undoButton = controls.toggle (PanelToggle::undo);
-    auto& redoButton = controls.toggle (PanelToggle::redo);
-    auto& copyButton = controls.toggle (PanelToggle::copy);
-    auto& abSwitch = controls.segmentSwitch (PanelSwitch::ab);
+    auto& undoButton = toggle (HeaderToggle::undo);
+    auto& redoButton = toggle (HeaderToggle::redo);
+    auto& copyButton = toggle (HeaderToggle::copy);
+    auto& abSwitch = segmentSwitch (HeaderSwitch::ab);
 
-    panel.addAndMakeVisible (undoButton);
-    panel.addAndMakeVisible (redoButton);
-    panel.addAndMakeVisible (abSwitch);
+    addAndMakeVisible (undoButton);
+    addAndMakeVisible (redoButton);
+    addAndMakeVisible (abSwitch);
     abSwitch.onChange = [this] (int index) { handleSnapshotSwitch (index); };
 
     // A wheel step right after an undo or redo must not join the transaction JUCE opens after it.
     undoButton.onClick = [this] {
-        if (hooks.beforeStateChange)
-            hooks.beforeStateChange();
-
+        announceStateChange();
         processor.undo();
     };
     redoButton.onClick = [this] {
-        if (hooks.beforeStateChange)
-            hooks.beforeStateChange();
-
+        announceStateChange();
         processor.redo();
     };
 
-    panel.addAndMakeVisible (copyButton);
+    addAndMakeVisible (copyButton);
     copyButton.onClick = [this] { processor.copyToOtherSnapshot(); };
 
     presetCombo.setLookAndFeel (&lookAndFeel);
@@ -80,15 +78,15 @@ void PresetRow::addTo (juce::Component& panel)
     presetCombo.setName ("Factory preset");
     presetCombo.setDescription ("Factory preset; an asterisk means the preset was edited.");
     presetCombo.setTextWhenNothingSelected ("Presets");
-    rebuildPresetMenu();
-    presetCombo.onBeforePopup = [this] { rebuildPresetMenu(); };
-    presetCombo.onChange = [this] { handlePresetMenuChoice(); };
+    presetBrowser->rebuildMenu();
+    presetCombo.onBeforePopup = [this] { presetBrowser->rebuildMenu(); };
+    presetCombo.onChange = [this] { presetBrowser->handleMenuChoice(); };
 
-    panel.addAndMakeVisible (presetCombo);
-    panel.addAndMakeVisible (previousPresetButton);
-    panel.addAndMakeVisible (nextPresetButton);
-    previousPresetButton.onClick = [this] { stepFactoryPreset (-1); };
-    nextPresetButton.onClick = [this] { stepFactoryPreset (1); };
+    addAndMakeVisible (presetCombo);
+    addAndMakeVisible (previousPresetButton);
+    addAndMakeVisible (nextPresetButton);
+    previousPresetButton.onClick = [this] { presetBrowser->stepFactoryPreset (-1); };
+    nextPresetButton.onClick = [this] { presetBrowser->stepFactoryPreset (1); };
 
     scaleCombo.setLookAndFeel (&lookAndFeel);
     scaleCombo.setColour (juce::ComboBox::textColourId, UiPalette::cream);
@@ -99,26 +97,12 @@ void PresetRow::addTo (juce::Component& panel)
 
     syncScaleCombo (processor.uiScalePercent.load());
     scaleCombo.onChange = [this] { handleScaleMenuChoice(); };
-    panel.addAndMakeVisible (scaleCombo);
+    addAndMakeVisible (scaleCombo);
 
-    refreshPresetRow();
+    refresh();
 }
 
-void PresetRow::layOut()
-{
-    using L = PanelControlLayout;
-    const std::pair<juce::Component*, LayoutBox> boxes[] = {
-        { &previousPresetButton, L::previousPresetButton },
-        { &presetCombo, L::presetCombo },
-        { &nextPresetButton, L::nextPresetButton },
-        { &scaleCombo, L::scaleCombo },
-    };
-
-    for (const auto& [component, box] : boxes)
-        component->setBounds (rectangleOf (box));
-}
-
-void PresetRow::detach()
+HeaderStrip::~HeaderStrip()
 {
     presetCombo.hidePopup();
     scaleCombo.hidePopup();
@@ -131,10 +115,68 @@ void PresetRow::detach()
     previousPresetButton.onClick = nullptr;
     nextPresetButton.onClick = nullptr;
     processor.onPresetFolderNotShown = nullptr;
+
+    for (auto& key : toggles)
+        key->onClick = nullptr;
+
+    for (auto& choice : switches)
+        choice->onChange = nullptr;
+
+    bypassBinding.reset();
+    presetCombo.setLookAndFeel (nullptr);
+    scaleCombo.setLookAndFeel (nullptr);
+}
+
+void HeaderStrip::addHoverHelp (HoverHelp& help)
+{
+    for (const auto& row : headerSwitchTable)
+        if (row.help != nullptr)
+            help.add (segmentSwitch (row.id), row.help);
+
+    for (const auto& row : headerToggleTable)
+        if (row.help != nullptr)
+            help.add (toggle (row.id), row.help);
+
+    help.add (previousPresetButton, "Previous preset");
+    help.add (nextPresetButton, "Next preset");
+    // Most of the combo box is its text, a child of its own.
+    help.add (scaleCombo, "Window size", true);
+    help.addDescribed (toggle (HeaderToggle::undo));
+    help.addDescribed (toggle (HeaderToggle::redo));
+    help.addTooltipped (presetCombo);
+}
+
+void HeaderStrip::resized()
+{
+    using L = PanelControlLayout;
+    const std::pair<juce::Component*, LayoutBox> boxes[] = {
+        { &previousPresetButton, L::previousPresetButton },
+        { &presetCombo, L::presetCombo },
+        { &nextPresetButton, L::nextPresetButton },
+        { &scaleCombo, L::scaleCombo },
+    };
+
+    // The boxes are the panel's pixels; the strip is never zoomed.
+    const auto origin = getPosition();
+
+    for (const auto& [component, box] : boxes)
+        component->setBounds (rectangleOf (box) - origin);
+
+    for (const auto& row : headerToggleTable)
+        toggle (row.id).setBounds (rectangleOf (row.box) - origin);
+
+    for (const auto& row : headerSwitchTable)
+        segmentSwitch (row.id).setBounds (rectangleOf (row.box) - origin);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> HeaderStrip::createAccessibilityHandler()
+{
+    // A screen reader meets its controls among the panel's, not a group around them.
+    return createIgnoredAccessibilityHandler (*this);
 }
 
 //==============================================================================
-void PresetRow::syncScaleCombo (int percent)
+void HeaderStrip::syncScaleCombo (int percent)
 {
     if (std::find (std::begin (scaleMenuPercents), std::end (scaleMenuPercents), percent) == std::end (scaleMenuPercents))
     {
@@ -146,16 +188,16 @@ void PresetRow::syncScaleCombo (int percent)
         scaleCombo.setSelectedId (percent, juce::dontSendNotification);
 }
 
-void PresetRow::refreshPresetRow()
+void HeaderStrip::refresh()
 {
     const auto generation = processor.stateGeneration.load();
     const auto scalePercent = processor.uiScalePercent.load();
     const auto inputs = presetBrowser->readRowInputs();
     const auto row = buildPresetRowState (inputs, processor.getFactoryPresetList());
 
-    auto& undoButton = controls.toggle (PanelToggle::undo);
-    auto& redoButton = controls.toggle (PanelToggle::redo);
-    controls.segmentSwitch (PanelSwitch::ab).setSelectedIndex (row.abIndex, false);
+    auto& undoButton = toggle (HeaderToggle::undo);
+    auto& redoButton = toggle (HeaderToggle::redo);
+    segmentSwitch (HeaderSwitch::ab).setSelectedIndex (row.abIndex, false);
     undoButton.setEnabled (row.undoEnabled);
     redoButton.setEnabled (row.redoEnabled);
     undoButton.setDescription (row.undoDescription);
@@ -174,7 +216,7 @@ void PresetRow::refreshPresetRow()
     lastRedoDescription = inputs.redoDescription;
 }
 
-bool PresetRow::presetRowIsStale() const
+bool HeaderStrip::isStale() const
 {
     // The descriptions take the state lock: they are read only when nothing cheaper differs.
     return processor.stateGeneration.load() != lastStateGeneration || processor.snapshotAActive.load() != lastSnapshotAActive
@@ -183,13 +225,13 @@ bool PresetRow::presetRowIsStale() const
            || processor.getRedoDescription() != lastRedoDescription;
 }
 
-void PresetRow::closeDialogs()
+void HeaderStrip::closeDialogs()
 {
     if (presetBrowser != nullptr)
         presetBrowser->closeDialogs();
 }
 
-void PresetRow::showFolderNotShown()
+void HeaderStrip::showFolderNotShown()
 {
     const auto message = "No file manager could be started to show it (xdg-open is missing or failed). The presets are in\n"
                          + processor.getUserPresetFolder().getFullPathName();
@@ -208,33 +250,23 @@ void PresetRow::showFolderNotShown()
 }
 
 //==============================================================================
-void PresetRow::rebuildPresetMenu()
-{
-    presetBrowser->rebuildMenu();
-}
-
-void PresetRow::handlePresetMenuChoice()
-{
-    presetBrowser->handleMenuChoice();
-}
-
-void PresetRow::stepFactoryPreset (int direction)
-{
-    presetBrowser->stepFactoryPreset (direction);
-}
-
-void PresetRow::handleSnapshotSwitch (int index)
+void HeaderStrip::announceStateChange() const
 {
     if (hooks.beforeStateChange)
         hooks.beforeStateChange();
+}
+
+void HeaderStrip::handleSnapshotSwitch (int index)
+{
+    announceStateChange();
 
     if (index != (processor.snapshotAActive.load() ? 0 : 1))
         processor.toggleSnapshot();
 
-    refreshPresetRow();
+    refresh();
 }
 
-void PresetRow::handleScaleMenuChoice()
+void HeaderStrip::handleScaleMenuChoice()
 {
     const int id = scaleCombo.getSelectedId();
 
