@@ -10,7 +10,7 @@ layers = [
     ["dsp/primitives"],
     ["dsp/filter", "dsp/gate", "dsp/eq", "dsp/compressor", "dsp/tone"],
     ["processor"],
-    ["ui/look"],
+    ["ui/look", "ui/editing"],
     ["ui/widgets"],
     ["ui/analyser", "ui/presets"],
     ["ui/panel"],

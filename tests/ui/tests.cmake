@@ -70,6 +70,12 @@ rwgl_add_test(rwgl_analyser_tests
     ui/analyser/FrequencyTextTest.cpp
     ui/analyser/SpectrumStateTest.cpp)
 
+# The editor's parameter edits: undo steps, host gestures and runs of steps.
+rwgl_add_test(rwgl_editing_tests
+    support/ParameterStateHolder.h
+    ui/analyser/ParameterEventLog.h
+    ui/editing/ParameterEditTest.cpp)
+
 # The analyser view's parts on their own: the parameter binding, the handle editing without
 # painting and the plot painting without a view or a processor.
 rwgl_add_test(rwgl_analyser_parts_tests

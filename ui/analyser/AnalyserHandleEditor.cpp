@@ -1,6 +1,7 @@
 #include "AnalyserHandleEditor.h"
 #include "dsp/eq/EqResponse.h"
 #include "ui/analyser/AnalyserNames.h"
+#include "ui/editing/ParameterEdit.h"
 
 #include <cmath>
 
@@ -239,10 +240,10 @@ void AnalyserHandleEditor::dragFilterTab (juce::Point<float> position, bool fine
     const auto f = juce::jlimit (low, juce::jmax (low, high), axes.frequencyAtProportion ((x - plot.getX()) / plot.getWidth()));
     auto* parameter = binding.filter (dragFilter);
 
-    if (AnalyserParameterBinding::wouldChange (parameter, f))
+    if (wouldChange (parameter, f))
     {
         beginGesture ({ AnalyserGesture::Kind::filter, dragFilter });
-        AnalyserParameterBinding::setIfChanged (parameter, f);
+        writeIfChanged (parameter, f);
         host.refreshFromParameters();
     }
 
@@ -291,11 +292,11 @@ void AnalyserHandleEditor::dragBandHandle (juce::Point<float> position, bool fin
     const auto g = solveBandGain (settings, band, 2.0f * axes.dbRange * -dy / plot.getHeight(), layout.sampleRate, axes.topFrequency, gainRange);
     dragGainDb = g;
 
-    if (AnalyserParameterBinding::wouldChange (gainParameter, g) || AnalyserParameterBinding::wouldChange (frequencyParameter, f))
+    if (wouldChange (gainParameter, g) || wouldChange (frequencyParameter, f))
     {
         beginGesture ({ AnalyserGesture::Kind::bandPoint, band });
-        AnalyserParameterBinding::setIfChanged (frequencyParameter, f);
-        AnalyserParameterBinding::setIfChanged (gainParameter, g);
+        writeIfChanged (frequencyParameter, f);
+        writeIfChanged (gainParameter, g);
         host.refreshFromParameters();
     }
 
@@ -321,11 +322,11 @@ void AnalyserHandleEditor::mouseWheelMove (juce::Point<float> position, const ju
     const auto q = parameter->convertFrom0to1 (parameter->getValue());
     const auto newQ = q * std::exp (juce::jlimit (-1.0f, 1.0f, wheel.deltaY) * 2.0f * (fine ? 0.2f : 1.0f));
 
-    if (! AnalyserParameterBinding::wouldChange (parameter, newQ))
+    if (! wouldChange (parameter, newQ))
         return;
 
     beginGesture ({ AnalyserGesture::Kind::bandQ, band });
-    AnalyserParameterBinding::setIfChanged (parameter, newQ);
+    writeIfChanged (parameter, newQ);
     hoverBand = selectedBand = band;
     mousePosition = position;
     lastWheelTimeMs = host.now();
@@ -348,7 +349,7 @@ void AnalyserHandleEditor::mouseDoubleClick (juce::Point<float> position)
     {
         beginGesture ({ AnalyserGesture::Kind::filter, tab });
         const auto hz = tab == 0 ? values.filters.hpfHz : values.filters.lpfHz;
-        AnalyserParameterBinding::setIfChanged (binding.filter (tab), hz > 0.0f ? 0.0f : (tab == 0 ? lastHpfHz : lastLpfHz));
+        writeIfChanged (binding.filter (tab), hz > 0.0f ? 0.0f : (tab == 0 ? lastHpfHz : lastLpfHz));
         endDrag();
         host.refreshFromParameters();
         mouseMove (position);
@@ -357,11 +358,11 @@ void AnalyserHandleEditor::mouseDoubleClick (juce::Point<float> position)
     {
         const auto band = hitTestHandles (position);
 
-        if (band < 0 || ! AnalyserParameterBinding::wouldChange (binding.amount (band), 0.0f))
+        if (band < 0 || ! wouldChange (binding.amount (band), 0.0f))
             return;
 
         beginGesture ({ AnalyserGesture::Kind::bandPoint, band });
-        AnalyserParameterBinding::setIfChanged (binding.amount (band), 0.0f);
+        writeIfChanged (binding.amount (band), 0.0f);
         endDrag();
         host.refreshFromParameters();
     }

@@ -2,8 +2,6 @@
 #include "processor/ParameterIds.h"
 #include "ui/analyser/EqBandParameterIds.h"
 
-#include <cmath>
-
 namespace rwgl7304::ui
 {
 AnalyserParameterBinding::AnalyserParameterBinding (juce::AudioProcessorValueTreeState& state)
@@ -62,16 +60,5 @@ void AnalyserParameterBinding::endGesture (AnalyserGesture gesture) const
     for (auto* parameter : parametersOf (gesture))
         if (parameter != nullptr)
             parameter->endChangeGesture();
-}
-
-bool AnalyserParameterBinding::wouldChange (const juce::RangedAudioParameter* parameter, float value) noexcept
-{
-    return parameter != nullptr && std::abs (parameter->getValue() - parameter->convertTo0to1 (value)) > 1.0e-6f;
-}
-
-void AnalyserParameterBinding::setIfChanged (juce::RangedAudioParameter* parameter, float value)
-{
-    if (wouldChange (parameter, value))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 } // namespace rwgl7304::ui

@@ -62,13 +62,6 @@ public:
     void beginGesture (AnalyserGesture gesture) const;
     void endGesture (AnalyserGesture gesture) const;
 
-    /** Whether value (in the parameter's units) would move the parameter by more than 1e-6 of its
-        travel; false without a parameter. */
-    static bool wouldChange (const juce::RangedAudioParameter* parameter, float value) noexcept;
-
-    /** Sets value, telling the host, where it would move the parameter. */
-    static void setIfChanged (juce::RangedAudioParameter* parameter, float value);
-
 private:
     ChunkParameterSources sources;
     juce::RangedAudioParameter* amountParams[4] {};

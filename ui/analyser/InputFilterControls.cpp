@@ -83,7 +83,8 @@ void InputFilterControls::FrequencyEntry::OpeningClicks::selectAllIfOpening()
 }
 
 //==============================================================================
-InputFilterControls::InputFilterControls (RWGL7304AudioProcessor& p, const UiFonts* f) : processor (&p), fonts (f)
+InputFilterControls::InputFilterControls (RWGL7304AudioProcessor& p, const UiFonts* f)
+    : processor (&p), fonts (f), edits ([&p] (const juce::String& name) { p.beginUndoTransaction (name); })
 {
     setName ("EQ input filter controls");
 
@@ -155,22 +156,16 @@ void InputFilterControls::hideEditors()
 }
 
 //==============================================================================
-void InputFilterControls::applyFilterChange (juce::RangedAudioParameter* parameter, float value, const juce::String& transactionName)
+bool InputFilterControls::isWritable() const noexcept
 {
-    const bool enabled = globalBypassValue == nullptr || globalBypassValue->load() < 0.5f;
+    return globalBypassValue == nullptr || globalBypassValue->load() < 0.5f;
+}
 
-    if (enabled && parameter != nullptr)
-    {
-        const auto normalised = parameter->convertTo0to1 (value);
-
-        if (! approximatelyEqual (normalised, parameter->getValue()))
-        {
-            processor->beginUndoTransaction (transactionName);
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (normalised);
-            parameter->endChangeGesture();
-        }
-    }
+void InputFilterControls::edit (juce::RangedAudioParameter* parameter, float value, const juce::String& undoName)
+{
+    // The strip is disabled while the plug-in is bypassed; a change that still arrives writes nothing.
+    if (isWritable())
+        edits.writeAsCompleteGesture (parameter, value, undoName);
 
     refresh();
 
@@ -186,25 +181,25 @@ void InputFilterControls::toggleFilter (int filter)
         return;
 
     const auto hz = parameter->convertFrom0to1 (parameter->getValue());
-    applyFilterChange (parameter, hz > 0.0f ? 0.0f : lastFrequency[filter], "Input " + juce::String (filterNames[filter]));
+    edit (parameter, hz > 0.0f ? 0.0f : lastFrequency[filter], "Input " + juce::String (filterNames[filter]));
 }
 
 void InputFilterControls::selectSlope (int slope)
 {
-    applyFilterChange (slopeParam, (float) slope, "Input filter slope");
+    edit (slopeParam, (float) slope, "Input filter slope");
 }
 
 void InputFilterControls::enterFrequency (int filter)
 {
     if (const auto hz = parseFilterEntry (frequencyLabels[filter].getText(), filter == 1))
-        applyFilterChange (filterParameter (filter), *hz, "Input " + juce::String (filterNames[filter]));
+        edit (filterParameter (filter), *hz, "Input " + juce::String (filterNames[filter]));
 
     refresh();
 }
 
 void InputFilterControls::refresh()
 {
-    const bool enabled = globalBypassValue == nullptr || globalBypassValue->load() < 0.5f;
+    const bool enabled = isWritable();
 
     if (! enabled)
         hideEditors();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editing/ParameterEdit.h"
 #include "ui/look/UiFonts.h"
 #include "processor/PluginProcessorFwd.h"
 
@@ -74,7 +75,9 @@ public:
     juce::Label& getFrequencyLabel (int filter) noexcept { return frequencyLabels[filter & 1]; }
 
 private:
-    void applyFilterChange (juce::RangedAudioParameter* parameter, float value, const juce::String& transactionName);
+    bool isWritable() const noexcept;
+    /** Writes value as one undo step where it moves the parameter, then mirrors the parameters. */
+    void edit (juce::RangedAudioParameter* parameter, float value, const juce::String& undoName);
     void toggleFilter (int filter);
     void selectSlope (int slope);
     void enterFrequency (int filter);
@@ -82,6 +85,7 @@ private:
 
     RWGL7304AudioProcessor* processor;
     const UiFonts* fonts;
+    ParameterEdit edits;
     ControlButton onOffButtons[2];
     ControlButton slopeButtons[2];
     FrequencyEntry frequencyLabels[2];

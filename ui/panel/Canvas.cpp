@@ -5,6 +5,7 @@
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
+#include "ui/panel/ModeChanges.h"
 
 #include <cmath>
 
@@ -32,22 +33,17 @@ juce::AffineTransform Canvas::panelZoom()
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), fonts (makeUiFonts()), imageResources (getSharedImageResources()),
-      controls (fonts, *imageResources), meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
-      header (p, fonts, *imageResources, lookAndFeel,
-              { [this] { endWheelGesture(); }, [this] (const juce::String& name) { beginUndoForParameter (name); }, std::move (request) }),
-      analyser (p),
+      edits ([&p] (const juce::String& name) { p.beginUndoTransaction (name); }, [this] { return nowMs(); }), controls (fonts, *imageResources),
+      meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
+      header (p, fonts, *imageResources, lookAndFeel, { [this] { edits.endRun(); }, edits.stepsHere(), std::move (request) }), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
-      bubble (&fonts), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
-      hoverHelp ([this] { return nowMs(); }, [this] (juce::Component& control, const juce::String& text) { showHelpBubble (control, text); },
-                 [this] { bubble.setVisible (false); })
+      overlay (*this, workspace, analyser, [this] { return nowMs(); }), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
+      valueBubble (*this, controls.segmentSwitch (PanelSwitch::eqCharacter), fonts, [this] { return nowMs(); })
 {
-    bubble.setInterceptsMouseClicks (false, false);
-    bubble.setAlwaysOnTop (true);
-    bubble.setName ("Knob value");
     setOpaque (true);
 
     createKnobs();
-    controls.bindSwitchesAndToggles (parameterState, [this] (const juce::String& name) { beginUndoForParameter (name); },
+    controls.bindSwitchesAndToggles (parameterState, edits.stepsHere(),
                                      { [this] (int index) { changeCompressorMode (index); }, [this] (int index) { changeEqCharacter (index); } });
 
     if (auto* order = parameterState.getParameter (ParameterIds::compPreEq))
@@ -66,7 +62,7 @@ Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
                                                                  &meterDisplays.outputClipLamp })
         addAndMakeVisible (child);
 
-    addChildComponent (bubble);
+    addChildComponent (valueBubble.getBubble());
     addChildComponent (workspace);
 
     analyser.onOpenRequested = [this] { setWorkspaceOpen (true); };
@@ -93,13 +89,7 @@ Canvas::~Canvas()
     workspace.onCharacterSelected = nullptr;
     workspace.onCompareChanged = nullptr;
 
-    bubbleKnob = nullptr;
-    bubble.setVisible (false);
-
-    for (auto* knob : controls.getKnobs())
-        knob->removeMouseListener (this);
-
-    hoverHelp.removeAll();
+    valueBubble.dismiss();
 
     compressorOrderWatcher.reset();
     compressorModeWatcher.reset();
@@ -115,15 +105,10 @@ void Canvas::createKnobs()
         if (knob == nullptr)
             continue;
 
-        knob->addMouseListener (this, false);
-        knob->dragStartAction = [this] { endWheelGesture(); };
-        knob->onDragStart = [this, knob] {
-            if (auto* parameter = knobParameter (*knob))
-                beginUndoForParameter (parameter->getName (64));
-        };
+        valueBubble.follow (*knob);
     }
 
-    controls.bindKnobs (parameterState);
+    controls.bindKnobs (parameterState, edits);
     bindSharedCompressorKnobs (-1);
 
     if (auto* mode = parameterState.getParameter (ParameterIds::compMode))
@@ -136,6 +121,8 @@ void Canvas::createKnobs()
 
 void Canvas::installHoverHelp()
 {
+    auto& hoverHelp = valueBubble.getHoverHelp();
+
     for (const auto& row : panelSwitchTable)
         if (row.help != nullptr)
             hoverHelp.add (segmentSwitch (row.id), row.help);
@@ -148,29 +135,9 @@ void Canvas::installHoverHelp()
 }
 
 //==============================================================================
-juce::RangedAudioParameter* Canvas::knobParameter (const juce::Component& component) const
-{
-    return controls.knobParameter (component);
-}
-
-void Canvas::beginUndoForParameter (const juce::String& parameterName)
-{
-    endWheelGesture();
-    processor.beginUndoTransaction (parameterName);
-}
-
-void Canvas::endWheelGesture()
-{
-    if (wheelGestureParameter != nullptr)
-        wheelGestureParameter->endChangeGesture();
-
-    wheelGestureParameter = nullptr;
-    wheelGestureKnob = nullptr;
-}
-
 void Canvas::cancelPendingInteractions()
 {
-    endWheelGesture();
+    edits.endRun();
 
     for (auto* knob : controls.getKnobs())
         knob->finishPendingGesture();
@@ -318,20 +285,8 @@ void Canvas::resized()
     const auto zoom = panelZoom();
     controls.layOut (zoom);
 
-    using L = PanelControlLayout;
     header.setBounds (rectangleOf (PanelGeometry::headerStrip));
-    workspace.setBounds (rectangleOf (L::workspace));
-
-    if (workspaceOpen)
-    {
-        analyser.setBounds (rectangleOf (L::analyserInWorkspace));
-        analyser.setTransform (EqWorkspace::zoom());
-    }
-    else
-    {
-        analyser.setBounds (rectangleOf (L::analyser));
-        analyser.setTransform (zoom);
-    }
+    overlay.layOut (zoom);
 }
 
 //==============================================================================
@@ -386,4 +341,104 @@ void Canvas::updateTimerState()
         startTimerHz (60);
 }
 
+//==============================================================================
+void Canvas::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+
+//==============================================================================
+void Canvas::changeCompressorMode (int index)
+{
+    const auto changes = compressorModeChanges (parameterState, index);
+
+    if (! changes)
+        return;
+
+    edits.endRun();
+    const auto& c = *changes;
+    processor.applyParameterChanges ("Change compressor mode", { c[0], c[1], c[2], c[3] });
+}
+
+void Canvas::changeEqCharacter (int index)
+{
+    const auto change = eqCharacterChange (parameterState, index);
+
+    if (! change)
+        return;
+
+    edits.endRun();
+    processor.applyParameterChanges ("Change EQ character", { *change });
+}
+
+void Canvas::onCompressorModeChanged (float value)
+{
+    const int mode = juce::roundToInt (value);
+    bindSharedCompressorKnobs (mode);
+
+    auto& autoRelease = toggle (PanelToggle::autoRelease);
+    autoRelease.setEnabled (hasAutoRelease (mode));
+    autoRelease.setDescription (autoReleaseDescription (mode));
+    autoRelease.repaint();
+    repaint (rectangleOf (PanelGeometry::headerStrip));
+}
+
+void Canvas::bindSharedCompressorKnobs (int mode)
+{
+    const auto& row = compressorModeParameters (sharedKnobMode (parameterState, mode));
+    controls.bindSharedCompressorKnobs (parameterState, { row.ratio, row.attack, row.release }, edits);
+}
+
+//==============================================================================
+void Canvas::handleCompareChanged (bool on)
+{
+    analyser.setCompareCurves (on);
+}
+
+void Canvas::setWorkspaceOpen (bool open)
+{
+    cancelPendingInteractions();
+
+    if (open == overlay.isOpen())
+        return;
+
+    // Before the overlay hides the children below the header: a bubble shown now stays hidden.
+    valueBubble.dismiss();
+    overlay.setOpen (open);
+    resized();
+    repaint();
+}
+
+//==============================================================================
+// The 60 Hz tick: the wheel run's pause, the workspace's held clicks, the panel image's release, the
+// meters, the value bubble and the hover help, the key-bus warning and the header's refresh.
+void Canvas::timerCallback()
+{
+    const auto now = nowMs();
+
+    edits.endPausedRun();
+    overlay.releaseClicksWhenDue (now);
+    releasePanelImageWhenSettled (now);
+    meters.tick();
+    valueBubble.tick (now);
+
+    showKeyState();
+
+    if (header.isStale())
+        header.refresh();
+}
+
+void Canvas::showKeyState()
+{
+    const auto* externalKey = parameterState.getRawParameterValue (ParameterIds::compExternalSc);
+    const bool noKey = externalKey != nullptr && externalKey->load() >= 0.5f && ! processor.isSidechainInputAvailable();
+
+    if (keyStateShown && noKey == lastNoKey)
+        return;
+
+    lastNoKey = noKey;
+    keyStateShown = true;
+    const auto& row = panelToggleTable[static_cast<size_t> (PanelToggle::externalKey)];
+    auto& keyToggle = toggle (PanelToggle::externalKey);
+    keyToggle.setButtonText (noKey ? "NO KEY" : row.label);
+    keyToggle.setWarning (noKey);
+    keyToggle.setDescription (noKey ? "External sidechain is selected, but this host instance has no key-input bus." : row.description);
+}
 } // namespace rwgl7304::ui::panel

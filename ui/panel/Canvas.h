@@ -7,25 +7,24 @@
 #include "ui/look/VintageLookAndFeel.h"
 #include "ui/panel/EqWorkspace.h"
 #include "ui/panel/HeaderStrip.h"
-#include "ui/panel/HoverHelp.h"
 #include "ui/panel/PanelControls.h"
 #include "ui/panel/PanelMeters.h"
+#include "ui/panel/ValueBubble.h"
+#include "ui/panel/WorkspaceOverlay.h"
 #include "ui/widgets/AncestorWatch.h"
-#include "ui/widgets/KnobBubble.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace rwgl7304::ui::panel
 {
 /** The editor's main panel: one fixed 1584 x 840 canvas that the editor scales as a whole. Owns the
-    strip's controls (PanelControls), their meters' tick (PanelMeters), the hover help (HoverHelp),
-    the header strip (HeaderStrip), the value bubble, the analyser and the EQ workspace; wires the knobs to the
-    parameters and paints the header's backdrop, the panel image and the signal-flow legend. Its timer runs
-    only while it is showing. Message thread. */
+    strip's controls (PanelControls), their meters' tick (PanelMeters), the header strip (HeaderStrip),
+    the value bubble with the hover help (ValueBubble), the analyser and the EQ workspace with its
+    overlay (WorkspaceOverlay); binds the controls and paints the header's backdrop, the panel image
+    and the signal-flow legend. Its timer runs only while it is showing. Message thread. */
 class Canvas : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
@@ -50,21 +49,14 @@ public:
 
     void timerCallback() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
+    /** Over the panel itself the wheel moves nothing; each knob's binding takes it over the knob. */
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
 
     /** Ends a pending wheel gesture and every knob drag (panel and workspace), with their host gestures. */
     void cancelPendingInteractions();
 
     /** The millisecond counter the hover and wheel timing read; juce::Time's by default. */
     void setMillisecondClock (MillisecondClock clock);
-
-    /** The parameter a knob is bound to, or null. */
-    juce::RangedAudioParameter* knobParameter (const juce::Component& component) const;
 
     /** Zoom of the panel image and every control on it: 1.055 about (792, 446). */
     static juce::AffineTransform panelZoom();
@@ -74,7 +66,7 @@ public:
     EqWorkspace& getWorkspace() noexcept { return workspace; }
     EqAnalyzer& getAnalyser() noexcept { return analyser; }
     juce::ComboBox& getScaleCombo() noexcept { return header.getScaleCombo(); }
-    bool isWorkspaceOpen() const noexcept { return workspaceOpen; }
+    bool isWorkspaceOpen() const noexcept { return overlay.isOpen(); }
 
 private:
     /** The header and the zoomed panel image, which the backdrop holds. */
@@ -92,25 +84,12 @@ private:
     SegmentSwitch& segmentSwitch (PanelSwitch id) noexcept { return controls.segmentSwitch (id); }
     StencilToggle& toggle (PanelToggle id) noexcept { return controls.toggle (id); }
 
-    void beginUndoForParameter (const juce::String& parameterName);
-    void endWheelGesture();
-
-    // Interaction (CanvasInteraction.cpp).
-    FilmstripKnob* knobOfEvent (const juce::MouseEvent&) const;
-    void showKnobBubble (const juce::MouseEvent&, bool pressed);
-    void showHelpBubble (juce::Component& control, const juce::String& text);
-    void setBubbleText (const juce::String& text);
     void changeCompressorMode (int index);
     void changeEqCharacter (int index);
     void onCompressorModeChanged (float value);
     void bindSharedCompressorKnobs (int mode);
     void setWorkspaceOpen (bool open);
     void handleCompareChanged (bool on);
-    void releaseWorkspaceClicksWhenDue (juce::uint32 now);
-    void releaseWorkspaceClicks();
-
-    // The timer (CanvasTimer.cpp).
-    void tickKnobBubble();
     void showKeyState();
 
     juce::uint32 nowMs() const;
@@ -126,6 +105,8 @@ private:
     juce::Image backdrop;
     float backdropScale = 0.0f;
     juce::uint32 backdropMadeMs = 0;
+    /** Before the controls: their bindings end their wheel runs here as they go. */
+    ParameterEdit edits;
     PanelControls controls;
     PanelMeters meters;
     std::unique_ptr<juce::ParameterAttachment> compressorModeWatcher;
@@ -134,22 +115,11 @@ private:
     HeaderStrip header;
     EqAnalyzer analyser;
     EqWorkspace workspace;
-    bool workspaceOpen = false;
-    std::vector<juce::Component*> hiddenForWorkspace;
-    /** While set, the workspace takes no clicks: the second click of the double-click that
-        opened it must not press what lies under it. */
-    bool workspaceClicksHeld = false;
-    juce::uint32 workspaceOpenedMs = 0;
-    KnobBubble bubble;
-    juce::Component* bubbleKnob = nullptr;
-    int32_t bubbleHideTicks = 0;
-    juce::RangedAudioParameter* wheelGestureParameter = nullptr;
-    FilmstripKnob* wheelGestureKnob = nullptr;
-    juce::uint32 lastWheelMs = 0;
+    WorkspaceOverlay overlay;
     bool keyStateShown = false, lastNoKey = false;
     MillisecondClock millisecondClock;
-    /** Last: it stops listening to the controls before any of them goes. */
-    HoverHelp hoverHelp;
+    /** Last: its hover help stops listening to the controls before any of them goes. */
+    ValueBubble valueBubble;
 
     friend struct CanvasTestAccess;
 

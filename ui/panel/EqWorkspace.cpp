@@ -124,13 +124,12 @@ EqWorkspace::EqWorkspace (RWGL7304AudioProcessor& p, const UiFonts* uiFonts, con
         knob->setName ("Expanded " + name);
         knob->setTitle (name);
         knob->setDescription ("Drag vertically to adjust; Shift for fine adjustment; double-click to reset.");
-        knob->onDragStart = [this, name] { processor.beginUndoTransaction ("EQ " + name); };
 
         auto* raw = knob.get();
         knob->onValueChange = [this, i] { repaintScaled (rectangleOf (WorkspaceLayout::valueBox (workspaceKnobTable[i]))); };
         addAndMakeVisible (*raw);
         knobs[i] = std::move (knob);
-        knobBindings[i] = panel::bindKnob (*raw, parameter);
+        knobBindings[i] = panel::bindKnob (*raw, parameter, [this, name] (const juce::String&) { processor.beginUndoTransaction ("EQ " + name); });
     }
 }
 
@@ -147,10 +146,7 @@ EqWorkspace::~EqWorkspace()
     eqInButton.onClick = nullptr;
 
     for (auto& knob : knobs)
-    {
-        knob->onDragStart = nullptr;
         knob->onValueChange = nullptr;
-    }
 
     for (auto& binding : knobBindings)
         binding.reset();

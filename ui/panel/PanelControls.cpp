@@ -92,32 +92,23 @@ void PanelControls::makeToggles (const UiFonts& fonts, UiImageResources& images)
         toggles[static_cast<size_t> (row.id)] = makeToggle (row, fonts, images);
 }
 
-void PanelControls::bindKnobs (juce::AudioProcessorValueTreeState& state)
+void PanelControls::bindKnobs (juce::AudioProcessorValueTreeState& state, ParameterEdit& edits)
 {
     for (const auto& spec : knobSpecTable)
         if (auto* knob = findKnob (spec.name); knob != nullptr && spec.parameterId != nullptr)
-            if (auto binding = bindKnob (*knob, state.getParameter (spec.parameterId)))
+            if (auto binding = bindKnob (*knob, state.getParameter (spec.parameterId), edits.stepsHere(), &edits))
                 knobBindings.push_back (std::move (binding));
 }
 
-void PanelControls::bindSharedCompressorKnobs (juce::AudioProcessorValueTreeState& state, const std::array<const char*, 3>& parameterIds)
+void PanelControls::bindSharedCompressorKnobs (juce::AudioProcessorValueTreeState& state, const std::array<const char*, 3>& parameterIds,
+                                               ParameterEdit& edits)
 {
     sharedKnobBindings.clear();
 
     for (size_t i = 0; i < parameterIds.size(); ++i)
         if (auto* knob = findKnob (SharedCompressorKnobs::names[i]))
-            if (auto binding = bindKnob (*knob, state.getParameter (parameterIds[i])))
+            if (auto binding = bindKnob (*knob, state.getParameter (parameterIds[i]), edits.stepsHere(), &edits))
                 sharedKnobBindings.push_back (std::move (binding));
-}
-
-juce::RangedAudioParameter* PanelControls::knobParameter (const juce::Component& knob) const
-{
-    for (const auto* bindings : { &knobBindings, &sharedKnobBindings })
-        for (const auto& binding : *bindings)
-            if (binding->knob == &knob)
-                return binding->parameter;
-
-    return nullptr;
 }
 
 void PanelControls::bindSwitchesAndToggles (juce::AudioProcessorValueTreeState& state, const BeforeUserChange& beforeUserChange,

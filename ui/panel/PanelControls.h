@@ -115,13 +115,13 @@ public:
         std::function<void (int)> eqCharacter;
     };
 
-    /** Binds every knob whose row names a parameter the state holds. */
-    void bindKnobs (juce::AudioProcessorValueTreeState& state);
+    /** Binds every knob whose row names a parameter the state holds; their drags, resets and wheel
+        runs are edits of `edits`, which must outlive the bindings. */
+    void bindKnobs (juce::AudioProcessorValueTreeState& state, ParameterEdit& edits);
     /** Binds the three shared compressor knobs (ratio, attack, release) to these parameters instead
-        of the ones they had; the caller ends their gestures first. */
-    void bindSharedCompressorKnobs (juce::AudioProcessorValueTreeState& state, const std::array<const char*, 3>& parameterIds);
-    /** The parameter a knob is bound to, or null. */
-    juce::RangedAudioParameter* knobParameter (const juce::Component& knob) const;
+        of the ones they had, ending the old bindings' drags and wheel runs. */
+    void bindSharedCompressorKnobs (juce::AudioProcessorValueTreeState& state, const std::array<const char*, 3>& parameterIds,
+                                    ParameterEdit& edits);
 
     /** Binds every switch and toggle whose row names a parameter the state holds; each user edit
         calls beforeUserChange first. */
@@ -162,6 +162,8 @@ private:
     std::vector<std::unique_ptr<KnobBinding>> sharedKnobBindings;
     std::vector<std::unique_ptr<ButtonBinding>> toggleBindings;
     std::vector<std::unique_ptr<SwitchBinding>> switchBindings;
+
+    friend struct PanelControlsTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelControls)
 };

@@ -1,21 +1,14 @@
 #pragma once
 
-// The main panel's mouse wheel on knobs: the step a wheel event makes and when a run of steps is
-// one gesture. The panel applies the result to the knob. Message thread.
+// The main panel's mouse wheel on knobs: the step a wheel event makes. The knob's binding writes it
+// as a step of a run (ParameterEdit). Message thread.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cstdint>
 #include <optional>
 
 namespace rwgl7304::ui::panel
 {
-struct WheelTiming
-{
-    /** A step more than this long after the previous one starts a new gesture, ms. */
-    static constexpr uint32_t gestureTimeoutMs = 500;
-};
-
 /** The signed amount of a wheel event: deltaY, or -deltaX when the wheel moved more sideways;
     negated for a reversed wheel. None when it is 0 (within the smallest normal float). */
 std::optional<float> wheelDelta (const juce::MouseWheelDetails& wheel) noexcept;
@@ -28,17 +21,4 @@ std::optional<double> wheelProportion (double proportion, float delta, double pr
 
 /** A wheel value made legal for its parameter: the range's snapping, then clamped to the range. */
 double snapWheelValue (const juce::NormalisableRange<float>& range, double value);
-
-/** True when a step must open a new gesture (and undo transaction): another parameter, or more than
-    500 ms since the last step (millisecond counter, wrapping). */
-constexpr bool wheelStartsNewGesture (bool sameParameter, uint32_t nowMs, uint32_t lastWheelMs) noexcept
-{
-    return ! sameParameter || (uint32_t) (nowMs - lastWheelMs) > WheelTiming::gestureTimeoutMs;
-}
-
-/** True when the timer ends an open gesture: more than 500 ms since the last step. */
-constexpr bool hasWheelGestureTimedOut (uint32_t nowMs, uint32_t lastWheelMs) noexcept
-{
-    return (uint32_t) (nowMs - lastWheelMs) > WheelTiming::gestureTimeoutMs;
-}
 } // namespace rwgl7304::ui::panel

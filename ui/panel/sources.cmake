@@ -1,8 +1,6 @@
 target_sources(RWGlide04 PRIVATE
     ui/panel/Canvas.h
     ui/panel/Canvas.cpp
-    ui/panel/CanvasInteraction.cpp
-    ui/panel/CanvasTimer.cpp
     ui/panel/ControlRows.h
     ui/panel/ControlRows.cpp
     ui/panel/EqWorkspace.h
@@ -21,5 +19,9 @@ target_sources(RWGlide04 PRIVATE
     ui/panel/PanelMeters.cpp
     ui/panel/ParameterBindings.h
     ui/panel/ParameterBindings.cpp
+    ui/panel/ValueBubble.h
+    ui/panel/ValueBubble.cpp
     ui/panel/WheelStep.h
-    ui/panel/WheelStep.cpp)
+    ui/panel/WheelStep.cpp
+    ui/panel/WorkspaceOverlay.h
+    ui/panel/WorkspaceOverlay.cpp)

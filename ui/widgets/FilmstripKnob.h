@@ -43,7 +43,8 @@ public:
         through the parameter's range. The knob's own drag sets values directly. */
     double snapValue (double attemptedValue, DragMode) override;
 
-    /** Called when a drag gesture starts (before the base slider's onDragStart). */
+    /** Called when a drag gesture starts (a reset is one too), before the slider's listeners (an
+        attachment begins its host gesture there) and its onDragStart. */
     std::function<void()> dragStartAction;
     /** When above 0, a dragged position snaps to multiples of it (0..1 of travel). */
     double proportionStep = 0.0;

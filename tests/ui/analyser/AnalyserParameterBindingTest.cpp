@@ -116,8 +116,6 @@ TEST (AnalyserParameterBinding, AStateWithoutItsParametersReadsTheFallbacksAndWr
     analysertest::ParameterEventLog log (holder);
     binding.beginGesture ({ Kind::bandPoint, 1 });
     binding.endGesture ({ Kind::bandPoint, 1 });
-    EXPECT_FALSE (AnalyserParameterBinding::wouldChange (nullptr, 3.0f));
-    AnalyserParameterBinding::setIfChanged (nullptr, 3.0f);
     EXPECT_TRUE (log.gestures.isEmpty());
     EXPECT_TRUE (log.changes.isEmpty());
 }
@@ -159,48 +157,5 @@ TEST (AnalyserParameterBinding, EachGestureOpensAndClosesItsOwnParametersInOrder
         binding.endGesture (c.gesture);
         EXPECT_EQ (log.gestures, analysertest::gestureOver (c.ids));
     }
-}
-
-TEST (AnalyserParameterBinding, AWriteReachesTheHostOnlyWhenItMovesTheParameter)
-{
-    ParameterStateHolder holder;
-    const AnalyserParameterBinding binding (holder.state);
-    analysertest::ParameterEventLog log (holder);
-    auto* gain = binding.amount (1); // -12..12 dB in steps of 0.05
-    auto* q = binding.q (1);         // no steps: 1e-6 of the travel is about 2e-6 near 0.71
-    const auto q0 = q->convertFrom0to1 (q->getValue());
-
-    const struct
-    {
-        juce::RangedAudioParameter* parameter;
-        float value;
-        bool moves;
-    } cases[] = {
-        { gain, 0.0f, false },
-        { gain, 0.02f, false },
-        { gain, -0.02f, false },
-        { gain, 0.03f, true },
-        { gain, 40.0f, true },
-        { q, q0 + 1.0e-6f, false },
-        { q, q0 - 1.0e-6f, false },
-        { q, q0 + 2.0e-5f, true },
-        { q, q0 - 2.0e-5f, true },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (AnalyserParameterBinding::wouldChange (c.parameter, c.value), c.moves) << c.parameter->getName (20) << " " << c.value;
-
-    AnalyserParameterBinding::setIfChanged (gain, 0.02f);
-    EXPECT_TRUE (log.changes.isEmpty());
-    AnalyserParameterBinding::setIfChanged (gain, 3.0f);
-    EXPECT_EQ (log.changes, juce::StringArray (id::eqBodyAmountDb));
-    EXPECT_EQ (binding.read().eq.bands[1].amountDb, 3.0f);
-    AnalyserParameterBinding::setIfChanged (gain, 3.0f);
-    EXPECT_EQ (log.changes.size(), 1);
-
-    // Beyond the range: clamped to its end, and then no longer a change.
-    AnalyserParameterBinding::setIfChanged (gain, 40.0f);
-    EXPECT_EQ (binding.read().eq.bands[1].amountDb, 12.0f);
-    EXPECT_FALSE (AnalyserParameterBinding::wouldChange (gain, 40.0f));
 }
 } // namespace

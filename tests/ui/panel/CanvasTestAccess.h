@@ -2,6 +2,7 @@
 
 // Reaches into the main panel for the tests: its widgets, its timer state and its private steps.
 
+#include "PanelControlsTestAccess.h"
 #include "ui/panel/Canvas.h"
 
 namespace rwgl7304::ui::panel
@@ -10,7 +11,7 @@ struct CanvasTestAccess
 {
     explicit CanvasTestAccess (Canvas& c) : canvas (c) {}
 
-    KnobBubble& bubble() { return canvas.bubble; }
+    KnobBubble& bubble() { return canvas.valueBubble.getBubble(); }
     FilmstripMeter& needle() { return canvas.controls.meterDisplays().needle; }
     LevelBars& levelBars() { return canvas.controls.meterDisplays().levelBars; }
     GateKeyMeter& gateMeter() { return canvas.controls.meterDisplays().gateMeter; }
@@ -37,12 +38,16 @@ struct CanvasTestAccess
     int idleTicks() const { return canvas.meters.idleTicks(); }
     bool holdsPanelImage() const { return canvas.panelImage.isValid(); }
     std::shared_ptr<UiImageResources> imageResources() const { return canvas.imageResources; }
-    juce::Component* bubbleKnob() const { return canvas.bubbleKnob; }
-    juce::Component* hoverComponent() const { return canvas.hoverHelp.getHoveredControl(); }
-    bool hintShown() const { return canvas.hoverHelp.isShown(); }
-    juce::RangedAudioParameter* wheelGestureParameter() const { return canvas.wheelGestureParameter; }
-    const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.hiddenForWorkspace; }
-    bool workspaceClicksHeld() const { return canvas.workspaceClicksHeld; }
+    juce::Component* bubbleKnob() const { return canvas.valueBubble.getKnob(); }
+    juce::Component* hoverComponent() const { return canvas.valueBubble.getHoverHelp().getHoveredControl(); }
+    bool hintShown() const { return canvas.valueBubble.getHoverHelp().isShown(); }
+    const juce::RangedAudioParameter* wheelGestureParameter() const { return canvas.edits.runParameter(); }
+    juce::RangedAudioParameter* knobParameter (const juce::Component& knob) const
+    {
+        return PanelControlsTestAccess::boundParameter (canvas.controls, knob);
+    }
+    const std::vector<juce::Component*>& hiddenForWorkspace() const { return canvas.overlay.getHiddenChildren(); }
+    bool workspaceClicksHeld() const { return canvas.overlay.areClicksHeld(); }
 
     void showSaveDialog() { canvas.header.getPresetBrowser().showSaveDialog(); }
     PresetBrowser& presetBrowser() { return canvas.header.getPresetBrowser(); }

@@ -1,5 +1,6 @@
 #include "tests/ui/editor/EditorTestRig.h"
 #include "tests/support/DisplaySkip.h"
+#include "tests/support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,21 @@ TEST (EqWorkspace, KnobsFollowTheirParametersShowTheirTextsAndResetOnDoubleClick
     rig.flushUndo();
     EXPECT_EQ (rig.processor.getUndoDescription(), "EQ LMF Q");
 
+    const auto dragged = qParameter.getValue();
     rig.doubleClick (rig.peerPoint (q, centre));
     pump (20);
     EXPECT_FLOAT_EQ (qParameter.getValue(), qParameter.getDefaultValue());
+
+    // The reset is a step of its own, and these knobs take no wheel.
+    rig.flushUndo();
+    EXPECT_EQ (rig.processor.getUndoDescription(), "EQ LMF Q");
+    rig.processor.undo();
+    EXPECT_FLOAT_EQ (qParameter.getValue(), dragged);
+    const int begins = rig.gestures.totalBegins();
+    rig.move (rig.peerPoint (q, centre));
+    rig.wheel (rig.peerPoint (q, centre), testmouse::wheel (0.0f, 0.5f));
+    EXPECT_FLOAT_EQ (qParameter.getValue(), dragged);
+    EXPECT_EQ (rig.gestures.totalBegins(), begins);
 
     rig.parameter ("eq.mode").setValueNotifyingHost (1.0f);
     EXPECT_TRUE (runUntil ([&workspace] { return workspace.getCurrentCharacter() == 2; }));

@@ -143,7 +143,7 @@ TEST (MainPanel, OpeningWritesNothingAndEveryControlShowsItsParameter)
         SCOPED_TRACE (spec.name);
         auto* knob = rig.canvas().findKnob (spec.name);
         ASSERT_NE (knob, nullptr);
-        EXPECT_EQ (rig.canvas().knobParameter (*knob), &rig.parameter (spec.parameterId));
+        EXPECT_EQ (rwgl7304::ui::panel::CanvasTestAccess { rig.canvas() }.knobParameter (*knob), &rig.parameter (spec.parameterId));
         EXPECT_NEAR (knob->getValue(), rig.value (spec.parameterId), 1e-3 * (knob->getMaximum() - knob->getMinimum()));
         ++boundKnobs;
     }

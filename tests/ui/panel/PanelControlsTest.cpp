@@ -1,5 +1,6 @@
 #include "ui/panel/Canvas.h"
 #include "ui/panel/PanelControls.h"
+#include "PanelControlsTestAccess.h"
 
 #include "tests/support/ParameterStateHolder.h"
 #include "ui/panel/MeterBallistics.h"
@@ -187,10 +188,11 @@ TEST (PanelControls, SwitchChoicesGoToTheirOwnHandlerAndEveryOtherEditBeginsItsU
 
 TEST (PanelControls, EveryKnobTakesItsParameterAndTheSharedOnesTheParametersTheyAreGivenLast)
 {
-    ParameterStateHolder holder; // outlives the bindings
+    ParameterStateHolder holder; // outlives the bindings, as the edits do
+    ParameterEdit edits { {} };
     ControlsRig rig;
     auto& state = holder.state;
-    rig.controls.bindKnobs (state);
+    rig.controls.bindKnobs (state, edits);
 
     for (const auto& spec : knobSpecTable)
     {
@@ -199,12 +201,12 @@ TEST (PanelControls, EveryKnobTakesItsParameterAndTheSharedOnesTheParametersThey
 
         if (spec.parameterId == nullptr)
         {
-            EXPECT_EQ (rig.controls.knobParameter (knob), nullptr) << "bound by compressor mode";
+            EXPECT_EQ (PanelControlsTestAccess::boundParameter (rig.controls, knob), nullptr) << "bound by compressor mode";
             continue;
         }
 
         auto& parameter = *state.getParameter (spec.parameterId);
-        EXPECT_EQ (rig.controls.knobParameter (knob), &parameter);
+        EXPECT_EQ (PanelControlsTestAccess::boundParameter (rig.controls, knob), &parameter);
         EXPECT_DOUBLE_EQ (knob.getValue(), parameter.convertFrom0to1 (parameter.getValue()));
         EXPECT_EQ (knob.getTextFromValue (knob.getValue()), formatKnobValueText (parameter, knob.getValue()));
         EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), parameter.convertFrom0to1 (parameter.getDefaultValue()));
@@ -212,8 +214,8 @@ TEST (PanelControls, EveryKnobTakesItsParameterAndTheSharedOnesTheParametersThey
 
     const std::array<const char*, 3> fet { "comp.fet.ratio", "comp.fet.attackMs", "comp.fet.releaseMs" };
     const std::array<const char*, 3> tube { "comp.tube.ratio", "comp.tube.attackMs", "comp.tube.releaseMs" };
-    rig.controls.bindSharedCompressorKnobs (state, fet);
-    rig.controls.bindSharedCompressorKnobs (state, tube);
+    rig.controls.bindSharedCompressorKnobs (state, fet, edits);
+    rig.controls.bindSharedCompressorKnobs (state, tube, edits);
 
     for (size_t i = 0; i < 3; ++i)
     {
@@ -221,7 +223,7 @@ TEST (PanelControls, EveryKnobTakesItsParameterAndTheSharedOnesTheParametersThey
         SCOPED_TRACE (knob.getName());
         auto& now = *state.getParameter (tube[i]);
         auto& before = *state.getParameter (fet[i]);
-        EXPECT_EQ (rig.controls.knobParameter (knob), &now);
+        EXPECT_EQ (PanelControlsTestAccess::boundParameter (rig.controls, knob), &now);
 
         // The knob lets go of the parameter it had: a change to it no longer moves the knob.
         const auto shown = knob.getValue();
@@ -232,5 +234,5 @@ TEST (PanelControls, EveryKnobTakesItsParameterAndTheSharedOnesTheParametersThey
     }
 
     FilmstripKnob loose (juce::Image(), knobFrameCount, knobFrameMap());
-    EXPECT_EQ (bindKnob (loose, nullptr), nullptr) << "an ID the state does not hold leaves the knob unbound";
+    EXPECT_EQ (bindKnob (loose, nullptr, {}), nullptr) << "an ID the state does not hold leaves the knob unbound";
 }

@@ -2,6 +2,7 @@
 #include "tests/ui/editor/EditorTestRig.h"
 
 #include "tests/support/DisplaySkip.h"
+#include "tests/ui/analyser/ParameterEventLog.h"
 #include "tests/support/SyntheticMouse.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
 
@@ -86,7 +87,7 @@ TEST_F (PanelInteraction, WheelStepsFollowTheirRulesOnTheKnob)
     for (const auto& c : cases)
     {
         auto& k = knob (c.knob);
-        auto& parameter = *rig.canvas().knobParameter (k);
+        auto& parameter = *access().knobParameter (k);
         parameter.setValueNotifyingHost (c.startProportion);
         const double start = k.valueToProportionOfLength (k.getValue());
         const int begins = rig.gestures.totalBegins();
@@ -190,6 +191,41 @@ TEST_F (PanelInteraction, LoadsAbAndUndoEndTheWheelGestureFirst)
     EXPECT_EQ (rig.gestures.totalBegins(), rig.gestures.totalEnds());
 }
 
+TEST_F (PanelInteraction, ADragEndsAnOpenWheelRunBeforeItsOwnGestureBegins)
+{
+    const struct
+    {
+        const char* what;
+        const char* dragged;
+        const char* gestures;
+    } cases[] = {
+        { "the same knob", "comp.thresholdDb", "end comp.thresholdDb, begin comp.thresholdDb, end comp.thresholdDb" },
+        { "another knob", "comp.makeupDb", "end comp.thresholdDb, begin comp.makeupDb, end comp.makeupDb" },
+    };
+
+    analysertest::ParameterEventLog log (rig.processor);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        now += 5000;
+        wheelOn ("comp.thresholdDb", wheelOf (0.1f));
+        ASSERT_EQ (access().wheelGestureParameter(), &rig.parameter ("comp.thresholdDb"));
+        log.clear();
+
+        const auto centre = centreOf (knob (c.dragged));
+        rig.press (centre);
+        rig.dragTo (centre.translated (0.0f, -30.0f));
+        rig.release (centre.translated (0.0f, -30.0f));
+        rig.pause();
+
+        EXPECT_EQ (log.gestures.joinIntoString (", "), c.gestures);
+        EXPECT_EQ (access().wheelGestureParameter(), nullptr);
+        rig.flushUndo();
+        EXPECT_EQ (rig.processor.getUndoDescription(), rig.parameter (c.dragged).getName (64)) << "the drag is a step of its own";
+    }
+}
+
 //==============================================================================
 TEST_F (PanelInteraction, CompressorModeChangeKeepsKnobPositionsAsOneUndoableStep)
 {
@@ -208,7 +244,7 @@ TEST_F (PanelInteraction, CompressorModeChangeKeepsKnobPositionsAsOneUndoableSte
     EXPECT_EQ (rig.value ("comp.mode"), 1.0f);
     EXPECT_NEAR (rig.parameter ("comp.tube.attackMs").getValue(), 0.5f, 1e-3f);
     EXPECT_NEAR (attackKnob.valueToProportionOfLength (attackKnob.getValue()), 0.5, 1e-3) << "the knob stays where it was";
-    EXPECT_EQ (rig.canvas().knobParameter (attackKnob), &rig.parameter ("comp.tube.attackMs"));
+    EXPECT_EQ (access().knobParameter (attackKnob), &rig.parameter ("comp.tube.attackMs"));
     EXPECT_EQ (rig.processor.getUndoDescription(), "Change compressor mode");
 
     // The active mode writes nothing.
@@ -219,7 +255,7 @@ TEST_F (PanelInteraction, CompressorModeChangeKeepsKnobPositionsAsOneUndoableSte
     rig.processor.undo();
     EXPECT_EQ (rig.value ("comp.mode"), 0.0f);
     EXPECT_NEAR (rig.parameter ("comp.tube.attackMs").getValue(), tubeAttack, 1e-3f);
-    EXPECT_EQ (rig.canvas().knobParameter (attackKnob), &rig.parameter ("comp.fet.attackMs"));
+    EXPECT_EQ (access().knobParameter (attackKnob), &rig.parameter ("comp.fet.attackMs"));
 
     rig.parameter ("comp.mode").setValueNotifyingHost (1.0f);
     EXPECT_TRUE (access().autoReleaseToggle().isEnabled());

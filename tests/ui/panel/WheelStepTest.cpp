@@ -79,14 +79,4 @@ TEST (WheelStep, ValuesSnapToTheParameterRange)
     EXPECT_EQ (snapWheelValue (unlimited, 1.7), 1.0);
     EXPECT_EQ (snapWheelValue (unlimited, -0.2), 0.0);
 }
-
-TEST (WheelStep, GestureRunsWhileStepsComeWithin500Ms)
-{
-    EXPECT_TRUE (wheelStartsNewGesture (false, 1000, 900));
-    EXPECT_FALSE (wheelStartsNewGesture (true, 1500, 1000));
-    EXPECT_TRUE (wheelStartsNewGesture (true, 1501, 1000));
-    EXPECT_FALSE (hasWheelGestureTimedOut (1500, 1000));
-    EXPECT_TRUE (hasWheelGestureTimedOut (1501, 1000));
-    EXPECT_FALSE (hasWheelGestureTimedOut (100, 0xffffff00u)) << "the millisecond counter wraps";
-}
 } // namespace

@@ -1,0 +1,3 @@
+target_sources(RWGlide04 PRIVATE
+    ui/editing/ParameterEdit.h
+    ui/editing/ParameterEdit.cpp)
