@@ -1,4 +1,4 @@
-#include "processor/HostState.h"
+#include "processor/StateFormat.h"
 #include "processor/PluginProcessor.h"
 #include "processor/SafeXml.h"
 

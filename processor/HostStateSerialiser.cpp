@@ -1,9 +1,9 @@
 #include "HostStateSerialiser.h"
-#include "HostState.h"
-#include "ParameterTree.h"
+#include "PresetName.h"
 #include "SafeXml.h"
-#include "StateRestoreGuard.h"
-#include "UserPresetFiles.h"
+#include "StateFormat.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 
@@ -65,109 +65,77 @@ void readPresetIdentity (const juce::ValueTree& root, const juce::ValueTree& ele
         slot.factoryPresetIndex = -1;
 }
 
-/** Reads one saved A/B slot. A missing element, or one without a child, gives the current values of
-    state; a missing identity gives no preset. */
-SnapshotSlot parseSnapshot (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& root,
-                            const juce::ValueTree& element)
+/** One saved A/B slot: its tree when the element has a child (none for a missing element or one
+    without a child), no preset for a missing identity. */
+SnapshotSlot readSnapshot (const juce::ValueTree& root, const juce::ValueTree& element)
 {
     SnapshotSlot slot;
-    slot.state = element.getNumChildren() > 0 ? sanitiseParameterTree (state, element.getChild (0)) : state.copyState();
+    slot.state = element.getNumChildren() > 0 ? element.getChild (0) : juce::ValueTree();
     slot.factoryPresetIndex = -1;
     readPresetIdentity (root, element, slot);
     return slot;
 }
+
+/** A bare parameter tree from before the state had slots: no preset identity in either. */
+SavedState readLegacyState (const juce::ValueTree& tree)
+{
+    SavedState saved;
+    saved.parameters = tree;
+    saved.snapshotA.factoryPresetIndex = -1;
+    saved.snapshotB.factoryPresetIndex = -1;
+    return saved;
+}
 } // namespace
 
-HostStateSerialiser::HostStateSerialiser (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programs,
-                                          juce::CriticalSection& lock)
-    : parameterState (state), programsAndSnapshots (programs), stateLock (lock)
-{
-}
-
-void HostStateSerialiser::setUiScalePercent (int percent) noexcept
-{
-    uiScalePercent.store (juce::jlimit (75, 200, percent), std::memory_order_relaxed);
-}
-
-//==============================================================================
-void HostStateSerialiser::save (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock lock (stateLock);
-
-    auto current = parameterState.copyState();
-    const auto active = programsAndSnapshots.storeCurrentInActiveSlot (current);
-
-    juce::ValueTree root (StateFormat::rootType);
-    root.setProperty (StateFormat::schemaVersion, StateFormat::currentSchemaVersion, nullptr);
-    root.setProperty (StateFormat::uiScalePercent, static_cast<int> (uiScalePercent.load (std::memory_order_relaxed)), nullptr);
-    root.setProperty (StateFormat::factoryPresetBank, StateFormat::factoryBankId, nullptr);
-    root.setProperty (StateFormat::factoryPresetIndex, active.factoryPresetIndex, nullptr);
-    root.setProperty (StateFormat::factoryPresetDirty, active.modified, nullptr);
-    root.setProperty (StateFormat::userPresetName, active.userPresetName, nullptr);
-    root.setProperty (StateFormat::snapshotAActive, programsAndSnapshots.snapshotAActive.load(), nullptr);
-
-    root.appendChild (current, nullptr);
-    root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, programsAndSnapshots.getSnapshotA()), nullptr);
-    root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, programsAndSnapshots.getSnapshotB()), nullptr);
-    replaceNonFiniteParameterValues (parameterState, root);
-
-    if (auto xml = root.createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
-}
-
-void HostStateSerialiser::restore (const void* data, int sizeInBytes)
+std::optional<SavedState> readSavedState (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > StateFormat::maximumStateBytes)
-        return;
+        return std::nullopt;
 
     const auto xml = readXmlFromStateBlob (data, sizeInBytes);
 
     if (xml == nullptr)
-        return;
+        return std::nullopt;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    const bool legacy = tree.hasType (StateFormat::parametersType);
+    const auto root = juce::ValueTree::fromXml (*xml);
 
-    if (! legacy
-        && ! (tree.hasType (StateFormat::rootType) && isReadableSchemaVersion (tree.getProperty (StateFormat::schemaVersion))))
-        return;
+    if (root.hasType (StateFormat::parametersType))
+        return readLegacyState (root);
 
-    // A host program change still waiting would otherwise undo the restore.
-    programsAndSnapshots.dropPendingProgramChange();
+    if (! root.hasType (StateFormat::rootType) || ! isReadableSchemaVersion (root.getProperty (StateFormat::schemaVersion)))
+        return std::nullopt;
 
-    const ProgramsAndSnapshots::PresetChange change (programsAndSnapshots);
-    const StateRestoreGuard guard (&parameterState.processor);
-
-    if (legacy)
-        restoreLegacyState (tree, change);
-    else
-        restoreState (tree, change);
-}
-
-void HostStateSerialiser::restoreLegacyState (const juce::ValueTree& tree, const ProgramsAndSnapshots::PresetChange& change)
-{
-    applyParameterTree (parameterState, tree);
-
-    // No preset identity in either slot.
-    const auto restored = parameterState.copyState();
-    programsAndSnapshots.restoreSnapshots ({ restored, -1, {}, false }, { restored.createCopy(), -1, {}, false }, true, change);
-}
-
-void HostStateSerialiser::restoreState (const juce::ValueTree& root, const ProgramsAndSnapshots::PresetChange& change)
-{
-    const auto parameters = root.getChildWithName (StateFormat::parametersType);
-
-    if (parameters.isValid())
-        applyParameterTree (parameterState, parameters);
-
-    auto snapshotA = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotAType));
-    auto snapshotB = parseSnapshot (parameterState, root, root.getChildWithName (StateFormat::snapshotBType));
-    const bool aActive = static_cast<bool> (root.getProperty (StateFormat::snapshotAActive, true));
+    SavedState saved;
+    saved.parameters = root.getChildWithName (StateFormat::parametersType);
+    saved.snapshotA = readSnapshot (root, root.getChildWithName (StateFormat::snapshotAType));
+    saved.snapshotB = readSnapshot (root, root.getChildWithName (StateFormat::snapshotBType));
+    saved.snapshotAActive = static_cast<bool> (root.getProperty (StateFormat::snapshotAActive, true));
 
     // The root's identity, when it has one, is the active slot's.
-    readPresetIdentity (root, root, aActive ? snapshotA : snapshotB);
+    readPresetIdentity (root, root, saved.snapshotAActive ? saved.snapshotA : saved.snapshotB);
 
-    uiScalePercent.store (storedUiScale (root.getProperty (StateFormat::uiScalePercent)), std::memory_order_relaxed);
-    programsAndSnapshots.restoreSnapshots (std::move (snapshotA), std::move (snapshotB), aActive, change);
+    saved.uiScalePercent = storedUiScale (root.getProperty (StateFormat::uiScalePercent));
+    return saved;
+}
+
+void writeSavedState (const SavedState& saved, juce::MemoryBlock& destData)
+{
+    const auto& active = saved.snapshotAActive ? saved.snapshotA : saved.snapshotB;
+
+    juce::ValueTree root (StateFormat::rootType);
+    root.setProperty (StateFormat::schemaVersion, StateFormat::currentSchemaVersion, nullptr);
+    root.setProperty (StateFormat::uiScalePercent, saved.uiScalePercent.value_or (100), nullptr);
+    root.setProperty (StateFormat::factoryPresetBank, StateFormat::factoryBankId, nullptr);
+    root.setProperty (StateFormat::factoryPresetIndex, active.factoryPresetIndex, nullptr);
+    root.setProperty (StateFormat::factoryPresetDirty, active.modified, nullptr);
+    root.setProperty (StateFormat::userPresetName, active.userPresetName, nullptr);
+    root.setProperty (StateFormat::snapshotAActive, saved.snapshotAActive, nullptr);
+
+    root.appendChild (saved.parameters.createCopy(), nullptr);
+    root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, saved.snapshotA), nullptr);
+    root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, saved.snapshotB), nullptr);
+
+    if (auto xml = root.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
 }
 } // namespace rwgl7304

@@ -1,44 +1,23 @@
 #pragma once
 
-#include "processor/ProgramsAndSnapshots.h"
+#include "processor/SavedState.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_core/juce_core.h>
 
-#include <atomic>
-#include <cstdint>
+#include <optional>
 
 namespace rwgl7304
 {
-/** The state a host saves with its project: the parameters, both A/B slots, the preset identity and
-    the editor scale, written as the tree HostState.h names and read back from every version,
-    the legacy bare parameter tree included. Message thread or the host's state thread; save and
-    restore take the state lock. */
-class HostStateSerialiser
-{
-public:
-    HostStateSerialiser (juce::AudioProcessorValueTreeState& state, ProgramsAndSnapshots& programsAndSnapshots,
-                         juce::CriticalSection& stateLock);
+// The bytes of a host's saved state: the tree StateFormat.h names, written by this version and read
+// back from every version, the legacy bare parameter tree included. No processor here: a blob becomes
+// a record and a record a blob. Any thread except audio (allocates).
 
-    /** Writes the state; the active slot takes the current settings first. */
-    void save (juce::MemoryBlock& destData);
-    /** Restores a saved state; a blob that cannot be used is ignored and changes nothing. Drops a
-        pending host program change. Clears the undo history. */
-    void restore (const void* data, int sizeInBytes);
+/** The record a blob holds, or none for a blob that cannot be used (too large, not the state's XML,
+    an unknown schema). A user preset name is cleaned; the root's identity, when it has one, is the
+    active slot's. */
+std::optional<SavedState> readSavedState (const void* data, int sizeInBytes);
 
-    /** Stores the editor scale, limited to 75..200 %. No lock. */
-    void setUiScalePercent (int percent) noexcept;
-
-    /** 75..200; written on the message thread, read by the host state. */
-    std::atomic<int32_t> uiScalePercent { 100 };
-
-private:
-    void restoreLegacyState (const juce::ValueTree& tree, const ProgramsAndSnapshots::PresetChange& change);
-    void restoreState (const juce::ValueTree& root, const ProgramsAndSnapshots::PresetChange& change);
-
-    juce::AudioProcessorValueTreeState& parameterState;
-    ProgramsAndSnapshots& programsAndSnapshots;
-    juce::CriticalSection& stateLock;
-
-    JUCE_DECLARE_NON_COPYABLE (HostStateSerialiser)
-};
+/** Writes saved as the current schema, the active slot's identity on the root; every tree must be
+    valid. */
+void writeSavedState (const SavedState& saved, juce::MemoryBlock& destData);
 } // namespace rwgl7304

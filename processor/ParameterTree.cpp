@@ -1,5 +1,5 @@
 #include "ParameterTree.h"
-#include "HostState.h"
+#include "StateFormat.h"
 #include "ParameterIds.h"
 
 #include <cmath>

@@ -37,11 +37,6 @@ inline constexpr const char* badSchemaVersion = "Preset file has an invalid sche
 inline constexpr const char* missingParameters = "Preset file is missing parameter data.";
 } // namespace PresetMessages
 
-/** Drops control characters, "/", ":", "\" and U+007F, trims white space and keeps at most the first
-    60 characters, and of those no more than fit in 200 bytes of UTF-8, so that every name it gives
-    can be a file name. May allocate. */
-juce::String sanitisePresetName (const juce::String& name);
-
 /** The user preset folder under the user's application-data folder (on Linux ~/.config, from HOME at
     each call). Not created here. An empty or relative HOME would put it at the root or under the
     working folder: then the home is the password database's, and without one the folder is

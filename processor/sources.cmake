@@ -7,8 +7,8 @@ target_sources(RWGlide04 PRIVATE
     processor/FactoryPresets.cpp
     processor/FactoryPresetValues.h
     processor/FactoryPresetValues.cpp
-    processor/HostState.h
-    processor/HostState.cpp
+    processor/StateFormat.h
+    processor/StateFormat.cpp
     processor/ParameterTree.h
     processor/ParameterTree.cpp
     processor/NumberText.h
@@ -37,6 +37,7 @@ target_sources(RWGlide04 PRIVATE
     processor/SafeXml.cpp
     processor/RegularFile.h
     processor/RegularFile.cpp
+    processor/SavedState.h
     processor/HostStateSerialiser.h
     processor/HostStateSerialiser.cpp
     processor/PresetEditTracker.h
@@ -52,6 +53,8 @@ target_sources(RWGlide04 PRIVATE
     processor/DurableFileWriter.cpp
     processor/DesktopTrash.h
     processor/DesktopTrash.cpp
+    processor/PresetName.h
+    processor/PresetName.cpp
     processor/UserPresetFiles.h
     processor/UserPresetFiles.cpp
     processor/UserPresetStore.h

@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "processor/ParameterCatalogue.h"
+#include "processor/PresetName.h"
 #include "processor/SafeXml.h"
 #include "processor/UserPresetFiles.h"
 #include "tests/support/ScopedFileSizeLimit.h"

@@ -1,7 +1,7 @@
 // Writes valid host states and user preset files as the fuzzers' seeds, so the seeds always
 // follow the current formats. Usage: make_seed_corpus <state-dir> <preset-dir>
 
-#include "processor/HostState.h"
+#include "processor/StateFormat.h"
 #include "processor/PluginProcessor.h"
 #include "processor/SafeXml.h"
 #include "processor/UserPresetFiles.h"

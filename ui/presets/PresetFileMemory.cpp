@@ -1,5 +1,6 @@
 #include "ui/presets/PresetFileMemory.h"
 
+#include "processor/PresetName.h"
 #include "processor/UserPresetFiles.h"
 
 namespace rwgl7304::ui

@@ -1,4 +1,4 @@
-#include "HostState.h"
+#include "StateFormat.h"
 #include "FactoryPresets.h"
 #include "NumberText.h"
 
