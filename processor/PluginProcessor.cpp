@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
-#include "HostStateSerialiser.h"
-#include "StateFormat.h"
-#include "ParameterLayout.h"
+#include "processor/state/HostStateSerialiser.h"
+#include "processor/state/StateFormat.h"
+#include "processor/parameters/ParameterLayout.h"
 
 using namespace rwgl7304;
 

@@ -2,13 +2,13 @@
 
 #include "processor/AnalyserFrame.h"
 #include "processor/EditorHandoff.h"
-#include "processor/FactoryPresets.h"
-#include "processor/ParameterChange.h"
+#include "processor/state/FactoryPresets.h"
+#include "processor/parameters/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
-#include "processor/ProgramsAndSnapshots.h"
+#include "processor/state/ProgramsAndSnapshots.h"
 #include "processor/SignalChain.h"
-#include "processor/UndoHistory.h"
-#include "processor/UserPresetStore.h"
+#include "processor/state/UndoHistory.h"
+#include "processor/state/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

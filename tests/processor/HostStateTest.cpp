@@ -1,9 +1,9 @@
 #include "PresetStateRig.h"
 #include "StateTestSupport.h"
-#include "processor/StateFormat.h"
-#include "processor/HostStateSerialiser.h"
-#include "processor/ProgramsAndSnapshots.h"
-#include "processor/SafeXml.h"
+#include "processor/state/StateFormat.h"
+#include "processor/state/HostStateSerialiser.h"
+#include "processor/state/ProgramsAndSnapshots.h"
+#include "processor/files/SafeXml.h"
 #include "tests/support/CommaLocale.h"
 
 #include <limits>

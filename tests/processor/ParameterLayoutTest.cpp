@@ -1,5 +1,5 @@
-#include "processor/ParameterLayout.h"
-#include "processor/ParameterReaders.h"
+#include "processor/parameters/ParameterLayout.h"
+#include "processor/parameters/ParameterReaders.h"
 #include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "PresetStateRig.h"
 #include "StateTestSupport.h"
-#include "processor/FactoryPresets.h"
-#include "processor/StateFormat.h"
-#include "processor/ParameterCatalogue.h"
-#include "processor/ProgramsAndSnapshots.h"
-#include "processor/StateRestoreGuard.h"
+#include "processor/state/FactoryPresets.h"
+#include "processor/state/StateFormat.h"
+#include "processor/parameters/ParameterCatalogue.h"
+#include "processor/state/ProgramsAndSnapshots.h"
+#include "processor/state/StateRestoreGuard.h"
 
 #include <functional>
 #include <optional>

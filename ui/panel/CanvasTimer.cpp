@@ -4,7 +4,7 @@
 
 #include "ui/panel/Canvas.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/BubbleTextAndPlacement.h"
 #include "ui/panel/WheelStep.h"

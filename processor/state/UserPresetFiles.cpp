@@ -1,6 +1,6 @@
 #include "UserPresetFiles.h"
-#include "DesktopTrash.h"
-#include "RegularFile.h"
+#include "processor/files/DesktopTrash.h"
+#include "processor/files/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SnapshotSlot.h"
+#include "processor/state/SnapshotSlot.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

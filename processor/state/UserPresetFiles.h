@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopTrash.h"
+#include "processor/files/DesktopTrash.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "ProgramsAndSnapshots.h"
 #include "FactoryPresets.h"
 #include "StateFormat.h"
-#include "ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "ParameterTree.h"
 #include "StateRestoreGuard.h"
 

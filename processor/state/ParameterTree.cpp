@@ -1,6 +1,6 @@
 #include "ParameterTree.h"
 #include "StateFormat.h"
-#include "ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SavedState.h"
+#include "processor/state/SavedState.h"
 
 #include <juce_core/juce_core.h>
 

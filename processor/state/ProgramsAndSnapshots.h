@@ -1,9 +1,9 @@
 #pragma once
 
-#include "processor/PresetEditTracker.h"
-#include "processor/SavedState.h"
-#include "processor/SnapshotSlot.h"
-#include "processor/UndoHistory.h"
+#include "processor/state/PresetEditTracker.h"
+#include "processor/state/SavedState.h"
+#include "processor/state/SnapshotSlot.h"
+#include "processor/state/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "HostStateSerialiser.h"
 #include "PresetName.h"
-#include "SafeXml.h"
+#include "processor/files/SafeXml.h"
 #include "StateFormat.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
