@@ -11,6 +11,13 @@ namespace rwgl7304
 {
 namespace
 {
+/** A tree the record does not hold is left out, which reads back as "the current values". */
+void appendIfValid (juce::ValueTree& parent, const juce::ValueTree& child)
+{
+    if (child.isValid())
+        parent.appendChild (child.createCopy(), nullptr);
+}
+
 juce::ValueTree makeSnapshotElement (const char* type, const SnapshotSlot& slot)
 {
     juce::ValueTree element (type);
@@ -18,7 +25,7 @@ juce::ValueTree makeSnapshotElement (const char* type, const SnapshotSlot& slot)
     element.setProperty (StateFormat::factoryPresetIndex, slot.factoryPresetIndex, nullptr);
     element.setProperty (StateFormat::factoryPresetDirty, slot.modified, nullptr);
     element.setProperty (StateFormat::userPresetName, slot.userPresetName, nullptr);
-    element.appendChild (slot.state.createCopy(), nullptr);
+    appendIfValid (element, slot.state);
     return element;
 }
 
@@ -131,7 +138,7 @@ void writeSavedState (const SavedState& saved, juce::MemoryBlock& destData)
     root.setProperty (StateFormat::userPresetName, active.userPresetName, nullptr);
     root.setProperty (StateFormat::snapshotAActive, saved.snapshotAActive, nullptr);
 
-    root.appendChild (saved.parameters.createCopy(), nullptr);
+    appendIfValid (root, saved.parameters);
     root.appendChild (makeSnapshotElement (StateFormat::snapshotAType, saved.snapshotA), nullptr);
     root.appendChild (makeSnapshotElement (StateFormat::snapshotBType, saved.snapshotB), nullptr);
 

@@ -17,7 +17,7 @@ namespace rwgl7304
     active slot's. */
 std::optional<SavedState> readSavedState (const void* data, int sizeInBytes);
 
-/** Writes saved as the current schema, the active slot's identity on the root; every tree must be
-    valid. */
+/** Writes saved as the current schema, the active slot's identity on the root. A tree the record
+    does not hold is left out, so that it reads back as not held. */
 void writeSavedState (const SavedState& saved, juce::MemoryBlock& destData);
 } // namespace rwgl7304

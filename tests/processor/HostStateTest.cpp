@@ -144,6 +144,24 @@ TEST (HostStateSerialiserAlone, TakesAndGivesBackAProcessorsStateByteForByte)
     EXPECT_TRUE (saveState (restored) == saved);
 }
 
+TEST (HostStateSerialiserAlone, ARecordWithoutTreesWritesAStateThatReadsBackWithoutThem)
+{
+    rwgl7304::SavedState empty;
+    empty.snapshotAActive = false;
+    empty.snapshotB.userPresetName = "Mine";
+    juce::MemoryBlock written;
+    rwgl7304::writeSavedState (empty, written);
+
+    const auto read = rwgl7304::readSavedState (written.getData(), (int) written.getSize());
+    ASSERT_TRUE (read.has_value());
+    EXPECT_FALSE (read->parameters.isValid());
+    EXPECT_FALSE (read->snapshotA.state.isValid());
+    EXPECT_FALSE (read->snapshotB.state.isValid());
+    EXPECT_FALSE (read->snapshotAActive);
+    EXPECT_EQ (read->snapshotB.userPresetName, "Mine");
+    EXPECT_EQ (read->uiScalePercent, 100);
+}
+
 TEST (HostStateSave, NeverWritesANumberThatIsNotFinite)
 {
     RWGL7304AudioProcessor processor;
