@@ -1,6 +1,6 @@
-#include "processor/HostState.h"
+#include "processor/state/StateFormat.h"
 #include "processor/PluginProcessor.h"
-#include "processor/SafeXml.h"
+#include "processor/files/SafeXml.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>

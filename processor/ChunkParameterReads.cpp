@@ -1,5 +1,5 @@
 #include "ChunkParameterReads.h"
-#include "ParameterReaders.h"
+#include "processor/parameters/ParameterReaders.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "dsp/eq/EqEngine.h"
 #include "dsp/gate/GateEngine.h"
 #include "dsp/tone/ToneSaturationEngine.h"
-#include "processor/ParameterCatalogue.h"
+#include "processor/parameters/ParameterCatalogue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

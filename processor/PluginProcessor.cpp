@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
-#include "HostState.h"
-#include "ParameterLayout.h"
+#include "processor/state/HostStateSerialiser.h"
+#include "processor/state/StateFormat.h"
+#include "processor/parameters/ParameterLayout.h"
 
 using namespace rwgl7304;
 
@@ -109,6 +110,33 @@ bool RWGL7304AudioProcessor::isSidechainInputAvailable() const noexcept
 
     const auto* bus = getBus (true, 1);
     return bus != nullptr && ! bus->getCurrentLayout().isDisabled() && bus->getNumberOfChannels() > 0;
+}
+
+//==============================================================================
+void RWGL7304AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto saved = programsAndSnapshots.save();
+    saved.uiScalePercent = uiScalePercent.load (std::memory_order_relaxed);
+    writeSavedState (saved, destData);
+}
+
+void RWGL7304AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto saved = readSavedState (data, sizeInBytes);
+
+    if (! saved.has_value())
+        return;
+
+    // Before the restore bumps the generation the editor follows.
+    if (saved->uiScalePercent.has_value())
+        uiScalePercent.store (*saved->uiScalePercent, std::memory_order_relaxed);
+
+    programsAndSnapshots.restore (*saved);
+}
+
+void RWGL7304AudioProcessor::setUiScalePercent (int percent) noexcept
+{
+    uiScalePercent.store (juce::jlimit (75, 200, percent), std::memory_order_relaxed);
 }
 
 //==============================================================================

@@ -2,14 +2,13 @@
 
 #include "processor/AnalyserFrame.h"
 #include "processor/EditorHandoff.h"
-#include "processor/FactoryPresets.h"
-#include "processor/HostStateSerialiser.h"
-#include "processor/ParameterChange.h"
+#include "processor/state/FactoryPresets.h"
+#include "processor/parameters/ParameterChange.h"
 #include "processor/PluginProcessorFwd.h"
-#include "processor/ProgramsAndSnapshots.h"
+#include "processor/state/ProgramsAndSnapshots.h"
 #include "processor/SignalChain.h"
-#include "processor/UndoHistory.h"
-#include "processor/UserPresetStore.h"
+#include "processor/state/UndoHistory.h"
+#include "processor/state/UserPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,8 +22,9 @@ namespace rwgl7304
 {
 /** The plug-in's audio processor: one per inserted instance. It owns the parameter state, the undo
     manager and the state lock, and hands each concern to a part that gets only what it needs: the
-    signal chain, the editor hand-off, the undo history, the programs and A/B snapshots, the host
-    state and the user presets. What the editor and the hosts call forwards to those parts. */
+    signal chain, the editor hand-off, the undo history, the programs and A/B snapshots (which save
+    and restore the host state; HostStateSerialiser.h reads and writes its bytes) and the user
+    presets. What the editor and the hosts call forwards to those parts. */
 class RWGL7304AudioProcessor final : public juce::AudioProcessor
 {
 public:
@@ -75,10 +75,10 @@ public:
     // Host state (message thread or the host's state thread; each takes stateLock).
 
     /** Saves the parameters, both A/B slots, the preset identity and the UI scale. */
-    void getStateInformation (juce::MemoryBlock& destData) override { hostState.save (destData); }
+    void getStateInformation (juce::MemoryBlock& destData) override;
     /** Restores a saved state; a blob that cannot be used is ignored and changes nothing. Drops a
         pending host program change. Clears the undo history. */
-    void setStateInformation (const void* data, int sizeInBytes) override { hostState.restore (data, sizeInBytes); }
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     // Factory presets and A/B snapshots (message thread; each takes stateLock).
@@ -170,7 +170,7 @@ public:
     void undo() { undoHistory.undo(); }
     void redo() { undoHistory.redo(); }
     /** Stores the editor scale, limited to 75..200 %. No lock. */
-    void setUiScalePercent (int percent) noexcept { hostState.setUiScalePercent (percent); }
+    void setUiScalePercent (int percent) noexcept;
 
 private:
     friend struct ::ProcessorTestAccess;
@@ -196,7 +196,6 @@ private:
     SignalChain signalChain { parameterState, editorHandoff };
     UndoHistory undoHistory { undoManager, parameterState, stateLock };
     ProgramsAndSnapshots programsAndSnapshots { parameterState, undoHistory, stateLock };
-    HostStateSerialiser hostState { parameterState, programsAndSnapshots, stateLock };
     UserPresetStore userPresets { parameterState, programsAndSnapshots, undoHistory };
 
 public:
@@ -215,8 +214,8 @@ public:
     std::atomic<int64_t>& modificationWord { programsAndSnapshots.editTracker.modificationWord };
     std::atomic<int64_t>& stateGeneration { programsAndSnapshots.editTracker.stateGeneration };
 
-    /** The editor scale, 75..200; the host state keeps it. */
-    std::atomic<int32_t>& uiScalePercent { hostState.uiScalePercent };
+    /** The editor scale, 75..200; written on the message thread, kept in the host state. */
+    std::atomic<int32_t> uiScalePercent { 100 };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RWGL7304AudioProcessor)

@@ -1,6 +1,6 @@
 #include "SignalChain.h"
-#include "ParameterIds.h"
-#include "ParameterReaders.h"
+#include "processor/parameters/ParameterIds.h"
+#include "processor/parameters/ParameterReaders.h"
 #include "dsp/primitives/Decibels.h"
 #include "dsp/primitives/SampleGuards.h"
 #include "dsp/primitives/SmoothedValueHelpers.h"

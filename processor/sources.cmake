@@ -1,58 +1,17 @@
+# The processor and its processing road here; what it builds on one list per folder.
+include(${CMAKE_CURRENT_LIST_DIR}/files/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/parameters/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/state/sources.cmake)
 target_sources(RWGlide04 PRIVATE
-    processor/FactoryPresetRecords.h
-    processor/FactoryPresetRecords.cpp
-    processor/FactoryPresets.h
-    processor/FolderOpener.h
-    processor/FolderOpener.cpp
-    processor/FactoryPresets.cpp
-    processor/FactoryPresetValues.h
-    processor/FactoryPresetValues.cpp
-    processor/HostState.h
-    processor/HostState.cpp
-    processor/ParameterTree.h
-    processor/ParameterTree.cpp
-    processor/NumberText.h
-    processor/NumberText.cpp
     processor/AnalyserFrame.h
     processor/EditorHandoff.h
     processor/EditorHandoff.cpp
-    processor/ChunkParameters.h
     processor/ChunkParameterReads.h
     processor/ChunkParameterReads.cpp
-    processor/ParameterCatalogue.h
-    processor/ParameterChange.h
-    processor/ParameterIds.h
-    processor/ParameterLayout.h
-    processor/ParameterLayout.cpp
-    processor/ParameterReaders.h
-    processor/ParameterReaders.cpp
     processor/PluginProcessor.h
     processor/PluginProcessorFwd.h
     processor/PluginProcessor.cpp
     processor/SignalChain.h
     processor/SignalChain.cpp
     processor/StageOrderCrossfade.h
-    processor/StageOrderCrossfade.cpp
-    processor/SafeXml.h
-    processor/SafeXml.cpp
-    processor/RegularFile.h
-    processor/RegularFile.cpp
-    processor/HostStateSerialiser.h
-    processor/HostStateSerialiser.cpp
-    processor/PresetEditTracker.h
-    processor/PresetEditTracker.cpp
-    processor/ProgramsAndSnapshots.h
-    processor/ProgramsAndSnapshots.cpp
-    processor/SnapshotSlot.h
-    processor/StateRestoreGuard.h
-    processor/StateRestoreGuard.cpp
-    processor/UndoHistory.h
-    processor/UndoHistory.cpp
-    processor/DurableFileWriter.h
-    processor/DurableFileWriter.cpp
-    processor/DesktopTrash.h
-    processor/DesktopTrash.cpp
-    processor/UserPresetFiles.h
-    processor/UserPresetFiles.cpp
-    processor/UserPresetStore.h
-    processor/UserPresetStore.cpp)
+    processor/StageOrderCrossfade.cpp)

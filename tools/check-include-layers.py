@@ -9,6 +9,8 @@ import sys
 layers = [
     ["dsp/primitives"],
     ["dsp/filter", "dsp/gate", "dsp/eq", "dsp/compressor", "dsp/tone"],
+    ["processor/files", "processor/parameters"],
+    ["processor/state"],
     ["processor"],
     ["ui/look", "ui/editing"],
     ["ui/widgets"],

@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/DesktopTrash.h"
+#include "processor/files/DesktopTrash.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "processor/FactoryPresets.h"
+#include "processor/state/FactoryPresets.h"
 #include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/FolderOpener.h"
+#include "processor/files/FolderOpener.h"
 
 #include <gtest/gtest.h>
 

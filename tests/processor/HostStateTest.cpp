@@ -1,8 +1,9 @@
 #include "PresetStateRig.h"
 #include "StateTestSupport.h"
-#include "processor/HostState.h"
-#include "processor/HostStateSerialiser.h"
-#include "processor/SafeXml.h"
+#include "processor/state/StateFormat.h"
+#include "processor/state/HostStateSerialiser.h"
+#include "processor/state/ProgramsAndSnapshots.h"
+#include "processor/files/SafeXml.h"
 #include "tests/support/CommaLocale.h"
 
 #include <limits>
@@ -101,8 +102,9 @@ TEST (HostStateRoundTrip, TheFirstRoundTripChangesNoByte)
     }
 }
 
-// The whole format is the serialiser's and the session's: a processor's state read over a bare
-// parameter state is written back as it came, and reads back onto a processor.
+// The format is the serialiser's alone: a processor's bytes become a record and the same bytes again
+// without any parameter state, and the programs owner over a bare parameter state takes the record
+// and gives it back as it came.
 TEST (HostStateSerialiserAlone, TakesAndGivesBackAProcessorsStateByteForByte)
 {
     RWGL7304AudioProcessor source;
@@ -113,22 +115,51 @@ TEST (HostStateSerialiserAlone, TakesAndGivesBackAProcessorsStateByteForByte)
     source.setUiScalePercent (125);
     const auto saved = saveState (source);
 
+    const auto record = rwgl7304::readSavedState (saved.getData(), (int) saved.getSize());
+    ASSERT_TRUE (record.has_value());
+    EXPECT_EQ (record->uiScalePercent, 125);
+    EXPECT_FALSE (record->snapshotAActive);
+    EXPECT_EQ (record->snapshotA.factoryPresetIndex, 30);
+    EXPECT_TRUE (record->snapshotA.modified);
+    EXPECT_EQ (record->snapshotB.factoryPresetIndex, 0);
+
+    juce::MemoryBlock rewritten;
+    rwgl7304::writeSavedState (*record, rewritten);
+    EXPECT_TRUE (rewritten == saved);
+
     PresetStateRig rig;
     rwgl7304::ProgramsAndSnapshots programs (rig.state, rig.undo, rig.stateLock);
-    rwgl7304::HostStateSerialiser hostState (rig.state, programs, rig.stateLock);
-    hostState.restore (saved.getData(), (int) saved.getSize());
-
-    EXPECT_EQ (hostState.uiScalePercent.load(), 125);
+    programs.restore (*record);
     EXPECT_FALSE (programs.snapshotAActive.load());
     EXPECT_EQ (programs.factoryPresetIndex.load(), 0);
 
+    auto again = programs.save();
+    again.uiScalePercent = record->uiScalePercent;
     juce::MemoryBlock written;
-    hostState.save (written);
+    rwgl7304::writeSavedState (again, written);
     EXPECT_TRUE (written == saved);
 
     RWGL7304AudioProcessor restored;
     restoreState (restored, written);
     EXPECT_TRUE (saveState (restored) == saved);
+}
+
+TEST (HostStateSerialiserAlone, ARecordWithoutTreesWritesAStateThatReadsBackWithoutThem)
+{
+    rwgl7304::SavedState empty;
+    empty.snapshotAActive = false;
+    empty.snapshotB.userPresetName = "Mine";
+    juce::MemoryBlock written;
+    rwgl7304::writeSavedState (empty, written);
+
+    const auto read = rwgl7304::readSavedState (written.getData(), (int) written.getSize());
+    ASSERT_TRUE (read.has_value());
+    EXPECT_FALSE (read->parameters.isValid());
+    EXPECT_FALSE (read->snapshotA.state.isValid());
+    EXPECT_FALSE (read->snapshotB.state.isValid());
+    EXPECT_FALSE (read->snapshotAActive);
+    EXPECT_EQ (read->snapshotB.userPresetName, "Mine");
+    EXPECT_EQ (read->uiScalePercent, 100);
 }
 
 TEST (HostStateSave, NeverWritesANumberThatIsNotFinite)

@@ -1,5 +1,5 @@
-#include "processor/ParameterLayout.h"
-#include "processor/ParameterReaders.h"
+#include "processor/parameters/ParameterLayout.h"
+#include "processor/parameters/ParameterReaders.h"
 #include "tests/support/ParameterStateHolder.h"
 
 #include <gtest/gtest.h>
@@ -361,25 +361,19 @@ TEST_F (LayoutFixture, BoolParameterKeepsHostValuesAndReportsTwoSteps)
 
     bypass.setValueNotifyingHost (0.3f);
     EXPECT_FLOAT_EQ (*holder.state.getRawParameterValue ("gate.bypass"), 0.3f);
-    EXPECT_FALSE (rwgl7304::readBoolParameter (holder.state, "gate.bypass", true));
     EXPECT_EQ (bypass.getCurrentValueAsText(), "Off");
 }
 
-TEST_F (LayoutFixture, ReadersFallBackAndRoundHalvesToEven)
+TEST_F (LayoutFixture, ReaderFallsBackForAMissingIdOrAValueThatIsNotFinite)
 {
     using namespace rwgl7304;
     EXPECT_FLOAT_EQ (readFloatParameter (holder.state, "no.such.id", 7.5f), 7.5f);
-    EXPECT_TRUE (readBoolParameter (holder.state, "no.such.id", true));
-    EXPECT_EQ (readIntParameter (holder.state, "no.such.id", 3), 3);
 
     auto* raw = holder.state.getRawParameterValue ("input.trimDb");
     raw->store (1.5f);
-    EXPECT_EQ (readIntParameter (holder.state, "input.trimDb", 0), 2);
-    raw->store (2.5f);
-    EXPECT_EQ (readIntParameter (holder.state, "input.trimDb", 0), 2);
+    EXPECT_FLOAT_EQ (readFloatParameter (holder.state, "input.trimDb", -1.0f), 1.5f);
     raw->store (std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ (readFloatParameter (holder.state, "input.trimDb", -1.0f), -1.0f);
-    EXPECT_EQ (readIntParameter (holder.state, "eq.mode", 9), 0);
 }
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "processor/ParameterTree.h"
+#include "processor/state/ParameterTree.h"
 
 #include <gtest/gtest.h>
 

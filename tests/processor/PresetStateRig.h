@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/UndoHistory.h"
+#include "processor/state/UndoHistory.h"
 #include "tests/support/ParameterStateHolder.h"
 
 /** What the processor's preset-side classes share, without the processor: an undo manager, a

@@ -1,5 +1,5 @@
 #include "ProcessorTestUtilities.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/ProcessorTestAccess.h"
 #include "tests/support/TestSignals.h"
 

@@ -1,10 +1,10 @@
 #include "PresetStateRig.h"
 #include "StateTestSupport.h"
-#include "processor/FactoryPresets.h"
-#include "processor/HostState.h"
-#include "processor/ParameterCatalogue.h"
-#include "processor/ProgramsAndSnapshots.h"
-#include "processor/StateRestoreGuard.h"
+#include "processor/state/FactoryPresets.h"
+#include "processor/state/StateFormat.h"
+#include "processor/parameters/ParameterCatalogue.h"
+#include "processor/state/ProgramsAndSnapshots.h"
+#include "processor/state/StateRestoreGuard.h"
 
 #include <functional>
 #include <optional>
@@ -613,7 +613,42 @@ TEST (PresetEditTrackerAlone, SettlingTheMarkNeedsTheWordItStartedFrom)
     }
 }
 
-TEST (ProgramsAndSnapshotsAlone, ARestoreTakesBothSlotsAndTheActiveOnesIdentity)
+/** Sets another parameter from a thread of its own the first time the restore moves comp.mix to 60:
+    host automation arriving while a restore runs. */
+struct EditWhileRestoring final : juce::AudioProcessorValueTreeState::Listener
+{
+    EditWhileRestoring (PresetStateRig& r, bool a) : rig (r), armed (a) { rig.state.addParameterListener ("comp.mix", this); }
+    ~EditWhileRestoring() override { rig.state.removeParameterListener ("comp.mix", this); }
+
+    void parameterChanged (const juce::String&, float value) override
+    {
+        if (! armed || value != 60.0f)
+            return;
+
+        armed = false;
+        std::thread automation ([this] { rig.set ("comp.makeupDb", 3.0f); });
+        automation.join();
+    }
+
+    PresetStateRig& rig;
+    bool armed;
+};
+
+juce::ValueTree parameterTreeWith (const char* id, float value)
+{
+    juce::ValueTree tree (rwgl7304::StateFormat::parametersType), param (rwgl7304::StateFormat::parameterType);
+    param.setProperty (rwgl7304::StateFormat::idProperty, id, nullptr);
+    param.setProperty (rwgl7304::StateFormat::valueProperty, value, nullptr);
+    tree.appendChild (param, nullptr);
+    return tree;
+}
+
+float valueIn (const juce::ValueTree& tree, const char* id)
+{
+    return tree.getChildWithProperty (rwgl7304::StateFormat::idProperty, id).getProperty (rwgl7304::StateFormat::valueProperty);
+}
+
+TEST (ProgramsAndSnapshotsAlone, ARestoreAppliesTheTreeAndTakesBothSlotsAndTheActiveOnesIdentity)
 {
     for (const bool aActive : { true, false })
     {
@@ -623,21 +658,25 @@ TEST (ProgramsAndSnapshotsAlone, ARestoreTakesBothSlotsAndTheActiveOnesIdentity)
             PresetStateRig rig;
             rwgl7304::ProgramsAndSnapshots programs (rig.state, rig.undo, rig.stateLock);
             rig.set ("comp.mix", 40.0f);
+            rig.set ("gate.thresholdDb", -30.0f);
+            const EditWhileRestoring automation (rig, editedMeanwhile);
 
-            const juce::ValueTree treeA (rwgl7304::StateFormat::parametersType), treeB (rwgl7304::StateFormat::parametersType);
+            // The live tree and slot A name one value each; slot B stores no tree.
+            rwgl7304::SavedState saved;
+            saved.parameters = parameterTreeWith ("comp.mix", 60.0f);
+            saved.snapshotA = { parameterTreeWith ("comp.mix", 25.0f), 7, {}, false };
+            saved.snapshotB = { {}, -1, "Mine", true };
+            saved.snapshotAActive = aActive;
             const auto generation = programs.editTracker.stateGeneration.load();
-            {
-                const rwgl7304::ProgramsAndSnapshots::PresetChange change (programs);
 
-                if (editedMeanwhile)
-                    rig.set ("comp.mix", 50.0f);
+            programs.restore (saved);
 
-                programs.restoreSnapshots ({ treeA, 7, {}, false }, { treeB, -1, "Mine", true }, aActive, change);
-            }
-
+            EXPECT_EQ (rig.valueOf ("comp.mix"), 60.0f);
+            EXPECT_EQ (rig.valueOf ("gate.thresholdDb"), rig.defaultOf ("gate.thresholdDb"));
             EXPECT_EQ (programs.snapshotAActive.load(), aActive);
-            EXPECT_EQ (programs.getSnapshotA().state, treeA);
-            EXPECT_EQ (programs.getSnapshotB().state, treeB);
+            EXPECT_EQ (valueIn (programs.getSnapshotA().state, "comp.mix"), 25.0f);
+            EXPECT_EQ (valueIn (programs.getSnapshotA().state, "gate.thresholdDb"), rig.defaultOf ("gate.thresholdDb"));
+            EXPECT_EQ (valueIn (programs.getSnapshotB().state, "comp.mix"), 60.0f) << "no tree: the restored values";
             EXPECT_EQ (programs.getSnapshotB().userPresetName, "Mine");
             EXPECT_EQ (programs.factoryPresetIndex.load(), aActive ? 7 : -1);
             EXPECT_EQ (programs.getUserPresetName(), aActive ? "" : "Mine");
@@ -645,7 +684,7 @@ TEST (ProgramsAndSnapshotsAlone, ARestoreTakesBothSlotsAndTheActiveOnesIdentity)
             EXPECT_EQ (programs.isFactoryPresetModified(), aActive && editedMeanwhile);
             EXPECT_EQ (programs.isUserPresetModified(), ! aActive);
             EXPECT_EQ (programs.editTracker.stateGeneration.load(), generation + 1);
-            EXPECT_EQ (rig.valueOf ("comp.mix"), editedMeanwhile ? 50.0f : 40.0f); // no parameter moved
+            EXPECT_FALSE (rig.undo.canUndo());
         }
     }
 }

@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/SafeXml.h"
+#include "processor/files/SafeXml.h"
 #include "tests/support/Utf16Text.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "ProcessorTestUtilities.h"
-#include "processor/StateRestoreGuard.h"
+#include "processor/state/StateRestoreGuard.h"
 
 #include <thread>
 

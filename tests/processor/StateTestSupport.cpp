@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/ParameterCatalogue.h"
+#include "processor/parameters/ParameterCatalogue.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 

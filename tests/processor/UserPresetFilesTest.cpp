@@ -1,7 +1,8 @@
 #include "StateTestSupport.h"
-#include "processor/ParameterCatalogue.h"
-#include "processor/SafeXml.h"
-#include "processor/UserPresetFiles.h"
+#include "processor/parameters/ParameterCatalogue.h"
+#include "processor/state/PresetName.h"
+#include "processor/files/SafeXml.h"
+#include "processor/state/UserPresetFiles.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/Utf16Text.h"
 

@@ -1,5 +1,5 @@
 #include "tests/support/ChainScenarios.h"
-#include "processor/ParameterCatalogue.h"
+#include "processor/parameters/ParameterCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

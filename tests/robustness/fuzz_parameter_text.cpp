@@ -1,7 +1,7 @@
 // Every text-to-value path a host or the editor can reach: whatever is typed, the parameter must
 // end up with a finite, legal value.
 
-#include "processor/ParameterLayout.h"
+#include "processor/parameters/ParameterLayout.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>

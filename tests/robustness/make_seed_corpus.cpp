@@ -1,10 +1,10 @@
 // Writes valid host states and user preset files as the fuzzers' seeds, so the seeds always
 // follow the current formats. Usage: make_seed_corpus <state-dir> <preset-dir>
 
-#include "processor/HostState.h"
+#include "processor/state/StateFormat.h"
 #include "processor/PluginProcessor.h"
-#include "processor/SafeXml.h"
-#include "processor/UserPresetFiles.h"
+#include "processor/files/SafeXml.h"
+#include "processor/state/UserPresetFiles.h"
 #include "tests/support/Utf16Text.h"
 
 #include <cstdio>

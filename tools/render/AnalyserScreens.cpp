@@ -1,7 +1,7 @@
 // The analyser as a user sees it, after some music, with bands set, hovered and compared.
 
 #include "Renders.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/ui/analyser/AnalyserViewFixture.h"
 
 namespace renders

@@ -1,5 +1,5 @@
 #include "AnalyserParameterBinding.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "ui/analyser/EqBandParameterIds.h"
 
 namespace rwgl7304::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 
 namespace rwgl7304::ui
 {

@@ -1,6 +1,6 @@
 #include "FrequencyText.h"
-#include "processor/NumberText.h"
-#include "processor/ParameterLayout.h"
+#include "processor/parameters/NumberText.h"
+#include "processor/parameters/ParameterLayout.h"
 
 #include <cmath>
 

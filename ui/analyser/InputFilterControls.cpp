@@ -1,5 +1,5 @@
 #include "InputFilterControls.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/analyser/FrequencyText.h"
 #include "ui/look/UiPalette.h"

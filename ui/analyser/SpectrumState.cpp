@@ -1,5 +1,5 @@
 #include "SpectrumState.h"
-#include "processor/ParameterChange.h"
+#include "processor/parameters/ParameterChange.h"
 
 #include <algorithm>
 #include <cmath>

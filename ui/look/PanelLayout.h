@@ -4,7 +4,7 @@
 // and in the EQ workspace. Plain constant data without JUCE, so the artwork generator draws its
 // engravings from the very same numbers.
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "ui/look/KnobOutline.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "ui/panel/Canvas.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"

@@ -1,6 +1,6 @@
 #include "ui/panel/EqWorkspace.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/UiPalette.h"

@@ -1,7 +1,7 @@
 #include "ui/panel/ModeChanges.h"
 
 #include "dsp/compressor/CompressorEngine.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

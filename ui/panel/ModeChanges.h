@@ -4,7 +4,7 @@
 // mode change keeps the three shared knobs where they are, so the new mode takes the old mode's
 // ratio, attack and release positions (each in its own range). Message thread.
 
-#include "processor/ParameterChange.h"
+#include "processor/parameters/ParameterChange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

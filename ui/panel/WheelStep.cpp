@@ -1,6 +1,6 @@
 #include "ui/panel/WheelStep.h"
 
-#include "processor/ParameterChange.h"
+#include "processor/parameters/ParameterChange.h"
 
 #include <algorithm>
 #include <cmath>

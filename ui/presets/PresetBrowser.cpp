@@ -1,7 +1,7 @@
 #include "ui/presets/PresetBrowser.h"
 
 #include "processor/PluginProcessor.h"
-#include "processor/UserPresetFiles.h"
+#include "processor/state/PresetName.h"
 #include "ui/widgets/DialogPlacement.h"
 #include "ui/presets/PresetMenuModel.h"
 #include "ui/presets/PresetMenuLayout.h"

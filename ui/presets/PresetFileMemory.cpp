@@ -1,6 +1,7 @@
 #include "ui/presets/PresetFileMemory.h"
 
-#include "processor/UserPresetFiles.h"
+#include "processor/state/PresetName.h"
+#include "processor/state/UserPresetFiles.h"
 
 namespace rwgl7304::ui
 {

@@ -3,7 +3,7 @@
 // The preset selector's menu as data: the combo box copies the entries, and a chosen item ID maps
 // back to what it asks for. Message thread (may allocate).
 
-#include "processor/FactoryPresets.h"
+#include "processor/state/FactoryPresets.h"
 
 #include <juce_core/juce_core.h>
 

@@ -4,7 +4,7 @@
 // selector's label, tick and tooltip, the A/B switch, the undo/redo descriptions and the step
 // buttons. The panel copies it onto its controls. Message thread (may allocate).
 
-#include "processor/FactoryPresets.h"
+#include "processor/state/FactoryPresets.h"
 
 #include <juce_core/juce_core.h>
 

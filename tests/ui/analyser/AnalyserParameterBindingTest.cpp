@@ -1,5 +1,5 @@
 #include "ParameterEventLog.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/ParameterStateHolder.h"
 #include "ui/analyser/AnalyserParameterBinding.h"
 

@@ -1,6 +1,6 @@
 #include "AnalyserViewFixture.h"
 #include "dsp/eq/EqResponse.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/XEventWaits.h"
 #include "tests/ui/InvalidatedArea.h"
 

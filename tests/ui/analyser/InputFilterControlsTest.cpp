@@ -1,5 +1,5 @@
 #include "AnalyserViewFixture.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/XEventWaits.h"
 #include "ui/analyser/InputFilterControls.h"

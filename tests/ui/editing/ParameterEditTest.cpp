@@ -1,4 +1,4 @@
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/ParameterStateHolder.h"
 #include "tests/ui/analyser/ParameterEventLog.h"
 #include "ui/editing/ParameterEdit.h"

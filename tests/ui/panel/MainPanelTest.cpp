@@ -1,7 +1,7 @@
 #include "tests/ui/editor/EditorTestRig.h"
 #include "tests/ui/panel/CanvasTestAccess.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/DisplaySkip.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/panel/PanelMeters.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "CanvasTestAccess.h"
 #include "tests/ui/editor/EditorTestRig.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/DisplaySkip.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"

@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "processor/UserPresetFiles.h"
+#include "processor/state/UserPresetFiles.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryHome.h"
 #include "ui/presets/PresetBrowser.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "processor/FolderOpener.h"
-#include "processor/ProgramsAndSnapshots.h"
-#include "processor/UndoHistory.h"
+#include "processor/files/FolderOpener.h"
+#include "processor/state/ProgramsAndSnapshots.h"
+#include "processor/state/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "PresetEditTracker.h"
 #include "FactoryPresets.h"
-#include "ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "StateRestoreGuard.h"
 
 namespace rwgl7304

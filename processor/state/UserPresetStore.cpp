@@ -1,9 +1,10 @@
 #include "UserPresetStore.h"
-#include "DurableFileWriter.h"
-#include "HostState.h"
+#include "processor/files/DurableFileWriter.h"
+#include "StateFormat.h"
 #include "ParameterTree.h"
-#include "RegularFile.h"
-#include "SafeXml.h"
+#include "PresetName.h"
+#include "processor/files/RegularFile.h"
+#include "processor/files/SafeXml.h"
 #include "UserPresetFiles.h"
 
 namespace rwgl7304

@@ -3,8 +3,8 @@
 #include "dsp/compressor/CompressorDefaults.h"
 #include "dsp/eq/EqDefaults.h"
 #include "dsp/tone/DriveTravel.h"
-#include "processor/ChunkParameters.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ChunkParameters.h"
+#include "processor/parameters/ParameterIds.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "FactoryPresetValues.h"
 
-#include "ParameterCatalogue.h"
+#include "processor/parameters/ParameterCatalogue.h"
 #include "dsp/compressor/CompressorEngine.h"
 #include "dsp/eq/EqEngine.h"
 

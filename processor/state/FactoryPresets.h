@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/FactoryPresetRecords.h"
+#include "processor/state/FactoryPresetRecords.h"
 
 #include <vector>
 

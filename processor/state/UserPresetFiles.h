@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopTrash.h"
+#include "processor/files/DesktopTrash.h"
 
 #include <juce_core/juce_core.h>
 
@@ -36,11 +36,6 @@ inline constexpr const char* notAPreset = "Not a RW-GLIDE04-compatible preset fi
 inline constexpr const char* badSchemaVersion = "Preset file has an invalid schema version.";
 inline constexpr const char* missingParameters = "Preset file is missing parameter data.";
 } // namespace PresetMessages
-
-/** Drops control characters, "/", ":", "\" and U+007F, trims white space and keeps at most the first
-    60 characters, and of those no more than fit in 200 bytes of UTF-8, so that every name it gives
-    can be a file name. May allocate. */
-juce::String sanitisePresetName (const juce::String& name);
 
 /** The user preset folder under the user's application-data folder (on Linux ~/.config, from HOME at
     each call). Not created here. An empty or relative HOME would put it at the root or under the

@@ -12,11 +12,6 @@ float readValueOr (const std::atomic<float>* value, float fallback) noexcept;
     such ID or the value is not finite. Any thread; lock-free, no allocation. */
 float readFloatParameter (const juce::AudioProcessorValueTreeState& state, const char* id, float fallback) noexcept;
 
-/** readFloatParameter >= 0.5. */
-bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const char* id, bool fallback) noexcept;
-
-/** readFloatParameter rounded to the nearest integer, halves to even; for choice indices. */
-int readIntParameter (const juce::AudioProcessorValueTreeState& state, const char* id, int fallback) noexcept;
 /** readFloatParameter with the fallback the parameter's catalogue row gives. */
 float readParameterOrCatalogueFallback (const juce::AudioProcessorValueTreeState& state, const char* id) noexcept;
 } // namespace rwgl7304

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterChange.h"
+#include "processor/parameters/ParameterChange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #include "ProgramsAndSnapshots.h"
 #include "FactoryPresets.h"
-#include "HostState.h"
-#include "ParameterIds.h"
+#include "StateFormat.h"
+#include "processor/parameters/ParameterIds.h"
 #include "ParameterTree.h"
 #include "StateRestoreGuard.h"
 
@@ -201,21 +201,49 @@ void ProgramsAndSnapshots::copyToOtherSnapshot()
     inactiveSnapshot() = currentSnapshot();
 }
 
-SnapshotSlot ProgramsAndSnapshots::storeCurrentInActiveSlot (const juce::ValueTree& current)
+SavedState ProgramsAndSnapshots::save()
 {
+    const juce::ScopedLock lock (stateLock);
+
+    SavedState saved;
+    saved.parameters = parameterState.copyState();
+
     const auto presetIndex = factoryPresetIndex.load();
     const bool dirty = editTracker.isModified() && (isFactoryPresetIndex (presetIndex) || userPresetName.isNotEmpty());
+    activeSnapshot() = { saved.parameters.createCopy(), presetIndex, userPresetName, dirty };
 
-    activeSnapshot() = { current.createCopy(), presetIndex, userPresetName, dirty };
-    return activeSnapshot();
+    saved.snapshotA = { snapshotA.state.createCopy(), snapshotA.factoryPresetIndex, snapshotA.userPresetName, snapshotA.modified };
+    saved.snapshotB = { snapshotB.state.createCopy(), snapshotB.factoryPresetIndex, snapshotB.userPresetName, snapshotB.modified };
+    saved.snapshotAActive = snapshotAActive.load();
+
+    for (auto* tree : { &saved.parameters, &saved.snapshotA.state, &saved.snapshotB.state })
+        replaceNonFiniteParameterValues (parameterState, *tree);
+
+    return saved;
 }
 
-void ProgramsAndSnapshots::restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, const PresetChange& change)
+void ProgramsAndSnapshots::restore (const SavedState& saved)
 {
-    snapshotA = std::move (a);
-    snapshotB = std::move (b);
-    snapshotAActive.store (aActive);
+    // A host program change still waiting would otherwise undo the restore.
+    dropPendingProgramChange();
+
+    const PresetChange change (*this);
+    const StateRestoreGuard guard (&parameterState.processor);
+
+    if (saved.parameters.isValid())
+        applyParameterTree (parameterState, saved.parameters);
+
+    snapshotA = usableSlot (saved.snapshotA);
+    snapshotB = usableSlot (saved.snapshotB);
+    snapshotAActive.store (saved.snapshotAActive);
     takeIdentityOf (activeSnapshot(), change);
+}
+
+SnapshotSlot ProgramsAndSnapshots::usableSlot (const SnapshotSlot& saved)
+{
+    auto slot = saved;
+    slot.state = saved.state.isValid() ? sanitiseParameterTree (parameterState, saved.state) : parameterState.copyState();
+    return slot;
 }
 
 void ProgramsAndSnapshots::takeIdentityOf (const SnapshotSlot& slot, const PresetChange& change)

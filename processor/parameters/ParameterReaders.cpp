@@ -19,15 +19,6 @@ float readFloatParameter (const juce::AudioProcessorValueTreeState& state, const
     return readValueOr (state.getRawParameterValue (id), fallback);
 }
 
-bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const char* id, bool fallback) noexcept
-{
-    return readFloatParameter (state, id, fallback ? 1.0f : 0.0f) >= 0.5f;
-}
-
-int readIntParameter (const juce::AudioProcessorValueTreeState& state, const char* id, int fallback) noexcept
-{
-    return juce::roundToInt (readFloatParameter (state, id, (float) fallback));
-}
 float readParameterOrCatalogueFallback (const juce::AudioProcessorValueTreeState& state, const char* id) noexcept
 {
     const auto row = parameterRowOf (id);

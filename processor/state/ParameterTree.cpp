@@ -1,6 +1,6 @@
 #include "ParameterTree.h"
-#include "HostState.h"
-#include "ParameterIds.h"
+#include "StateFormat.h"
+#include "processor/parameters/ParameterIds.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "HostState.h"
+#include "StateFormat.h"
 #include "FactoryPresets.h"
-#include "NumberText.h"
+#include "processor/parameters/NumberText.h"
 
 #include <cmath>
 

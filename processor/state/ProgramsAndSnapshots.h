@@ -1,8 +1,9 @@
 #pragma once
 
-#include "processor/PresetEditTracker.h"
-#include "processor/SnapshotSlot.h"
-#include "processor/UndoHistory.h"
+#include "processor/state/PresetEditTracker.h"
+#include "processor/state/SavedState.h"
+#include "processor/state/SnapshotSlot.h"
+#include "processor/state/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -57,7 +58,7 @@ public:
     bool isUserPresetModified() const;
 
     //==============================================================================
-    // For preset files and the host state (under the state lock).
+    // For preset files and the host state.
 
     /** One change of the current preset (a load, a save, an A/B switch, a restore): holds the state
         lock for its lifetime and the edit word read under it, which the change's end settles the
@@ -87,14 +88,18 @@ public:
         Bumps stateGeneration. */
     void makePresetCurrent (const PresetChange& change, int index, const juce::String& name);
 
-    /** For a save: the active slot takes current (a copy of it) and the preset identity, marked
-        modified only when a preset is current. Returns that slot. */
-    SnapshotSlot storeCurrentInActiveSlot (const juce::ValueTree& current);
+    /** The parameters, both slots and the preset identity for the host to keep; the active slot
+        takes the current settings first, marked modified only when a preset is current. A value
+        that is not finite is written as its parameter's default. Takes the state lock. */
+    SavedState save();
+    /** Takes a saved state as one preset change under its own restore guard: the parameters made
+        whole and applied (when there are any), both slots made usable, the active one's preset
+        identity and modified mark current. Drops a pending host program change, clears the undo
+        history and bumps stateGeneration. Host state or message thread. */
+    void restore (const SavedState& saved);
+
     const SnapshotSlot& getSnapshotA() const noexcept { return snapshotA; }
     const SnapshotSlot& getSnapshotB() const noexcept { return snapshotB; }
-    /** After a restore: takes both slots, and the active one's preset identity and modified mark as
-        current. Bumps stateGeneration. */
-    void restoreSnapshots (SnapshotSlot a, SnapshotSlot b, bool aActive, const PresetChange& change);
 
 private:
     juce::AudioProcessorValueTreeState& parameterState;
@@ -115,6 +120,8 @@ private:
     void handleAsyncUpdate() override;
 
     bool loadFactoryPreset (int index);
+    /** A saved slot made whole: its tree sanitised, or the current values for none. */
+    SnapshotSlot usableSlot (const SnapshotSlot& saved);
     /** The current parameters and preset identity as a slot. */
     SnapshotSlot currentSnapshot();
     SnapshotSlot& activeSnapshot() noexcept;
