@@ -19,6 +19,11 @@ float readFloatParameter (const juce::AudioProcessorValueTreeState& state, const
     return readValueOr (state.getRawParameterValue (id), fallback);
 }
 
+bool readBoolParameter (const juce::AudioProcessorValueTreeState& state, const char* id, bool fallback) noexcept
+{
+    return readFloatParameter (state, id, fallback ? 1.0f : 0.0f) >= 0.5f;
+}
+
 float readParameterOrCatalogueFallback (const juce::AudioProcessorValueTreeState& state, const char* id) noexcept
 {
     const auto row = parameterRowOf (id);

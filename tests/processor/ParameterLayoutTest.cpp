@@ -361,19 +361,23 @@ TEST_F (LayoutFixture, BoolParameterKeepsHostValuesAndReportsTwoSteps)
 
     bypass.setValueNotifyingHost (0.3f);
     EXPECT_FLOAT_EQ (*holder.state.getRawParameterValue ("gate.bypass"), 0.3f);
+    EXPECT_FALSE (rwgl7304::readBoolParameter (holder.state, "gate.bypass", true));
     EXPECT_EQ (bypass.getCurrentValueAsText(), "Off");
 }
 
-TEST_F (LayoutFixture, ReaderFallsBackForAMissingIdOrAValueThatIsNotFinite)
+TEST_F (LayoutFixture, ReadersFallBackForAMissingIdOrAValueThatIsNotFinite)
 {
     using namespace rwgl7304;
     EXPECT_FLOAT_EQ (readFloatParameter (holder.state, "no.such.id", 7.5f), 7.5f);
+    EXPECT_TRUE (readBoolParameter (holder.state, "no.such.id", true));
 
     auto* raw = holder.state.getRawParameterValue ("input.trimDb");
     raw->store (1.5f);
     EXPECT_FLOAT_EQ (readFloatParameter (holder.state, "input.trimDb", -1.0f), 1.5f);
     raw->store (std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ (readFloatParameter (holder.state, "input.trimDb", -1.0f), -1.0f);
+    EXPECT_FALSE (readBoolParameter (holder.state, "input.trimDb", false));
+    EXPECT_TRUE (readBoolParameter (holder.state, "input.trimDb", true));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/panel/Canvas.h"
 
 #include "processor/parameters/ParameterIds.h"
+#include "processor/parameters/ParameterReaders.h"
 #include "processor/PluginProcessor.h"
 #include "ui/look/LayoutRectangles.h"
 #include "ui/look/PanelLayout.h"
@@ -168,8 +169,7 @@ void Canvas::syncScaleCombo (int percent)
 
 void Canvas::paint (juce::Graphics& g)
 {
-    const auto* order = parameterState.getRawParameterValue (ParameterIds::compPreEq);
-    const bool compressorFirst = order != nullptr && order->load() >= 0.5f;
+    const bool compressorFirst = readBoolParameter (parameterState, ParameterIds::compPreEq, false);
 
     // The header and the zoomed panel image change only with the scale, but the meters repaint parts
     // of them sixty times a second: they are drawn once into an image of the window's pixels at this
@@ -427,8 +427,8 @@ void Canvas::timerCallback()
 
 void Canvas::showKeyState()
 {
-    const auto* externalKey = parameterState.getRawParameterValue (ParameterIds::compExternalSc);
-    const bool noKey = externalKey != nullptr && externalKey->load() >= 0.5f && ! processor.isSidechainInputAvailable();
+    const bool noKey = readBoolParameter (parameterState, ParameterIds::compExternalSc, false)
+                       && ! processor.isSidechainInputAvailable();
 
     if (keyStateShown && noKey == lastNoKey)
         return;

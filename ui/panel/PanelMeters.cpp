@@ -1,6 +1,7 @@
 #include "ui/panel/PanelMeters.h"
 
 #include "processor/parameters/ParameterIds.h"
+#include "processor/parameters/ParameterReaders.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ int mainBusChannels (const juce::AudioProcessor& processor, bool isInput)
 
 bool isSectionIn (juce::AudioProcessorValueTreeState& state, const char* bypassId)
 {
-    const auto* raw = state.getRawParameterValue (bypassId);
-    return (raw != nullptr ? raw->load() : 1.0f) < 0.5f;
+    return ! readBoolParameter (state, bypassId, true);
 }
 } // namespace
 
