@@ -18,98 +18,7 @@ std::uint32_t readWord (const std::uint8_t* bytes) noexcept
 
 constexpr int largestSide = 32768;
 
-/** Pixels laid out as a software image's, in a mapping of their own that goes back to the system
-    with the image. An image whose every page is written at once (a backdrop, a picture decoded
-    whole) asks for huge pages: a fresh page's first touch is most of the cost of such an image,
-    and a huge page is touched once for 512 small ones. */
-class MappedPixelData : public juce::ImagePixelData
-{
-public:
-    /** Null when the size is out of range or no memory can be mapped. */
-    static MappedPixelData* create (juce::Image::PixelFormat format, int width, int height, bool touchedWhole)
-    {
-        if (width < 1 || width > largestSide || height < 1 || height > largestSide)
-            return nullptr;
-
-        const auto bytes = packedimage::packedLineStride (width, packedimage::pixelStrideOf (format)) * static_cast<size_t> (height);
-        auto* pixels = map (bytes, touchedWhole);
-        return pixels != nullptr ? new MappedPixelData (format, width, height, pixels, bytes) : nullptr;
-    }
-
-    ~MappedPixelData() override { munmap (pixels, mappedBytes); }
-
-    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
-    {
-        prepareRows (0, height);
-        sendDataChangeMessage();
-        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
-    }
-
-    void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
-    {
-        // The BitmapData has its size by now: only the rows it covers need their pixels.
-        prepareRows (y, bitmap.height > 0 ? y + bitmap.height : height);
-
-        const auto offset = static_cast<size_t> (x) * static_cast<size_t> (pixelStride) + static_cast<size_t> (y) * lineStride;
-        bitmap.data = pixels + offset;
-        bitmap.size = mappedBytes - offset;
-        bitmap.pixelFormat = pixelFormat;
-        bitmap.lineStride = static_cast<int> (lineStride);
-        bitmap.pixelStride = pixelStride;
-
-        if (mode != juce::Image::BitmapData::readOnly)
-            sendDataChangeMessage();
-    }
-
-    juce::ImagePixelData::Ptr clone() override
-    {
-        prepareRows (0, height);
-        juce::Image copy (juce::SoftwareImageType().create (pixelFormat, width, height, false));
-        const juce::Image::BitmapData target (copy, juce::Image::BitmapData::writeOnly);
-
-        for (int row = 0; row < height; ++row)
-            std::memcpy (target.getLinePointer (row), pixels + static_cast<size_t> (row) * lineStride,
-                         static_cast<size_t> (width * pixelStride));
-
-        return copy.getPixelData();
-    }
-
-    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
-
-protected:
-    MappedPixelData (juce::Image::PixelFormat format, int w, int h, std::uint8_t* mapped, size_t mappedSize)
-        : juce::ImagePixelData (format, w, h), pixelStride (packedimage::pixelStrideOf (format)),
-          lineStride (packedimage::packedLineStride (w, pixelStride)), pixels (mapped), mappedBytes (mappedSize)
-    {
-    }
-
-    static std::uint8_t* map (size_t bytes, bool touchedWhole)
-    {
-        void* mapped = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-
-        if (mapped == MAP_FAILED)
-            return nullptr;
-
-#if defined(MADV_HUGEPAGE)
-        // Only where every page is written anyway: a huge page is resident as a whole.
-        if (touchedWhole)
-            madvise (mapped, bytes, MADV_HUGEPAGE);
-#else
-        juce::ignoreUnused (touchedWhole);
-#endif
-        return static_cast<std::uint8_t*> (mapped);
-    }
-
-    /** Makes the rows [firstRow, endRow) hold their pixels before they are read or drawn. */
-    virtual void prepareRows (int, int) {}
-
-    const int pixelStride;
-    const size_t lineStride;
-    std::uint8_t* const pixels;
-    const size_t mappedBytes;
-};
-
-class PackedPixelData final : public MappedPixelData
+class PackedPixelData final : public juce::ImagePixelData
 {
 public:
     /** Null when the data's header or band table is malformed or no memory can be mapped for it. */
@@ -154,16 +63,55 @@ public:
             index[b] = { bands + start, end - start };
         }
 
-        // A film strip shows a frame or two of many: small pages, so only those become resident.
         const auto mappedBytes = lineStride * height;
-        auto* pixels = map (mappedBytes, bandCount == 1);
+        void* pixels = mmap (nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 
-        if (pixels == nullptr)
+        if (pixels == MAP_FAILED)
             return nullptr;
 
         return *new PackedPixelData (format, static_cast<int> (width), static_cast<int> (height), static_cast<int> (rowsPerBand),
-                                     std::move (index), pixels, mappedBytes);
+                                     std::move (index), static_cast<std::uint8_t*> (pixels), mappedBytes);
     }
+
+    ~PackedPixelData() override { munmap (pixels, mappedBytes); }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        decodeRows (0, height);
+        sendDataChangeMessage();
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+    }
+
+    void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+    {
+        // The BitmapData has its size by now: only the rows it covers need their pixels.
+        decodeRows (y, bitmap.height > 0 ? y + bitmap.height : height);
+
+        const auto offset = static_cast<size_t> (x) * static_cast<size_t> (pixelStride) + static_cast<size_t> (y) * lineStride;
+        bitmap.data = pixels + offset;
+        bitmap.size = mappedBytes - offset;
+        bitmap.pixelFormat = pixelFormat;
+        bitmap.lineStride = static_cast<int> (lineStride);
+        bitmap.pixelStride = pixelStride;
+
+        if (mode != juce::Image::BitmapData::readOnly)
+            sendDataChangeMessage();
+    }
+
+    juce::ImagePixelData::Ptr clone() override
+    {
+        decodeRows (0, height);
+        juce::Image copy (juce::SoftwareImageType().create (pixelFormat, width, height, false));
+        const juce::Image::BitmapData target (copy, juce::Image::BitmapData::writeOnly);
+
+        for (int row = 0; row < height; ++row)
+            std::memcpy (target.getLinePointer (row), pixels + static_cast<size_t> (row) * lineStride,
+                         static_cast<size_t> (width * pixelStride));
+
+        return copy.getPixelData();
+    }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
 
     size_t getResidentBytes()
     {
@@ -179,11 +127,13 @@ private:
     };
 
     PackedPixelData (juce::Image::PixelFormat format, int w, int h, int rows, std::vector<Band> index, std::uint8_t* mapped, size_t mappedSize)
-        : MappedPixelData (format, w, h, mapped, mappedSize), rowsPerBand (rows), bands (std::move (index)), decoded (bands.size(), false)
+        : juce::ImagePixelData (format, w, h), pixelStride (packedimage::pixelStrideOf (format)),
+          lineStride (packedimage::packedLineStride (w, pixelStride)), rowsPerBand (rows), bands (std::move (index)),
+          decoded (bands.size(), false), pixels (mapped), mappedBytes (mappedSize)
     {
     }
 
-    void prepareRows (int firstRow, int endRow) override
+    void decodeRows (int firstRow, int endRow)
     {
         firstRow = juce::jlimit (0, height - 1, firstRow);
         endRow = juce::jlimit (firstRow + 1, height, endRow);
@@ -216,11 +166,15 @@ private:
         ZSTD_freeDCtx (context);
     }
 
+    const int pixelStride;
+    const size_t lineStride;
     const int rowsPerBand;
     const std::vector<Band> bands;
     std::mutex mutex;
     std::vector<bool> decoded;
     size_t residentBytes = 0;
+    std::uint8_t* const pixels;
+    const size_t mappedBytes;
 
     JUCE_LEAK_DETECTOR (PackedPixelData)
 };
@@ -229,11 +183,6 @@ private:
 juce::Image loadPackedImage (const void* data, size_t numBytes)
 {
     return juce::Image (PackedPixelData::create (static_cast<const std::uint8_t*> (data), numBytes));
-}
-
-juce::Image makeMappedImage (juce::Image::PixelFormat format, int width, int height)
-{
-    return juce::Image (MappedPixelData::create (format, width, height, true));
 }
 
 size_t getResidentImageBytes (const juce::Image& image)

@@ -37,11 +37,6 @@ constexpr int pixelStrideOf (juce::Image::PixelFormat format) noexcept
     a well-formed packed image. The data must outlive the image (embedded data does). */
 juce::Image loadPackedImage (const void* data, size_t numBytes);
 
-/** A software image (all pixels transparent black) for drawing into once wholly, as a backdrop is:
-    its pixels live in a mapping of their own, in huge pages where the system has them, given back
-    when the last holder lets it go. Invalid when the size is out of range or no memory is left. */
-juce::Image makeMappedImage (juce::Image::PixelFormat format, int width, int height);
-
 /** The bytes of pixels a packed image has decompressed so far; the whole image's for any other. */
 size_t getResidentImageBytes (const juce::Image& image);
 } // namespace rwgl7304::ui

@@ -3,7 +3,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "ui/look/LayoutRectangles.h"
-#include "ui/look/PackedImage.h"
 #include "ui/look/PanelLayout.h"
 #include "ui/look/UiPalette.h"
 
@@ -225,10 +224,7 @@ void Canvas::paint (juce::Graphics& g)
     if (! backdrop.isValid() || backdrop.getWidth() != width || backdrop.getHeight() != height)
     {
         backdrop = {};
-        backdrop = makeMappedImage (juce::Image::RGB, width, height);
-
-        if (! backdrop.isValid())
-            backdrop = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+        backdrop = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
         backdropScale = scale;
         backdropMadeMs = nowMs();
 
