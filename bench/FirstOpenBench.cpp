@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -32,8 +33,24 @@ double msSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 }
 
-double openAndPaint (RWGL7304AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+/** The message thread's processor time, user and system (its page faults) alike: on a loaded machine
+    it moves much less than the time on the clock. */
+double threadCpuMs()
 {
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) * 1.0e3 + static_cast<double> (now.tv_nsec) * 1.0e-6;
+}
+
+struct OpenTime
+{
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+};
+
+OpenTime openAndPaint (RWGL7304AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    const auto cpuStart = threadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     editor.reset (processor.createEditor());
     editor->addToDesktop (0);
@@ -42,7 +59,7 @@ double openAndPaint (RWGL7304AudioProcessor& processor, std::unique_ptr<juce::Au
     if (auto* peer = editor->getPeer())
         peer->performAnyPendingRepaintsNow();
 
-    return msSince (start);
+    return { msSince (start), threadCpuMs() - cpuStart };
 }
 
 void pumpMessages (int milliseconds)
@@ -79,7 +96,7 @@ struct Gui
     juce::ScopedJuceInitialiser_GUI juce;
 };
 
-/** One fresh process's figures: "<first ms> <reopen ms>". */
+/** One fresh process's figures: "<first ms> <reopen ms> <first cpu ms> <reopen cpu ms>". */
 int child (int scale)
 {
     Gui gui;
@@ -91,7 +108,7 @@ int child (int scale)
     close (processor, editor);
     const auto again = openAndPaint (processor, editor);
     close (processor, editor);
-    std::printf ("%.2f %.2f\n", first, again);
+    std::printf ("%.2f %.2f %.2f %.2f\n", first.wallMs, again.wallMs, first.cpuMs, again.cpuMs);
     return 0;
 }
 
@@ -146,7 +163,7 @@ int parent (const char* self, int runs)
 
     for (const int scale : { 75, 100, 200 })
     {
-        std::vector<double> firsts, agains;
+        std::vector<double> firsts, agains, firstCpus, againCpus;
 
         for (int run = 0; run < runs; ++run)
         {
@@ -156,9 +173,9 @@ int parent (const char* self, int runs)
                 return 1;
 
             const auto output = process.readAllProcessOutput();
-            double first = 0.0, again = 0.0;
+            double first = 0.0, again = 0.0, firstCpu = 0.0, againCpu = 0.0;
 
-            if (std::sscanf (output.toRawUTF8(), "%lf %lf", &first, &again) != 2)
+            if (std::sscanf (output.toRawUTF8(), "%lf %lf %lf %lf", &first, &again, &firstCpu, &againCpu) != 4)
             {
                 std::fprintf (stderr, "a run gave no figures: %s\n", output.toRawUTF8());
                 return 1;
@@ -166,11 +183,14 @@ int parent (const char* self, int runs)
 
             firsts.push_back (first);
             agains.push_back (again);
+            firstCpus.push_back (firstCpu);
+            againCpus.push_back (againCpu);
         }
 
-        std::printf ("%d %%: first open median %.1f ms (min %.1f, max %.1f), reopen median %.1f ms\n", scale, median (firsts),
-                     *std::min_element (firsts.begin(), firsts.end()), *std::max_element (firsts.begin(), firsts.end()),
-                     median (agains));
+        std::printf ("%d %%: first open median %.1f ms (min %.1f, max %.1f), reopen median %.1f ms; message thread's "
+                     "processor time %.1f and %.1f ms\n",
+                     scale, median (firsts), *std::min_element (firsts.begin(), firsts.end()),
+                     *std::max_element (firsts.begin(), firsts.end()), median (agains), median (firstCpus), median (againCpus));
     }
 
     std::printf ("load average after: %s", juce::File ("/proc/loadavg").loadFileAsString().toRawUTF8());

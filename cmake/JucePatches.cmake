@@ -34,7 +34,8 @@ set(rwgl_juce_patches
     "${rwgl_juce_patch_dir}/0020-vst3-calls-of-another-sample-size-refused.patch"
     "${rwgl_juce_patch_dir}/0021-typefaces-from-memory-without-the-system-font-scan.patch"
     "${rwgl_juce_patch_dir}/0022-dark-mode-asked-when-first-wanted.patch"
-    "${rwgl_juce_patch_dir}/0023-vst3-host-program-loads-reported-as-value-changes.patch")
+    "${rwgl_juce_patch_dir}/0023-vst3-host-program-loads-reported-as-value-changes.patch"
+    "${rwgl_juce_patch_dir}/0024-x11-window-image-kept-for-the-next-window.patch")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rwgl_juce_patches})
 
 find_program(RWGL_PATCH_PROGRAM patch REQUIRED)

@@ -611,19 +611,27 @@ struct ProcessResources
             closedir (fds);
         }
 
+        // Window images are System V segments: one kept for the next window must go with the module.
+        std::ifstream maps ("/proc/self/maps");
+
+        while (std::getline (maps, line))
+            if (line.find (" /SYSV") != std::string::npos)
+                ++taken.sharedMappings;
+
         return taken;
     }
 
     std::string differenceFrom (const ProcessResources& before) const
     {
-        if (threads == before.threads && descriptors == before.descriptors)
+        if (threads == before.threads && descriptors == before.descriptors && sharedMappings == before.sharedMappings)
             return {};
 
-        return std::to_string (threads) + " threads and " + std::to_string (descriptors) + " descriptors, not "
-               + std::to_string (before.threads) + " and " + std::to_string (before.descriptors);
+        return std::to_string (threads) + " threads, " + std::to_string (descriptors) + " descriptors and "
+               + std::to_string (sharedMappings) + " shared-memory mappings, not " + std::to_string (before.threads) + ", "
+               + std::to_string (before.descriptors) + " and " + std::to_string (before.sharedMappings);
     }
 
-    int threads = 0, descriptors = 0;
+    int threads = 0, descriptors = 0, sharedMappings = 0;
 };
 
 enum class Update
@@ -727,6 +735,7 @@ int twoCopiesOfTheModule (bool firstClosesFirst)
     HostDisplay display;
     useAsHostConnection (display);
     HostRunLoop loop;
+    const auto before = ProcessResources::now();
 
     {
         RawVst3Plugin first (paths[0], RawVst3Plugin::Module::unloaded), second (paths[1], RawVst3Plugin::Module::unloaded);
@@ -757,6 +766,8 @@ int twoCopiesOfTheModule (bool firstClosesFirst)
     for (const auto& path : paths)
         check (! isMapped (path), "a copy stays loaded after the host has let it go: " + path);
 
+    const auto left = ProcessResources::now().differenceFrom (before);
+    check (left.empty(), "the unloaded copies left " + left);
     return 0;
 }
 

@@ -38,7 +38,8 @@ rwgl_add_display_test(rwgl_editor_tests
     ui/editor/EditorShellTest.cpp
     ui/panel/MainPanelTest.cpp
     ui/panel/EqWorkspaceTest.cpp
-    ui/editor/EditorScreenshotTest.cpp)
+    ui/editor/EditorScreenshotTest.cpp
+    ui/editor/EditorWindowImageTest.cpp)
 # The renders the screenshot test writes, for looking at.
 target_compile_definitions(rwgl_editor_tests PRIVATE RWGL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/editor-screenshots")
 

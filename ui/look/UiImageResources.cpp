@@ -3,6 +3,8 @@
 #include "PackedImage.h"
 #include "RwglResources.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -44,6 +46,15 @@ void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim (0);
+#endif
+}
+
+void keepWindowImages (bool shouldKeep)
+{
+#if JUCE_LINUX || JUCE_BSD
+    juce::ComponentPeer::setKeepsWindowImageForNextWindow (shouldKeep);
+#else
+    juce::ignoreUnused (shouldKeep);
 #endif
 }
 
@@ -197,8 +208,12 @@ std::shared_ptr<UiImageResources> getSharedImageResources()
 
     if (cache == nullptr)
     {
+        // The window image of a closed editor is kept as long as the images are, so a reopen paints
+        // into memory that is already there.
+        keepWindowImages (true);
         cache = std::shared_ptr<UiImageResources> (new UiImageResources(), [] (UiImageResources* gone) {
             delete gone;
+            keepWindowImages (false);
             returnFreedMemory();
         });
         sharedHolder.instance = cache;

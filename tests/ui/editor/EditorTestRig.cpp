@@ -53,9 +53,10 @@ EditorRig::~EditorRig()
     processor.removeListener (&gestures);
 }
 
-void EditorRig::open()
+void EditorRig::open (juce::Point<int> topLeft)
 {
     editorWindow.reset (processor.createEditorIfNeeded());
+    editorWindow->setTopLeftPosition (topLeft);
     editorWindow->addToDesktop (0);
     editorWindow->setVisible (true);
     pump (150);

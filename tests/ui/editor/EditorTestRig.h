@@ -44,8 +44,8 @@ public:
     EditorRig();
     ~EditorRig();
 
-    /** Creates the editor, puts it on the desktop and lets it settle. */
-    void open();
+    /** Creates the editor, puts it on the desktop with its top left there and lets it settle. */
+    void open (juce::Point<int> topLeft = {});
     /** Hides it, tells the processor and deletes it. */
     void close();
     /** Deletes it while it is still showing, as a host may. */
