@@ -3,7 +3,7 @@
 // own picture into their own image.
 
 #include "EditorTestRig.h"
-#include "processor/ParameterIds.h"
+#include "processor/parameters/ParameterIds.h"
 #include "tests/support/DisplaySkip.h"
 #include "ui/look/UiImageResources.h"
 
