@@ -1,6 +1,5 @@
 target_sources(RWGlide04 PRIVATE
     dsp/eq/EqDefaults.h
-    dsp/eq/EqSection.h
     dsp/eq/EqSectionBuilders.h
     dsp/eq/EqSectionBuilders.cpp
     dsp/eq/EqDesign.h
