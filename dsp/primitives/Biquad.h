@@ -56,11 +56,20 @@ struct SilenceOnFault
 {
     static bool accepts (float x) noexcept { return std::isfinite (x); }
 
+    /** A finite value that rounds to an infinite float; none in float itself. */
+    template <typename Value>
+    static bool beyondFloats (Value y) noexcept
+    {
+        if constexpr (sizeof (Value) > sizeof (float))
+            return std::abs (y) > static_cast<Value> (FLT_MAX);
+        else
+            return false;
+    }
+
     template <typename Value>
     static float settle (const Step<Value>& s, Value& z1, Value& z2) noexcept
     {
-        // Written so that a NaN fails too; in float the range test is the finite test.
-        if (! (std::abs (s.y) <= static_cast<Value> (FLT_MAX)) || ! std::isfinite (s.z1) || ! std::isfinite (s.z2))
+        if (! std::isfinite (s.y) || ! std::isfinite (s.z1) || ! std::isfinite (s.z2) || beyondFloats (s.y))
         {
             z1 = z2 = Value (0);
             return 0.0f;
