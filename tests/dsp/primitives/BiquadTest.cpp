@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace rwgl7304
@@ -109,11 +110,15 @@ struct FaultCase
     Outcome expected;
 };
 
-std::string nameOf (const ::testing::TestParamInfo<FaultCase>& info)
+std::string nameOf (const FaultCase& c)
 {
     const char* faults[] { "NanInput", "InfiniteInput", "MemoryOverflow", "OutputBeyondFloats" };
-    return std::string (info.param.form) + faults[static_cast<int> (info.param.fault)];
+    return std::string (c.form) + faults[static_cast<int> (c.fault)];
 }
+
+std::string testName (const ::testing::TestParamInfo<FaultCase>& info) { return nameOf (info.param); }
+
+void PrintTo (const FaultCase& c, std::ostream* os) { *os << nameOf (c); }
 
 class BiquadFault : public ::testing::TestWithParam<FaultCase>
 {
@@ -147,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P (Table, BiquadFault, ::testing::Values (
     FaultCase { "FloatClearing", provoke<FloatClearing>, Fault::infiniteInput, { Output::passedOnNonFinite, true } },
     FaultCase { "FloatClearing", provoke<FloatClearing>, Fault::memoryOverflow, { Output::finite, true } },
     FaultCase { "FloatClearing", provoke<FloatClearing>, Fault::outputBeyondFloats, { Output::passedOnNonFinite, true } }),
-    nameOf);
+    testName);
 // clang-format on
 } // namespace
 } // namespace rwgl7304
