@@ -1,9 +1,12 @@
 // Writes what an engine gives under a long random run (settings, block lengths, resets and
 // hostile samples drawn from a fixed seed) as raw floats, so that two builds can be compared
-// sample for sample: rwgl_engine_trace <compressor|eq|tone|gate> <sampleRate> <seed> <file>.
+// sample for sample: rwgl_engine_trace <compressor|eq|eqmono|tone|gate|filter> <sampleRate> <seed> <file>.
+// eqmono is the equaliser on one channel, its scalar cascade; filter is the input filter. These
+// two take spikes near the float limit, so that their sections overflow now and then.
 // tools/compare-traces.py reports how many values differ and by how much.
 #include "dsp/compressor/CompressorEngine.h"
 #include "dsp/eq/EqEngine.h"
+#include "dsp/filter/InputFilter.h"
 #include "dsp/gate/GateEngine.h"
 #include "dsp/tone/ToneSaturationEngine.h"
 #include <cmath>
@@ -23,6 +26,7 @@ constexpr int blocks = 6000;
 struct Stimulus
 {
     std::mt19937& random;
+    float spike = 1.0e6f; ///< the rare huge sample; near the float limit it makes filters overflow
     double phase = 0.0;
 
     float next()
@@ -33,7 +37,7 @@ struct Stimulus
         if (kind == 0)
             return std::numeric_limits<float>::quiet_NaN();
         if (kind == 1)
-            return 1.0e6f;
+            return spike;
         if (kind < 5)
             return 1.0e-39f;
 
@@ -129,12 +133,12 @@ void traceCompressor (double rate, std::mt19937& random, std::vector<float>& out
     }
 }
 
-void traceEqualiser (double rate, std::mt19937& random, std::vector<float>& out)
+void traceEqualiser (double rate, int numChannels, std::mt19937& random, std::vector<float>& out)
 {
     EqEngine engine;
-    engine.prepare (rate, maxBlock, 2);
+    engine.prepare (rate, maxBlock, numChannels);
     EqSettings s;
-    Stimulus stimulus { random };
+    Stimulus stimulus { random, numChannels == 1 ? 3.0e38f : 1.0e6f };
     juce::AudioBuffer<float> buffer (2, maxBlock);
 
     for (int block = 0; block < blocks; ++block)
@@ -161,7 +165,7 @@ void traceEqualiser (double rate, std::mt19937& random, std::vector<float>& out)
         engine.setParameters (s);
         engine.process (buffer);
 
-        append (buffer, 2, n, out);
+        append (buffer, numChannels, n, out);
     }
 }
 
@@ -224,13 +228,41 @@ void traceGate (double rate, std::mt19937& random, std::vector<float>& out)
         out.push_back (engine.getGainReductionDb());
     }
 }
+void traceInputFilter (double rate, std::mt19937& random, std::vector<float>& out)
+{
+    InputFilter filter;
+    filter.prepare (rate, 2);
+    float hpfHz = 80.0f, lpfHz = 8000.0f;
+    bool steep = false;
+    Stimulus stimulus { random, 3.0e38f };
+    juce::AudioBuffer<float> buffer (2, maxBlock);
+
+    for (int block = 0; block < blocks; ++block)
+    {
+        // Off now and then, and out of range, so that the fades and the clamps are traced too.
+        if (chance (random, 5))
+            hpfHz = chance (random, 20) ? 0.0f : uniform (random, 10.0f, 500.0f);
+        if (chance (random, 5))
+            lpfHz = chance (random, 20) ? 0.0f : uniform (random, 2000.0f, 24000.0f);
+        if (chance (random, 3))
+            steep = ! steep;
+        if (chance (random, 1))
+            filter.reset();
+
+        const int n = fillBlock (random, stimulus, buffer);
+        const int channels = chance (random, 10) ? 1 : 2;
+        filter.setParameters (hpfHz, lpfHz, steep);
+        filter.process (buffer.getArrayOfWritePointers(), channels, n);
+        append (buffer, channels, n, out);
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc != 5)
     {
-        std::fprintf (stderr, "usage: %s <compressor|eq|tone|gate> <sampleRate> <seed> <file>\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <compressor|eq|eqmono|tone|gate|filter> <sampleRate> <seed> <file>\n", argv[0]);
         return 2;
     }
 
@@ -243,11 +275,15 @@ int main (int argc, char** argv)
     if (engine == "compressor")
         traceCompressor (rate, random, out);
     else if (engine == "eq")
-        traceEqualiser (rate, random, out);
+        traceEqualiser (rate, 2, random, out);
+    else if (engine == "eqmono")
+        traceEqualiser (rate, 1, random, out);
     else if (engine == "tone")
         traceTone (rate, random, out);
     else if (engine == "gate")
         traceGate (rate, random, out);
+    else if (engine == "filter")
+        traceInputFilter (rate, random, out);
     else
         return 2;
 

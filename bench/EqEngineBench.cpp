@@ -33,12 +33,13 @@ void setCounters (benchmark::State& state, int blockSize)
     rwgl7304::bench::setPerSampleCounters (state, blockSize, sampleRate);
 }
 
-// The equaliser at 48 kHz stereo with fixed settings, past every ramp: the cascade alone.
-void eqStatic (benchmark::State& state, int64_t character)
+// The equaliser at 48 kHz with fixed settings, past every ramp: the cascade alone. Stereo runs
+// both channels at once on lanes; prepared for one channel, it runs the scalar cascade.
+void eqStatic (benchmark::State& state, int64_t character, int numChannels = 2)
 {
     const auto blockSize = (int) state.range (0);
     rwgl7304::EqEngine engine;
-    engine.prepare (sampleRate, blockSize, 2);
+    engine.prepare (sampleRate, blockSize, numChannels);
     engine.setParameters (workingSettings (character));
 
     const auto input = makeNoise (blockSize);
@@ -84,5 +85,6 @@ void eqNobleSweep (benchmark::State& state)
 BENCHMARK_CAPTURE (eqStatic, noble, rwgl7304::EqCharacter::Noble)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (eqStatic, console, rwgl7304::EqCharacter::Console)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (eqStatic, pure, rwgl7304::EqCharacter::Pure)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (eqStatic, nobleMono, rwgl7304::EqCharacter::Noble, 1)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (eqNobleSweep)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 } // namespace

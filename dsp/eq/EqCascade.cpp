@@ -25,7 +25,8 @@ struct SectionPairs
     Signed zeros may come out the other way round, which the engine's wet and dry mix evens out. */
 bool passesThrough (const EqSectionState& s) noexcept
 {
-    return s.b0 == 1.0 && s.b1 == s.a1 && s.b2 == s.a2 && s.z1 == 0.0 && s.z2 == 0.0;
+    const auto& k = s.coefficients;
+    return k.b0 == 1.0 && k.b1 == k.a1 && k.b2 == k.a2 && s.z1 == 0.0 && s.z2 == 0.0;
 }
 
 /** The sections of a slot's two channel cascades in running order, without those that pass
@@ -66,21 +67,19 @@ using simd::Float4;
 
 /** One section's tick on lanes of doubles, each lane its own channel (and, four wide, its own
     section): updates the state and returns the output. A lane that blows up or turns non-finite
-    clears its state and yields 0. */
+    clears its state and yields 0, as biquad::SilenceOnFault does for one section. */
 template <typename Lanes>
 RWGL_SIMD_INLINE Lanes tickSection (const Lanes& b0, const Lanes& b1, const Lanes& b2, const Lanes& a1, const Lanes& a2,
                                     Lanes& z1, Lanes& z2, const Lanes& x) noexcept
 {
     const auto floatLimit = Lanes::broadcast (static_cast<double> (FLT_MAX));
     const auto doubleLimit = Lanes::broadcast (DBL_MAX);
-    const auto y = b0 * x + z1;
-    const auto nextZ1 = b1 * x - a1 * y + z2;
-    const auto nextZ2 = b2 * x - a2 * y;
-    const auto fine = lessOrEqual (abs (y), floatLimit)
-                      & (lessOrEqual (abs (nextZ1), doubleLimit) & lessOrEqual (abs (nextZ2), doubleLimit));
-    z1 = keepWhere (fine, nextZ1);
-    z2 = keepWhere (fine, nextZ2);
-    return keepWhere (fine, y);
+    const auto s = biquad::step (b0, b1, b2, a1, a2, x, z1, z2);
+    const auto fine = lessOrEqual (abs (s.y), floatLimit)
+                      & (lessOrEqual (abs (s.z1), doubleLimit) & lessOrEqual (abs (s.z2), doubleLimit));
+    z1 = keepWhere (fine, s.z1);
+    z2 = keepWhere (fine, s.z2);
+    return keepWhere (fine, s.y);
 }
 
 inline void storeStates (const SectionPairs& s, int k, Double2 z1, Double2 z2) noexcept
@@ -123,15 +122,15 @@ RWGL_SIMD_AVX_TARGET void runSectionsWide (const SectionPairs& s, const float* c
         // An odd count's last pair repeats its low section in the high half, unused.
         const int low = 2 * p;
         const int high = std::min (low + 1, last);
-        const auto& lo = *s.lefts[low];
-        const auto& hi = *s.lefts[high];
+        const auto& lo = s.lefts[low]->coefficients;
+        const auto& hi = s.lefts[high]->coefficients;
         b0[p] = Double4::set (lo.b0, lo.b0, hi.b0, hi.b0);
         b1[p] = Double4::set (lo.b1, lo.b1, hi.b1, hi.b1);
         b2[p] = Double4::set (lo.b2, lo.b2, hi.b2, hi.b2);
         a1[p] = Double4::set (lo.a1, lo.a1, hi.a1, hi.a1);
         a2[p] = Double4::set (lo.a2, lo.a2, hi.a2, hi.a2);
-        z1[p] = Double4::set (lo.z1, s.rights[low]->z1, hi.z1, s.rights[high]->z1);
-        z2[p] = Double4::set (lo.z2, s.rights[low]->z2, hi.z2, s.rights[high]->z2);
+        z1[p] = Double4::set (s.lefts[low]->z1, s.rights[low]->z1, s.lefts[high]->z1, s.rights[high]->z1);
+        z2[p] = Double4::set (s.lefts[low]->z2, s.rights[low]->z2, s.lefts[high]->z2, s.rights[high]->z2);
         carry[p] = Double4::zero();
     }
 
@@ -190,14 +189,14 @@ void runSectionsAvx512 (const SectionPairs& s, const float* const* input, float*
 
     for (int k = 0; k < s.count; ++k)
     {
-        const auto& c = *s.lefts[k];
+        const auto& c = s.lefts[k]->coefficients;
         lanes.b0[k] = c.b0;
         lanes.b1[k] = c.b1;
         lanes.b2[k] = c.b2;
         lanes.a1[k] = c.a1;
         lanes.a2[k] = c.a2;
-        lanes.z1[2 * k] = c.z1;
-        lanes.z2[2 * k] = c.z2;
+        lanes.z1[2 * k] = s.lefts[k]->z1;
+        lanes.z2[2 * k] = s.lefts[k]->z2;
         lanes.z1[2 * k + 1] = s.rights[k]->z1;
         lanes.z2[2 * k + 1] = s.rights[k]->z2;
     }
@@ -248,7 +247,7 @@ void runChannelPair (EqChannelCascade& left, EqChannelCascade& right, const floa
 
     for (int k = 0; k < count; ++k)
     {
-        const auto& c = *s.lefts[k];
+        const auto& c = s.lefts[k]->coefficients;
         b0[k] = Double2::broadcast (c.b0);
         b1[k] = Double2::broadcast (c.b1);
         b2[k] = Double2::broadcast (c.b2);

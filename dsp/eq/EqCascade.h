@@ -1,58 +1,17 @@
 #pragma once
 
 #include "EqDesign.h"
+#include "dsp/primitives/Biquad.h"
 #include "dsp/primitives/SimdPath.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <iterator>
 
 namespace rwgl7304
 {
-/** One running section: coefficients and transposed direct form II state, in double. */
-struct EqSectionState
-{
-    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    double z1 = 0.0, z2 = 0.0;
-
-    void setCoefficients (const EqSection& s) noexcept
-    {
-        b0 = s.b0;
-        b1 = s.b1;
-        b2 = s.b2;
-        a1 = s.a1;
-        a2 = s.a2;
-    }
-
-    void clear() noexcept { z1 = z2 = 0.0; }
-
-    /** A section that blows up or turns non-finite starts again from silence. */
-    float tick (float input) noexcept
-    {
-        if (! std::isfinite (input))
-        {
-            clear();
-            return 0.0f;
-        }
-
-        const auto x = static_cast<double> (input);
-        const auto y = b0 * x + z1;
-        const auto nextZ1 = b1 * x - a1 * y + z2;
-        const auto nextZ2 = b2 * x - a2 * y;
-
-        if (! std::isfinite (y) || ! std::isfinite (nextZ1) || ! std::isfinite (nextZ2)
-            || std::abs (y) > static_cast<double> (FLT_MAX))
-        {
-            clear();
-            return 0.0f;
-        }
-
-        z1 = nextZ1;
-        z2 = nextZ2;
-        return static_cast<float> (y);
-    }
-};
+/** One running section, in double; a section that blows up or turns non-finite starts again
+    from silence. */
+using EqSectionState = BasicBiquad<double, biquad::SilenceOnFault>;
 
 /** One band's sections: rows main, shape, correction, interaction A and B. */
 struct EqBandCascade

@@ -1,6 +1,7 @@
 // Built with -mavx512f -ffp-contract=off (dsp/eq/sources.cmake); runs only where the processor
 // has AVX-512F.
 #include "EqCascadeAvx512.h"
+#include "dsp/primitives/Biquad.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,16 +22,15 @@ inline __m512d tickGroup (__m512d b0, __m512d b1, __m512d b2, __m512d a1, __m512
 {
     const auto floatLimit = _mm512_set1_pd (static_cast<double> (FLT_MAX));
     const auto doubleLimit = _mm512_set1_pd (DBL_MAX);
-    const auto y = _mm512_add_pd (_mm512_mul_pd (b0, x), z1);
-    const auto nextZ1 = _mm512_add_pd (_mm512_sub_pd (_mm512_mul_pd (b1, x), _mm512_mul_pd (a1, y)), z2);
-    const auto nextZ2 = _mm512_sub_pd (_mm512_mul_pd (b2, x), _mm512_mul_pd (a2, y));
-    const auto fine = static_cast<__mmask8> (_mm512_cmp_pd_mask (_mm512_abs_pd (y), floatLimit, _CMP_LE_OQ)
-                                             & (_mm512_cmp_pd_mask (_mm512_abs_pd (nextZ1), doubleLimit, _CMP_LE_OQ)
-                                                & _mm512_cmp_pd_mask (_mm512_abs_pd (nextZ2), doubleLimit, _CMP_LE_OQ)));
+    // The compiler's vector operators are the intrinsics' one operation per lane.
+    const auto s = biquad::step (b0, b1, b2, a1, a2, x, z1, z2);
+    const auto fine = static_cast<__mmask8> (_mm512_cmp_pd_mask (_mm512_abs_pd (s.y), floatLimit, _CMP_LE_OQ)
+                                             & (_mm512_cmp_pd_mask (_mm512_abs_pd (s.z1), doubleLimit, _CMP_LE_OQ)
+                                                & _mm512_cmp_pd_mask (_mm512_abs_pd (s.z2), doubleLimit, _CMP_LE_OQ)));
     // Sections not yet (or no longer) at a sample of the run keep their memories.
-    z1 = _mm512_mask_mov_pd (z1, due, _mm512_maskz_mov_pd (fine, nextZ1));
-    z2 = _mm512_mask_mov_pd (z2, due, _mm512_maskz_mov_pd (fine, nextZ2));
-    return _mm512_maskz_mov_pd (fine, y);
+    z1 = _mm512_mask_mov_pd (z1, due, _mm512_maskz_mov_pd (fine, s.z1));
+    z2 = _mm512_mask_mov_pd (z2, due, _mm512_maskz_mov_pd (fine, s.z2));
+    return _mm512_maskz_mov_pd (fine, s.y);
 }
 } // namespace
 

@@ -64,26 +64,26 @@ bool sameBits (const T& a, const T& b) noexcept
     return std::memcmp (&a, &b, sizeof (T)) == 0;
 }
 
-bool sameSection (const EqSection& a, const EqSection& b) noexcept
+bool sameSection (const BiquadCoefficients& a, const BiquadCoefficients& b) noexcept
 {
     return sameBits (a.b0, b.b0) && sameBits (a.b1, b.b1) && sameBits (a.b2, b.b2) && sameBits (a.a1, b.a1)
            && sameBits (a.a2, b.a2);
 }
 
 // The builders the design uses, in the memo's one signature.
-EqSection peakBuilder (double rate, float f, float q, float g, bool) noexcept { return makePeakSection (rate, f, q, g); }
-EqSection phaseBuilder (double rate, float f, float q, float amount, bool) noexcept { return makePhaseSection (rate, f, q, amount); }
-EqSection matchedBellBuilder (double rate, float f, float q, float g, bool) noexcept { return makeMatchedBell (rate, f, q, g); }
-EqSection matchedShelfBuilder (double rate, float f, float q, float g, bool high) noexcept { return makeMatchedShelf (rate, f, q, g, high); }
-EqSection shelfBuilder (double rate, float f, float slope, float g, bool high) noexcept { return makeShelfSection (rate, f, slope, g, high); }
-EqSection matchedShelfFromSlopeBuilder (double rate, float f, float slope, float g, bool high) noexcept
+BiquadCoefficients peakBuilder (double rate, float f, float q, float g, bool) noexcept { return makePeakSection (rate, f, q, g); }
+BiquadCoefficients phaseBuilder (double rate, float f, float q, float amount, bool) noexcept { return makePhaseSection (rate, f, q, amount); }
+BiquadCoefficients matchedBellBuilder (double rate, float f, float q, float g, bool) noexcept { return makeMatchedBell (rate, f, q, g); }
+BiquadCoefficients matchedShelfBuilder (double rate, float f, float q, float g, bool high) noexcept { return makeMatchedShelf (rate, f, q, g, high); }
+BiquadCoefficients shelfBuilder (double rate, float f, float slope, float g, bool high) noexcept { return makeShelfSection (rate, f, slope, g, high); }
+BiquadCoefficients matchedShelfFromSlopeBuilder (double rate, float f, float slope, float g, bool high) noexcept
 {
     return makeMatchedShelfFromSlope (rate, f, slope, g, high);
 }
 
 /** build (rate, f, shape, g, flag), or what it gave last time at this place for the same inputs. */
-EqSection section (EqSectionMemo* memo, EqSectionBuilder build, double rate, float f, float shape, float g,
-                   bool flag = false) noexcept
+BiquadCoefficients section (EqSectionMemo* memo, EqSectionBuilder build, double rate, float f, float shape, float g,
+                            bool flag = false) noexcept
 {
     if (memo == nullptr)
         return build (rate, f, shape, g, flag);
@@ -104,7 +104,7 @@ EqSection section (EqSectionMemo* memo, EqSectionBuilder build, double rate, flo
     return memo->result;
 }
 
-float magnitudeDb (EqMagnitudeMemo* memo, const EqSection& s, double rate, float f) noexcept
+float magnitudeDb (EqMagnitudeMemo* memo, const BiquadCoefficients& s, double rate, float f) noexcept
 {
     if (memo == nullptr)
         return sectionMagnitudeDb (s, rate, f);
@@ -222,7 +222,7 @@ void designNobleBand (EqDesign& design, double rate, int band, const float gains
     const auto t4 = section (at (&EqBandMemo::ownPhase2), phaseBuilder, rate, frequencies[1], phaseQ, ownPhaseAmount);
 
     const auto fe = isBell ? f : (high ? static_cast<float> (0.5 * rate) : 0.0f);
-    const EqSection* terms[6] { &shape, &main, &t1, &t2, &t3, &t4 };
+    const BiquadCoefficients* terms[6] { &shape, &main, &t1, &t2, &t3, &t4 };
     auto sum = 0.0f;
 
     for (int k = 0; k < 6; ++k)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EqDefaults.h"
-#include "EqSection.h"
+#include "dsp/primitives/Biquad.h"
 
 #include <cstdint>
 
@@ -74,13 +74,13 @@ struct EqDesign
     static constexpr int phaseSection1 = 20;
     static constexpr int phaseSection2 = 21;
 
-    EqSection sections[numSections]; ///< index 4 x row + band, then the two phase sections
-    bool rowEnabled[4] {};           ///< rows 1..4 (shape, correction, interaction A and B)
+    BiquadCoefficients sections[numSections]; ///< index 4 x row + band, then the two phase sections
+    bool rowEnabled[4] {};                    ///< rows 1..4 (shape, correction, interaction A and B)
     bool phaseEnabled = false;
 };
 
 /** Section builders with one signature, so that a call can be remembered with its inputs. */
-using EqSectionBuilder = EqSection (*) (double sampleRate, float frequencyHz, float shape, float gainDb, bool flag) noexcept;
+using EqSectionBuilder = BiquadCoefficients (*) (double sampleRate, float frequencyHz, float shape, float gainDb, bool flag) noexcept;
 
 /** The inputs and result of the last call of a section builder at one place in the design. */
 struct EqSectionMemo
@@ -92,13 +92,13 @@ struct EqSectionMemo
     float gainDb = 0.0f;
     bool flag = false;
     bool valid = false;
-    EqSection result;
+    BiquadCoefficients result;
 };
 
 /** The inputs and result of the last magnitude evaluation at one place in the design. */
 struct EqMagnitudeMemo
 {
-    EqSection section;
+    BiquadCoefficients section;
     double sampleRate = 0.0;
     float frequencyHz = 0.0f;
     bool valid = false;

@@ -34,7 +34,7 @@ double clampQ (float q) noexcept
     return std::clamp (static_cast<double> (q), 0.1, 5.0);
 }
 
-bool allFinite (const EqSection& s) noexcept
+bool allFinite (const BiquadCoefficients& s) noexcept
 {
     return std::isfinite (s.b0) && std::isfinite (s.b1) && std::isfinite (s.b2)
            && std::isfinite (s.a1) && std::isfinite (s.a2);
@@ -78,7 +78,7 @@ EqSectionResult invertCut (const EqSectionResult& cut) noexcept
         return {};
 
     const auto k = 1.0 / cut.section.b0;
-    const EqSection boost { k, cut.section.a1 * k, cut.section.a2 * k, cut.section.b1 * k, cut.section.b2 * k };
+    const BiquadCoefficients boost { k, cut.section.a1 * k, cut.section.a2 * k, cut.section.b1 * k, cut.section.b2 * k };
 
     constexpr double margin = 1.0e-12;
     const auto stable = 1.0 - std::abs (boost.a2) > margin
@@ -121,7 +121,7 @@ EqSectionResult makeMatchedPeakBase (double sampleRate, double frequencyHz, doub
 
 /** The common frame of the matched designs: cuts directly, boosts as the inverse of the mirrored cut. */
 template <typename DesignCut>
-EqSection makeMatched (double sampleRate, float frequencyHz, float q, float gainDb, DesignCut designCut) noexcept
+BiquadCoefficients makeMatched (double sampleRate, float frequencyHz, float q, float gainDb, DesignCut designCut) noexcept
 {
     if (isNegligibleGain (gainDb))
         return {};
@@ -144,18 +144,18 @@ double clampSectionFrequency (double sampleRate, float frequencyHz) noexcept
     return std::clamp (f, 5.0, 0.49 * guardRate (sampleRate));
 }
 
-EqSection normaliseSection (double b0, double b1, double b2, double a0, double a1, double a2) noexcept
+BiquadCoefficients normaliseSection (double b0, double b1, double b2, double a0, double a1, double a2) noexcept
 {
     if (! std::isfinite (a0) || std::abs (a0) <= 1.0e-12)
         return {};
 
-    const EqSection s { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
-    return allFinite (s) ? s : EqSection {};
+    const BiquadCoefficients s { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
+    return allFinite (s) ? s : BiquadCoefficients {};
 }
 
-EqSection validateSection (const EqSectionResult& design) noexcept
+BiquadCoefficients validateSection (const EqSectionResult& design) noexcept
 {
-    return (design.ok && allFinite (design.section)) ? design.section : EqSection {};
+    return (design.ok && allFinite (design.section)) ? design.section : BiquadCoefficients {};
 }
 
 bool factoriseNumerator (double B0, double B1, double B2, double& b0, double& b1, double& b2) noexcept
@@ -182,7 +182,7 @@ bool factoriseNumerator (double B0, double B1, double B2, double& b0, double& b1
     return std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2);
 }
 
-EqSection makePeakSection (double sampleRate, float frequencyHz, float q, float gainDb) noexcept
+BiquadCoefficients makePeakSection (double sampleRate, float frequencyHz, float q, float gainDb) noexcept
 {
     if (isNegligibleGain (gainDb))
         return {};
@@ -197,7 +197,7 @@ EqSection makePeakSection (double sampleRate, float frequencyHz, float q, float 
                              1.0 + alpha / A, -2.0 * c, 1.0 - alpha / A);
 }
 
-EqSection makeShelfSection (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept
+BiquadCoefficients makeShelfSection (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept
 {
     if (isNegligibleGain (gainDb))
         return {};
@@ -232,7 +232,7 @@ EqSection makeShelfSection (double sampleRate, float frequencyHz, float slope, f
                              (A + 1.0) + (A - 1.0) * c - k);
 }
 
-EqSection makePhaseSection (double sampleRate, float frequencyHz, float q, float amount) noexcept
+BiquadCoefficients makePhaseSection (double sampleRate, float frequencyHz, float q, float amount) noexcept
 {
     const auto rate = guardRate (sampleRate);
     const auto f = clampSectionFrequency (rate, frequencyHz);
@@ -244,8 +244,8 @@ EqSection makePhaseSection (double sampleRate, float frequencyHz, float q, float
     const auto c2 = (1.0 - m / qc + m * m) * d;
     const auto c1 = 2.0 * (1.0 - m * m) * d;
 
-    const EqSection s { 1.0 + h * (c2 - 1.0), h * c1, h, h * c1, h * c2 };
-    return allFinite (s) ? s : EqSection {};
+    const BiquadCoefficients s { 1.0 + h * (c2 - 1.0), h * c1, h, h * c1, h * c2 };
+    return allFinite (s) ? s : BiquadCoefficients {};
 }
 
 EqPolePair matchedPoles (double frequencyHz, double q, double sampleRate) noexcept
@@ -303,7 +303,7 @@ EqSectionResult makeMatchedBellCut (double sampleRate, double frequencyHz, doubl
     return numeratorOverPoles (B0, B1, B2, { b.a1, b.a2 });
 }
 
-EqSection makeMatchedBell (double sampleRate, float frequencyHz, float q, float gainDb) noexcept
+BiquadCoefficients makeMatchedBell (double sampleRate, float frequencyHz, float q, float gainDb) noexcept
 {
     // clang-format off
     return makeMatched (sampleRate, frequencyHz, q, gainDb, [] (double rate, double f, double qc, double gain)
@@ -388,7 +388,7 @@ EqSectionResult makeMatchedShelfCut (double sampleRate, double frequencyHz, doub
     return numeratorOverPoles (B0, B1, B2, poles);
 }
 
-EqSection makeMatchedShelf (double sampleRate, float frequencyHz, float q, float gainDb, bool highShelf) noexcept
+BiquadCoefficients makeMatchedShelf (double sampleRate, float frequencyHz, float q, float gainDb, bool highShelf) noexcept
 {
     // clang-format off
     return makeMatched (sampleRate, frequencyHz, q, gainDb, [highShelf] (double rate, double f, double qc, double gain)
@@ -403,7 +403,7 @@ float matchedShelfQFromSlope (float slope, float gainDb) noexcept
     return static_cast<float> (1.0 / std::sqrt (std::max ((1.0 / S - 1.0) * (1.0 / A + A) + 2.0, 1.0e-12)));
 }
 
-EqSection makeMatchedShelfFromSlope (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept
+BiquadCoefficients makeMatchedShelfFromSlope (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept
 {
     if (isNegligibleGain (gainDb))
         return {};
@@ -411,7 +411,7 @@ EqSection makeMatchedShelfFromSlope (double sampleRate, float frequencyHz, float
     return makeMatchedShelf (sampleRate, frequencyHz, matchedShelfQFromSlope (slope, gainDb), gainDb, highShelf);
 }
 
-float sectionMagnitudeDb (const EqSection& section, double sampleRate, float frequencyHz) noexcept
+float sectionMagnitudeDb (const BiquadCoefficients& section, double sampleRate, float frequencyHz) noexcept
 {
     const auto rate = guardRate (sampleRate);
     const auto f = std::clamp (std::isfinite (frequencyHz) ? static_cast<double> (frequencyHz) : 1000.0, 0.0, 0.5 * rate);

@@ -1,9 +1,16 @@
 #pragma once
 
-#include "EqSection.h"
+#include "dsp/primitives/Biquad.h"
 
 namespace rwgl7304
 {
+/** A design that may fail: the section and whether it succeeded. */
+struct EqSectionResult
+{
+    BiquadCoefficients section;
+    bool ok = false;
+};
+
 /** Pole coefficients (a1, a2) of a second-order section. */
 struct EqPolePair
 {
@@ -20,23 +27,23 @@ struct EqPolePair
 double clampSectionFrequency (double sampleRate, float frequencyHz) noexcept;
 
 /** Divides by a0; unity when a0 is non-finite or |a0| <= 1e-12, or when any result is non-finite. */
-EqSection normaliseSection (double b0, double b1, double b2, double a0, double a1, double a2) noexcept;
+BiquadCoefficients normaliseSection (double b0, double b1, double b2, double a0, double a1, double a2) noexcept;
 
 /** Unity unless the design succeeded and every coefficient is finite. */
-EqSection validateSection (const EqSectionResult& design) noexcept;
+BiquadCoefficients validateSection (const EqSectionResult& design) noexcept;
 
 /** Minimum-phase numerator (b0, b1, b2) with the squared-magnitude terms
     B0 = (b0 + b1 + b2)^2, B1 = (b0 - b1 + b2)^2 and B2 = -4 b0 b2. False when none exists. */
 bool factoriseNumerator (double B0, double B1, double B2, double& b0, double& b1, double& b2) noexcept;
 
 /** Audio-EQ-cookbook peaking section; q 0.1..5, gain -36..36 dB. */
-EqSection makePeakSection (double sampleRate, float frequencyHz, float q, float gainDb) noexcept;
+BiquadCoefficients makePeakSection (double sampleRate, float frequencyHz, float q, float gainDb) noexcept;
 
 /** Audio-EQ-cookbook shelf with shelf slope S (0.1..1.4); gain -36..36 dB. */
-EqSection makeShelfSection (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept;
+BiquadCoefficients makeShelfSection (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept;
 
 /** Partial second-order allpass: amount 0 is unity, 1 the full allpass; always 0 dB at DC and Nyquist. */
-EqSection makePhaseSection (double sampleRate, float frequencyHz, float q, float amount) noexcept;
+BiquadCoefficients makePhaseSection (double sampleRate, float frequencyHz, float q, float amount) noexcept;
 
 /** Impulse-invariant poles of an analog resonance at frequencyHz with quality q. */
 EqPolePair matchedPoles (double frequencyHz, double q, double sampleRate) noexcept;
@@ -49,21 +56,21 @@ double matchedBellNyquistWeight (double sampleRate, double frequencyHz, double q
 EqSectionResult makeMatchedBellCut (double sampleRate, double frequencyHz, double q, double gainDb) noexcept;
 
 /** Matched bell: cuts designed directly, boosts as the exact inverse of the mirrored cut. */
-EqSection makeMatchedBell (double sampleRate, float frequencyHz, float q, float gainDb) noexcept;
+BiquadCoefficients makeMatchedBell (double sampleRate, float frequencyHz, float q, float gainDb) noexcept;
 
 /** Matched shelf cut (gainDb <= 0), least-squares fit of the analog shelf's squared magnitude.
     Frequency and q must already be clamped. */
 EqSectionResult makeMatchedShelfCut (double sampleRate, double frequencyHz, double q, double gainDb, bool highShelf) noexcept;
 
 /** Matched shelf: cuts designed directly, boosts as the exact inverse of the mirrored cut. */
-EqSection makeMatchedShelf (double sampleRate, float frequencyHz, float q, float gainDb, bool highShelf) noexcept;
+BiquadCoefficients makeMatchedShelf (double sampleRate, float frequencyHz, float q, float gainDb, bool highShelf) noexcept;
 
 /** The shelf q for a cookbook shelf slope (0.1..1.4) at a gain; slope 1 gives 1/sqrt 2. */
 float matchedShelfQFromSlope (float slope, float gainDb) noexcept;
 
 /** Matched shelf with its q taken from a shelf slope. */
-EqSection makeMatchedShelfFromSlope (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept;
+BiquadCoefficients makeMatchedShelfFromSlope (double sampleRate, float frequencyHz, float slope, float gainDb, bool highShelf) noexcept;
 
 /** Magnitude of a section in dB at frequencyHz (clamped to 0..rate/2); 0 dB when not evaluable. */
-float sectionMagnitudeDb (const EqSection& section, double sampleRate, float frequencyHz) noexcept;
+float sectionMagnitudeDb (const BiquadCoefficients& section, double sampleRate, float frequencyHz) noexcept;
 } // namespace rwgl7304

@@ -16,19 +16,6 @@ int rampSamples (double sampleRate, double seconds) noexcept
                                        static_cast<double> (std::numeric_limits<int>::max())));
 }
 
-// One transposed direct form II step; a non-finite state pair is cleared.
-inline float runSection (const InputFilterCoefficients& k, float x, float& s1, float& s2) noexcept
-{
-    const auto y = k.b0 * x + s1;
-    s1 = k.b1 * x - k.a1 * y + s2;
-    s2 = k.b2 * x - k.a2 * y;
-
-    if (! std::isfinite (s1) || ! std::isfinite (s2))
-        s1 = s2 = 0.0f;
-
-    return y;
-}
-
 inline float runOnePole (float coefficient, float x, float& memory) noexcept
 {
     memory += (x - memory) * coefficient;
@@ -128,8 +115,6 @@ void InputFilter::process (float* const* channels, int numChannelsGiven, int num
 
         updateDesign (hpfHz, lpfHz, q);
 
-        const auto hk = hpfCoefficients;
-        const auto lk = lpfCoefficients;
         const auto hpfPoleK = hpfOnePoleCoefficient;
         const auto lpfPoleK = lpfOnePoleCoefficient;
 
@@ -149,12 +134,12 @@ void InputFilter::process (float* const* channels, int numChannelsGiven, int num
                 if (! std::isfinite (x))
                     x = 0.0f;
 
-                const auto y = runSection (hk, x, st.hpfS1, st.hpfS2);
+                const auto y = st.hpf.tick (x);
                 const auto p = runOnePole (hpfPoleK, y, st.hpfPole);
                 const auto h = y + slope * ((y - p) - y);
                 const auto u = x + hpfEnable * (h - x);
 
-                const auto y2 = runSection (lk, u, st.lpfS1, st.lpfS2);
+                const auto y2 = st.lpf.tick (u);
                 const auto lp = runOnePole (lpfPoleK, y2, st.lpfPole);
                 const auto l = y2 + slope * (lp - y2);
                 const auto out = u + lpfEnable * (l - u);
@@ -177,7 +162,11 @@ void InputFilter::reset() noexcept
 void InputFilter::clearMemories() noexcept
 {
     for (auto& st : channelState)
-        st = {};
+    {
+        st.hpf.clear();
+        st.lpf.clear();
+        st.hpfPole = st.lpfPole = 0.0f;
+    }
 
     lastHpfHz = lastLpfHz = lastQ = -1.0f;
 }
@@ -189,8 +178,15 @@ void InputFilter::updateDesign (float hpfHz, float lpfHz, float q) noexcept
     if (! moved (hpfHz, lastHpfHz) && ! moved (lpfHz, lastLpfHz) && std::abs (q - lastQ) < 0.002f)
         return;
 
-    hpfCoefficients = makeInputFilterCoefficients (hpfHz, true, q, sampleRate);
-    lpfCoefficients = makeInputFilterCoefficients (lpfHz, false, q, sampleRate);
+    const auto hpf = makeInputFilterCoefficients (hpfHz, true, q, sampleRate);
+    const auto lpf = makeInputFilterCoefficients (lpfHz, false, q, sampleRate);
+
+    for (auto& st : channelState)
+    {
+        st.hpf.setCoefficients (hpf);
+        st.lpf.setCoefficients (lpf);
+    }
+
     hpfOnePoleCoefficient = makeInputFilterOnePoleCoefficient (hpfHz, sampleRate);
     lpfOnePoleCoefficient = makeInputFilterOnePoleCoefficient (lpfHz, sampleRate);
     lastHpfHz = hpfHz;

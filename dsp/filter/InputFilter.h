@@ -30,11 +30,12 @@ public:
 
 private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Section = BasicBiquad<float, biquad::ClearMemoriesOnFault>;
 
-    /** Memories of one channel: the two section states of each filter and the one-pole memories. */
+    /** One channel: each filter's section and one-pole memory. */
     struct ChannelState
     {
-        float hpfS1 = 0.0f, hpfS2 = 0.0f, lpfS1 = 0.0f, lpfS2 = 0.0f;
+        Section hpf, lpf;
         float hpfPole = 0.0f, lpfPole = 0.0f;
     };
 
@@ -51,7 +52,6 @@ private:
     bool clearStateOnNextProcess = true;
     Ramp hpfEnableRamp, lpfEnableRamp, slopeRamp;
     Ramp hpfLogFrequencyRamp, lpfLogFrequencyRamp;
-    InputFilterCoefficients hpfCoefficients, lpfCoefficients;
     float hpfOnePoleCoefficient = 0.0f;
     float lpfOnePoleCoefficient = 0.0f;
     float lastHpfHz = -1.0f, lastLpfHz = -1.0f, lastQ = -1.0f;

@@ -25,14 +25,12 @@ double designFrequency (float cutoffHz, double sampleRate) noexcept
 }
 } // namespace
 
-InputFilterCoefficients makeInputFilterCoefficients (float cutoffHz, bool highPass, float q, double sampleRate) noexcept
+BasicBiquadCoefficients<float> makeInputFilterCoefficients (float cutoffHz, bool highPass, float q, double sampleRate) noexcept
 {
     const auto rate = usableSampleRate (sampleRate);
     const auto sectionQ = std::isfinite (q) && q > 0.0f ? static_cast<double> (q) : 0.7071067811865476;
     const auto d = designPassFilter (designFrequency (cutoffHz, rate), rate, sectionQ, highPass);
-
-    return { static_cast<float> (d.b0), static_cast<float> (d.b1), static_cast<float> (d.b2),
-             static_cast<float> (d.a1), static_cast<float> (d.a2) };
+    return BasicBiquadCoefficients<float>::roundedFrom (d);
 }
 
 float makeInputFilterOnePoleCoefficient (float cutoffHz, double sampleRate) noexcept

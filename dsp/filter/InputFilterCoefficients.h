@@ -1,17 +1,14 @@
 #pragma once
 
+#include "dsp/primitives/Biquad.h"
+
 namespace rwgl7304
 {
-/** One second-order section of the input filter, normalised by a0. */
-struct InputFilterCoefficients
-{
-    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-};
-
-/** Designs the input filter's high-pass or low-pass section (audio-EQ cookbook, in double).
-    The cutoff (Hz) is raised to 5 Hz and limited to 0.49 x sampleRate; q is the section's Q.
-    Pure, no allocation; any thread (the editor draws its curves with it). */
-InputFilterCoefficients makeInputFilterCoefficients (float cutoffHz, bool highPass, float q, double sampleRate) noexcept;
+/** Designs the input filter's high-pass or low-pass section (audio-EQ cookbook, in double),
+    rounded to the float the filter runs in. The cutoff (Hz) is raised to 5 Hz and limited to
+    0.49 x sampleRate; q is the section's Q. Pure, no allocation; any thread (the editor draws
+    its curves with it). */
+BasicBiquadCoefficients<float> makeInputFilterCoefficients (float cutoffHz, bool highPass, float q, double sampleRate) noexcept;
 
 /** Smoothing coefficient 1 - exp (-2 pi f / sampleRate) of the first-order part of the
     18 dB/oct slope, with the cutoff clamped as for the section. Pure; any thread. */

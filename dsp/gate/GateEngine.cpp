@@ -1,5 +1,6 @@
 #include "GateEngine.h"
 #include "dsp/primitives/Decibels.h"
+#include "dsp/primitives/PassFilterDesign.h"
 #include "dsp/primitives/SampleGuards.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ GateSettings sanitise (const GateSettings& in) noexcept
 }
 
 // Switching a filter on or off starts it from a clean state; small cutoff moves keep the design.
-void updateFilterPair (SidechainBiquad (&sections)[2], bool& storedOn, float& designedHz,
+void updateFilterPair (DetectorSection (&sections)[2], bool& storedOn, float& designedHz,
                        bool on, float cutoffHz, bool highPass, double sampleRate) noexcept
 {
     if (on != storedOn)
@@ -51,8 +52,10 @@ void updateFilterPair (SidechainBiquad (&sections)[2], bool& storedOn, float& de
 
     if (designedHz <= 0.0f || std::abs (cutoffHz - designedHz) > std::max (0.001f * designedHz, 0.1f))
     {
+        const auto design = designDetectorFilter (cutoffHz, highPass, sampleRate);
+
         for (auto& s : sections)
-            s.design (cutoffHz, highPass, sampleRate);
+            s.setCoefficients (design);
 
         designedHz = cutoffHz;
     }
@@ -66,6 +69,14 @@ float onePoleCoefficient (double sampleRate, float timeMs) noexcept
     // Written so that a NaN time counts as the shortest one.
     const auto ms = timeMs > 0.001f ? timeMs : 0.001f;
     return 1.0f - std::exp (-1.0f / (ms * 0.001f * static_cast<float> (sampleRate)));
+}
+
+BiquadCoefficients designDetectorFilter (float cutoffHz, bool highPass, double sampleRate) noexcept
+{
+    sampleRate = cleanSampleRate (sampleRate, sample_rate_rules::from8kElse44k1);
+
+    const auto f = std::clamp (static_cast<double> (cutoffHz), 10.0, 0.49 * sampleRate);
+    return designPassFilter (f, sampleRate, 0.70710678118654752440, highPass);
 }
 
 void GateEngine::prepare (double newSampleRate, int, int newNumChannels)

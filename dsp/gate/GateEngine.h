@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dsp/primitives/Biquad.h"
 #include "dsp/primitives/LinearRamp.h"
-#include "SidechainBiquad.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
@@ -27,6 +27,13 @@ struct GateSettings
     y += (x - y) x k, in single precision; times below 0.001 ms count as 0.001 ms and an
     invalid rate as 44100 Hz. Pure; any thread. */
 float onePoleCoefficient (double sampleRate, float timeMs) noexcept;
+
+/** The detector's Butterworth (Q 1/sqrt 2) high-pass or low-pass at cutoffHz, limited to
+    10 Hz..0.49 x rate (an invalid or low rate counts as 44.1 kHz). Pure; any thread. */
+BiquadCoefficients designDetectorFilter (float cutoffHz, bool highPass, double sampleRate) noexcept;
+
+/** One second-order section of the detector filters, run in float. */
+using DetectorSection = BasicBiquad<float, biquad::SilenceOnFault>;
 
 /** Opening states shared by the gate and the expander. */
 enum GateState : int32_t
@@ -76,11 +83,11 @@ private:
     GateSettings settings;
     double sampleRate = 44100.0;
     int32_t numChannels = 2;
-    SidechainBiquad hpf[2];
+    DetectorSection hpf[2];
     bool hpfOn = false;
     bool processedSincePrepare = false;
     float hpfDesignedHz = 0.0f;
-    SidechainBiquad lpf[2];
+    DetectorSection lpf[2];
     bool lpfOn = false;
     float lpfDesignedHz = 0.0f;
     LinearRamp thresholdRamp, rangeRamp, enableRamp;

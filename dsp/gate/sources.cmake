@@ -1,4 +1,3 @@
 target_sources(RWGlide04 PRIVATE
     dsp/gate/GateEngine.h
-    dsp/gate/GateEngine.cpp
-    dsp/gate/SidechainBiquad.h)
+    dsp/gate/GateEngine.cpp)

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "Biquad.h"
+
 #include <cmath>
 
 namespace rwgl7304
 {
-/** Second-order section in double precision, normalised by a0. */
-struct PassFilterDesign
-{
-    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-};
-
 /** The audio-EQ cookbook second-order high-pass or low-pass at an already clamped
     frequency (Hz) and a valid sample rate (Hz). Pure; any thread. */
-inline PassFilterDesign designPassFilter (double frequencyHz, double sampleRate, double q, bool highPass) noexcept
+inline BiquadCoefficients designPassFilter (double frequencyHz, double sampleRate, double q, bool highPass) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
     const auto w0 = twoPi * frequencyHz / sampleRate;
@@ -21,7 +17,7 @@ inline PassFilterDesign designPassFilter (double frequencyHz, double sampleRate,
     const auto a0 = 1.0 + alpha;
     const auto t = highPass ? 1.0 + c : 1.0 - c;
 
-    PassFilterDesign d;
+    BiquadCoefficients d;
     d.b0 = 0.5 * t / a0;
     d.b1 = (highPass ? -t : t) / a0;
     d.b2 = d.b0;

@@ -1,4 +1,5 @@
 target_sources(RWGlide04 PRIVATE
+    dsp/primitives/Biquad.h
     dsp/primitives/PassFilterDesign.h
     dsp/primitives/LinearRamp.h
     dsp/primitives/SmoothedValueHelpers.h

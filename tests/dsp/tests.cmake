@@ -5,6 +5,7 @@ rwgl_add_test(rwgl_tone_saturation_tests
 rwgl_add_test(InputFilterTest dsp/filter/InputFilterTest.cpp)
 rwgl_add_test(GateEngineTest dsp/gate/GateEngineTest.cpp)
 rwgl_add_test(LinearRampTest dsp/primitives/LinearRampTest.cpp dsp/primitives/ToleranceComparisonTest.cpp)
+rwgl_add_test(BiquadTest dsp/primitives/BiquadTest.cpp)
 rwgl_add_test(GuardedDelayLineTest dsp/primitives/GuardedDelayLineTest.cpp)
 rwgl_add_test(SampleGuardsTest dsp/primitives/SampleGuardsTest.cpp dsp/primitives/DecibelsTest.cpp)
 rwgl_add_test(CompressorEngineTest

@@ -30,12 +30,12 @@ EqSettings oneBand (int64_t character, int band, float gainDb, float hz, float q
     return s;
 }
 
-bool isUnity (const EqSection& s)
+bool isUnity (const BiquadCoefficients& s)
 {
     return s.b0 == 1.0 && s.b1 == 0.0 && s.b2 == 0.0 && s.a1 == 0.0 && s.a2 == 0.0;
 }
 
-double largestPoleRadius (const EqSection& s)
+double largestPoleRadius (const BiquadCoefficients& s)
 {
     const auto root = std::sqrt (std::complex<double> (s.a1 * s.a1 - 4.0 * s.a2));
     return std::max (std::abs ((-s.a1 + root) / 2.0), std::abs ((-s.a1 - root) / 2.0));

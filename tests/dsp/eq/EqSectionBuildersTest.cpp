@@ -16,19 +16,19 @@ using Complex = std::complex<double>;
 
 const std::vector<double> allRates { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
 
-bool isUnity (const EqSection& s)
+bool isUnity (const BiquadCoefficients& s)
 {
     return s.b0 == 1.0 && s.b1 == 0.0 && s.b2 == 0.0 && s.a1 == 0.0 && s.a2 == 0.0;
 }
 
-Complex responseAt (const EqSection& s, double hz, double rate)
+Complex responseAt (const BiquadCoefficients& s, double hz, double rate)
 {
     const auto z1 = std::polar (1.0, -2.0 * pi * hz / rate);
     return (s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 + s.a1 * z1 + s.a2 * z1 * z1);
 }
 
 /** Largest pole radius of 1 + a1 z^-1 + a2 z^-2. */
-double largestPoleRadius (const EqSection& s)
+double largestPoleRadius (const BiquadCoefficients& s)
 {
     const auto root = std::sqrt (Complex (s.a1 * s.a1 - 4.0 * s.a2));
     return std::max (std::abs ((-s.a1 + root) / 2.0), std::abs ((-s.a1 - root) / 2.0));
@@ -46,7 +46,7 @@ std::vector<double> logSpaced (double lo, double hi, int count)
 }
 
 /** The audio-EQ cookbook (R. Bristow-Johnson) as published: unnormalised b and a, then divided by a0. */
-EqSection cookbook (const char* type, double rate, double f0, double Q, double S, double gainDb)
+BiquadCoefficients cookbook (const char* type, double rate, double f0, double Q, double S, double gainDb)
 {
     const auto A = std::pow (10.0, gainDb / 40.0);
     const auto w0 = 2.0 * pi * f0 / rate;
@@ -92,7 +92,7 @@ EqSection cookbook (const char* type, double rate, double f0, double Q, double S
     return { b[0] / a[0], b[1] / a[0], b[2] / a[0], a[1] / a[0], a[2] / a[0] };
 }
 
-void expectSameSection (const EqSection& actual, const EqSection& expected, double tolerance)
+void expectSameSection (const BiquadCoefficients& actual, const BiquadCoefficients& expected, double tolerance)
 {
     EXPECT_NEAR (actual.b0, expected.b0, tolerance);
     EXPECT_NEAR (actual.b1, expected.b1, tolerance);
@@ -194,7 +194,7 @@ TEST (EqSectionBuilders, MatchedPolesAreTheSampledAnalogPoles)
 
 TEST (EqSectionBuilders, FactoriseNumeratorRebuildsTheSquaredMagnitudeTerms)
 {
-    const EqSection numerators[] { { 1.0, -1.2, 0.5, 0, 0 }, { 0.8, 0.3, -0.2, 0, 0 }, { 2.0, -3.9, 1.95, 0, 0 } };
+    const BiquadCoefficients numerators[] { { 1.0, -1.2, 0.5, 0, 0 }, { 0.8, 0.3, -0.2, 0, 0 }, { 2.0, -3.9, 1.95, 0, 0 } };
 
     for (const auto& n : numerators)
     {
@@ -264,7 +264,7 @@ TEST (EqSectionBuilders, MatchedBoostIsTheExactInverseOfTheMatchingCut)
     {
         for (const auto gain : { 0.5f, 6.0f, 12.0f, 30.0f })
         {
-            const EqSection pairs[][2] {
+            const BiquadCoefficients pairs[][2] {
                 { makeMatchedBell (rate, 1000.0f, 0.71f, gain), makeMatchedBell (rate, 1000.0f, 0.71f, -gain) },
                 { makeMatchedBell (rate, 15000.0f, 0.3f, gain), makeMatchedBell (rate, 15000.0f, 0.3f, -gain) },
                 { makeMatchedShelf (rate, 70.0f, 0.71f, gain, false), makeMatchedShelf (rate, 70.0f, 0.71f, -gain, false) },
@@ -343,7 +343,7 @@ TEST (EqSectionBuilders, EveryDesignIsStableOverTheParameterRanges)
                 {
                     const auto f = float (hz);
                     const auto fq = float (q);
-                    const EqSection designs[] {
+                    const BiquadCoefficients designs[] {
                         makePeakSection (rate, f, fq, gain),
                         makeShelfSection (rate, f, fq / 3.5f, gain, false),
                         makeShelfSection (rate, f, fq / 3.5f, gain, true),
@@ -395,7 +395,7 @@ TEST (EqSectionBuilders, PhaseSectionKeepsDcAndNyquistAndDipsBetween)
 
 TEST (EqSectionBuilders, SectionMagnitude)
 {
-    const EqSection unity;
+    const BiquadCoefficients unity;
 
     for (const auto hz : { 0.0f, 1.0f, 1000.0f, 24000.0f, 1.0e6f, -5.0f, std::nanf ("") })
         EXPECT_EQ (sectionMagnitudeDb (unity, 48000.0, hz), 0.0f);

@@ -201,7 +201,7 @@ TEST (InputFilter, InvalidSampleRatesFallBackTo48k)
 TEST (InputFilter, CoefficientsStayFiniteForUnpreparedCallers)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    const InputFilterCoefficients cases[] = {
+    const BasicBiquadCoefficients<float> cases[] = {
         makeInputFilterCoefficients (1000.0f, true, 0.7071f, 0.0),
         makeInputFilterCoefficients (1000.0f, false, 0.7071f, std::numeric_limits<double>::quiet_NaN()),
         makeInputFilterCoefficients (nan, true, 0.7071f, 48000.0),

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -138,15 +137,15 @@ struct BiquadCase
     double toleranceDb = 0.01; ///< float recursion loses accuracy as the poles near z = 1
 };
 
-class SidechainBiquadResponse : public ::testing::TestWithParam<BiquadCase>
+class DetectorFilterResponse : public ::testing::TestWithParam<BiquadCase>
 {
 };
 
-TEST_P (SidechainBiquadResponse, IsTheButterworthCookbookSection)
+TEST_P (DetectorFilterResponse, IsTheButterworthCookbookSection)
 {
     const auto& c = GetParam();
-    SidechainBiquad section;
-    section.design (c.cutoffHz, c.highPass, c.sampleRate);
+    DetectorSection section;
+    section.setCoefficients (designDetectorFilter (c.cutoffHz, c.highPass, c.sampleRate));
 
     std::vector<float> ir (1 << 16);
 
@@ -172,7 +171,7 @@ TEST_P (SidechainBiquadResponse, IsTheButterworthCookbookSection)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table,
-                          SidechainBiquadResponse,
+                          DetectorFilterResponse,
                           ::testing::Values (BiquadCase { true, 100.0f, 48000.0, 100.0 },
                                              BiquadCase { true, 1000.0f, 44100.0, 1000.0 },
                                              BiquadCase { true, 20.0f, 48000.0, 20.0, 0.15 },
@@ -180,50 +179,14 @@ INSTANTIATE_TEST_SUITE_P (Table,
                                              BiquadCase { false, 12000.0f, 96000.0, 12000.0 },
                                              BiquadCase { false, 20000.0f, 8000.0, 3920.0 }));
 
-TEST (SidechainBiquad, DesignGuardsItsRateAndCutoff)
+TEST (DetectorFilterDesign, GuardsItsRateAndCutoff)
 {
-    const auto sameDesign = [] (const SidechainBiquad& x, const SidechainBiquad& y) {
+    const auto sameDesign = [] (const BiquadCoefficients& x, const BiquadCoefficients& y) {
         return x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2;
     };
 
-    SidechainBiquad guarded, reference;
-    guarded.design (3000.0f, false, 1000.0);
-    reference.design (3000.0f, false, 44100.0);
-    EXPECT_TRUE (sameDesign (guarded, reference));
-
-    guarded.design (5.0f, true, 48000.0);
-    reference.design (10.0f, true, 48000.0);
-    EXPECT_TRUE (sameDesign (guarded, reference));
-}
-
-TEST (SidechainBiquad, NonFiniteInputOrOverflowClearsTheSectionAndYieldsZero)
-{
-    SidechainBiquad section;
-    section.design (200.0f, true, 48000.0);
-
-    for (int i = 0; i < 100; ++i)
-        section.tick (0.5f);
-
-    EXPECT_NE (section.z1, 0.0f);
-
-    for (auto bad : { nanF, infF, -infF })
-    {
-        section.tick (0.5f);
-        EXPECT_EQ (section.tick (bad), 0.0f);
-        EXPECT_EQ (section.z1, 0.0f);
-        EXPECT_EQ (section.z2, 0.0f);
-    }
-
-    // An input so large that the state overflows.
-    section.tick (FLT_MAX);
-    const auto y = section.tick (-FLT_MAX);
-    EXPECT_TRUE (std::isfinite (y));
-    EXPECT_TRUE (std::isfinite (section.z1) && std::isfinite (section.z2));
-
-    SidechainBiquad fresh;
-    fresh.design (200.0f, true, 48000.0);
-    section.clear();
-    EXPECT_EQ (section.tick (0.25f), fresh.tick (0.25f));
+    EXPECT_TRUE (sameDesign (designDetectorFilter (3000.0f, false, 1000.0), designDetectorFilter (3000.0f, false, 44100.0)));
+    EXPECT_TRUE (sameDesign (designDetectorFilter (5.0f, true, 48000.0), designDetectorFilter (10.0f, true, 48000.0)));
 }
 
 //==============================================================================
