@@ -212,8 +212,10 @@ SavedState ProgramsAndSnapshots::save()
     const bool dirty = editTracker.isModified() && (isFactoryPresetIndex (presetIndex) || userPresetName.isNotEmpty());
     activeSnapshot() = { saved.parameters.createCopy(), presetIndex, userPresetName, dirty };
 
-    saved.snapshotA = { snapshotA.state.createCopy(), snapshotA.factoryPresetIndex, snapshotA.userPresetName, snapshotA.modified };
-    saved.snapshotB = { snapshotB.state.createCopy(), snapshotB.factoryPresetIndex, snapshotB.userPresetName, snapshotB.modified };
+    // The record owns its trees: the values written from it are not the live slots'.
+    const auto copyOf = [] (const SnapshotSlot& slot) { return SnapshotSlot { slot.state.createCopy(), slot.factoryPresetIndex, slot.userPresetName, slot.modified }; };
+    saved.snapshotA = copyOf (snapshotA);
+    saved.snapshotB = copyOf (snapshotB);
     saved.snapshotAActive = snapshotAActive.load();
 
     for (auto* tree : { &saved.parameters, &saved.snapshotA.state, &saved.snapshotB.state })

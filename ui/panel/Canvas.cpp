@@ -34,11 +34,12 @@ juce::AffineTransform Canvas::panelZoom()
 
 Canvas::Canvas (RWGL7304AudioProcessor& p, ScaleRequest request)
     : processor (p), parameterState (p.parameterState), fonts (makeUiFonts()), imageResources (getSharedImageResources()),
+      millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
       edits ([&p] (const juce::String& name) { p.beginUndoTransaction (name); }, [this] { return nowMs(); }), controls (fonts, *imageResources),
       meters (p, controls.meterDisplays()), lookAndFeel (&fonts),
       header (p, fonts, *imageResources, lookAndFeel, { [this] { edits.endRun(); }, edits.stepsHere(), std::move (request) }), analyser (p),
       workspace (p, &fonts, [resources = imageResources] (const char* name) { return resources->getImage (name); }),
-      overlay (*this, workspace, analyser, [this] { return nowMs(); }), millisecondClock ([] { return juce::Time::getMillisecondCounter(); }),
+      overlay (*this, workspace, analyser, [this] { return nowMs(); }),
       valueBubble (*this, controls.segmentSwitch (PanelSwitch::eqCharacter), fonts, [this] { return nowMs(); })
 {
     setOpaque (true);

@@ -105,6 +105,8 @@ private:
     juce::Image backdrop;
     float backdropScale = 0.0f;
     juce::uint32 backdropMadeMs = 0;
+    /** Before everything whose clock reads it. */
+    MillisecondClock millisecondClock;
     /** Before the controls: their bindings end their wheel runs here as they go. */
     ParameterEdit edits;
     PanelControls controls;
@@ -117,7 +119,6 @@ private:
     EqWorkspace workspace;
     WorkspaceOverlay overlay;
     bool keyStateShown = false, lastNoKey = false;
-    MillisecondClock millisecondClock;
     /** Last: its hover help stops listening to the controls before any of them goes. */
     ValueBubble valueBubble;
 

@@ -151,8 +151,10 @@ TEST_F (EditorWindowImage, AClosedEditorsImageServesTheNextWindowOfItsSizeAndGoe
         const auto rows = juce::jmin (rig.editor().getHeight(), 600);
 
         if (rig.editor().getWidth() <= DisplayWidth (display, DefaultScreen (display)))
+        {
             EXPECT_TRUE (editortest::runUntil ([&] { return showsItsOwnPicture (display, rig, rows); }))
                 << "the window never showed the editor's picture";
+        }
 
         paintNow (rig);
         EXPECT_EQ (mappedSegments(), before + 1) << "the window's image and no other";

@@ -161,8 +161,12 @@ TEST_F (PanelReach, AScreenReaderMeetsTheHeaderFirstLeftToRightThenEveryPanelCon
         ++seen[nodes[i].component];
 
     for (const auto& spec : rwgl7304::ui::knobSpecTable)
+    {
         if (auto* knob = rig.canvas().findKnob (spec.name))
+        {
             EXPECT_EQ (seen[knob], 1) << spec.name;
+        }
+    }
 
     for (auto* control : std::initializer_list<juce::Component*> { &access().eqCharacterSwitch(), &access().compressorModeSwitch(),
                                                                    &access().externalKeyToggle(), &rig.canvas().getAnalyser() })
